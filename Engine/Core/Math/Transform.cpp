@@ -1,0 +1,133 @@
+// FTransform composition (negative scales included), inversion, inverse mapping and blending.
+#include "Core/Math/Transform.h"
+
+#include <cstdio>
+
+namespace
+{
+// Sign R Sign for the diagonal matrix Sign of +-1 entries: element (i, j) times Signs[i] * Signs[j].
+FMatrix MirrorMatrix(const FMatrix& Rotation, const FVector& Signs)
+{
+    FMatrix Result = Rotation;
+    for (int32 Row = 0; Row < 3; ++Row)
+    {
+        for (int32 Column = 0; Column < 3; ++Column)
+        {
+            Result.M[Row][Column] *= Signs[Row] * Signs[Column];
+        }
+    }
+    return Result;
+}
+
+// Rotation seen in a frame mirrored along the axes where Signs is -1. Mirroring twice gives Rotation back.
+FQuat MirrorRotation(const FQuat& Rotation, const FVector& Signs)
+{
+    if (Signs == FVector::OneVector)
+    {
+        return Rotation;
+    }
+    return FQuat(MirrorMatrix(FQuatRotationMatrix(Rotation), Signs));
+}
+} // namespace
+
+FTransform FTransform::operator*(const FTransform& Other) const
+{
+    const FQuat ComposedRotation = Other.Rotation * MirrorRotation(Rotation, Other.Scale3D.GetSignVector());
+    return FTransform(ComposedRotation, Other.TransformPosition(Translation), Scale3D * Other.Scale3D);
+}
+
+FTransform FTransform::GetRelativeTransform(const FTransform& Other) const
+{
+    // Undoes operator*: Other.Rotation * Mirror(R) = Rotation gives R = Mirror(Other.Rotation^-1 * Rotation).
+    const FQuat RelativeRotation =
+        MirrorRotation(Other.Rotation.Inverse() * Rotation, Other.Scale3D.GetSignVector());
+    return FTransform(RelativeRotation, Other.InverseTransformPosition(Translation),
+                      Scale3D * GetSafeScaleReciprocal(Other.Scale3D));
+}
+
+FTransform FTransform::Inverse() const
+{
+    return Identity.GetRelativeTransform(*this);
+}
+
+FVector FTransform::InverseTransformPosition(const FVector& P) const
+{
+    return Rotation.UnrotateVector(P - Translation) * GetSafeScaleReciprocal(Scale3D);
+}
+
+FVector FTransform::InverseTransformPositionNoScale(const FVector& P) const
+{
+    return Rotation.UnrotateVector(P - Translation);
+}
+
+FVector FTransform::InverseTransformVector(const FVector& V) const
+{
+    return Rotation.UnrotateVector(V) * GetSafeScaleReciprocal(Scale3D);
+}
+
+void FTransform::SetComponents(const FQuat& InRotation, const FVector& InTranslation,
+                               const FVector& InScale3D)
+{
+    Rotation = InRotation;
+    Translation = InTranslation;
+    Scale3D = InScale3D;
+}
+
+FVector FTransform::GetScaledAxis(const EAxis::Type Axis) const
+{
+    return TransformVector(FMatrix::Identity.GetScaledAxis(Axis));
+}
+
+FVector FTransform::GetUnitAxis(const EAxis::Type Axis) const
+{
+    return TransformVectorNoScale(FMatrix::Identity.GetScaledAxis(Axis));
+}
+
+FMatrix FTransform::ToMatrixWithScale() const
+{
+    FMatrix Result = ToMatrixNoScale();
+    for (int32 Row = 0; Row < 3; ++Row)
+    {
+        for (int32 Column = 0; Column < 3; ++Column)
+        {
+            Result.M[Row][Column] *= Scale3D[Row];
+        }
+    }
+    return Result;
+}
+
+FMatrix FTransform::ToMatrixNoScale() const
+{
+    FMatrix Result = FQuatRotationMatrix(Rotation);
+    Result.SetOrigin(Translation);
+    return Result;
+}
+
+bool FTransform::Equals(const FTransform& Other, const float Tolerance) const
+{
+    return Rotation.Equals(Other.Rotation, Tolerance) && Translation.Equals(Other.Translation, Tolerance) &&
+           Scale3D.Equals(Other.Scale3D, Tolerance);
+}
+
+void FTransform::Blend(const FTransform& A, const FTransform& B, const float Alpha)
+{
+    Rotation = FQuat::FastLerp(A.Rotation, B.Rotation, Alpha).GetNormalized();
+    Translation = FMath::Lerp(A.Translation, B.Translation, Alpha);
+    Scale3D = FMath::Lerp(A.Scale3D, B.Scale3D, Alpha);
+}
+
+FVector FTransform::GetSafeScaleReciprocal(const FVector& Scale, const float Tolerance)
+{
+    const auto SafeReciprocal = [Tolerance](const float S)
+    { return FMath::Abs(S) <= Tolerance ? 0.f : 1.f / S; };
+    return FVector(SafeReciprocal(Scale.X), SafeReciprocal(Scale.Y), SafeReciprocal(Scale.Z));
+}
+
+std::string FTransform::ToString() const
+{
+    const FRotator R = Rotator();
+    char Buffer[512];
+    std::snprintf(Buffer, sizeof(Buffer), "%f,%f,%f|%f,%f,%f|%f,%f,%f", Translation.X, Translation.Y,
+                  Translation.Z, R.Pitch, R.Yaw, R.Roll, Scale3D.X, Scale3D.Y, Scale3D.Z);
+    return Buffer;
+}

@@ -1,0 +1,340 @@
+// Dynamic delegates: bindings by object and function name, called through parameter blocks.
+#pragma once
+
+#include "CoreUObject/UObject/Class.h"
+#include "CoreUObject/UObject/ParmBlock.h"
+#include "CoreUObject/UObject/PropertyMaker.h"
+#include "CoreUObject/UObject/WeakObjectPtr.h"
+
+#include <deque>
+
+/** "&AMyActor::OnHit" -> "OnHit": the name under which a member function pointer is bound. */
+const TCHAR* KvrShortFunctionName(const TCHAR* QualifiedName);
+
+/** One binding: the object (held weakly), the function's name, and how to call it. */
+class FScriptDelegateBinding
+{
+public:
+    using FInvoker = void (*)(void* Object, void* Parms);
+
+    FScriptDelegateBinding() = default;
+    FScriptDelegateBinding(UObject* InObject, FName InName, FInvoker InInvoker, UFunction* InFunction)
+        : Object(InObject), FunctionName(InName), Invoker(InInvoker), Function(InFunction)
+    {
+    }
+
+    bool IsBound() const { return (Invoker || Function) && Object.IsValid(); }
+    bool IsBoundTo(const UObject* InObject, FName InName) const
+    {
+        return Object.Get() == InObject && FunctionName == InName;
+    }
+    UObject* GetUObject() const { return Object.Get(); }
+    FName GetFunctionName() const { return FunctionName; }
+    /** Calls the bound function with a parameter block; nothing when its object is gone. */
+    void Invoke(void* Parms) const;
+    void Reset() { *this = FScriptDelegateBinding(); }
+
+private:
+    FWeakObjectPtr Object;
+    FName FunctionName;
+    FInvoker Invoker = nullptr;
+    UFunction* Function = nullptr;
+};
+
+namespace ScriptDelegateDetail
+{
+/** The function named Name on Object when its parameters are a leading part of Signature (or all of it). */
+UFunction* FindCompatibleFunction(UObject* Object, FName Name, const TArray<const void*>& SignatureTags,
+                                  bool bExactParms, bool bReturns, const void* ReturnTag);
+
+template <typename... A>
+const TArray<const void*>& TagsOf()
+{
+    static const TArray<const void*> Tags{GetTypeTag<A>()...};
+    return Tags;
+}
+
+template <auto Fn>
+void InvokeMember(void* Object, void* Parms)
+{
+    InvokeWithParmBlock<Fn>(Object, Parms);
+}
+} // namespace ScriptDelegateDetail
+
+template <typename SignatureT>
+class TDynamicDelegate;
+
+/** A single dynamic binding; the bound function takes exactly the delegate's parameters and result. */
+template <typename R, typename... A>
+class TDynamicDelegate<R(A...)> : public FScriptDelegateBase
+{
+public:
+    /** Binds a reflected function by name; an unknown or mismatching function leaves it unbound. */
+    void BindUFunction(UObject* Object, FName Name)
+    {
+        UFunction* Function = ScriptDelegateDetail::FindCompatibleFunction(
+            Object, Name, ScriptDelegateDetail::TagsOf<A...>(), true, !std::is_void_v<R>, ReturnTag());
+        Binding = Function ? FScriptDelegateBinding(Object, Name, nullptr, Function) : FScriptDelegateBinding();
+    }
+    template <auto Fn, typename C>
+    void Internal_BindDynamic(C* Object, FName Name)
+    {
+        using Traits = TFunctionTraits<decltype(Fn)>;
+        static_assert(TIsParmPrefix<typename Traits::Params, TTypeList<A...>>::Value &&
+                          Traits::Params::Num == sizeof...(A),
+                      "A dynamic delegate's function must take the delegate's parameters");
+        static_assert(std::is_same_v<typename Traits::Result, R>, "A dynamic delegate's function must return its type");
+        Binding = FScriptDelegateBinding(Object, Name, &ScriptDelegateDetail::InvokeMember<Fn>, nullptr);
+    }
+
+    /** Bound, and its object still alive. */
+    bool IsBound() const { return Binding.IsBound(); }
+    bool IsBoundToObject(const UObject* Object) const { return IsBound() && Binding.GetUObject() == Object; }
+    void Unbind() { Binding.Reset(); }
+    UObject* GetUObject() const { return Binding.GetUObject(); }
+    FName GetFunctionName() const { return Binding.GetFunctionName(); }
+
+    /** Calls the binding; calling an unbound delegate is a fatal error. */
+    R Execute(A... Args) const
+    {
+        checkf(IsBound(), "Executing an unbound dynamic delegate");
+        typename TBlockOf<R, A...>::Type Block(std::in_place, Args...);
+        Binding.Invoke(Block.Data());
+        if constexpr (!std::is_void_v<R>)
+        {
+            return Block.template Get<sizeof...(A)>();
+        }
+    }
+    bool ExecuteIfBound(A... Args) const
+        requires std::is_void_v<R>
+    {
+        if (!IsBound())
+        {
+            return false;
+        }
+        Execute(Args...);
+        return true;
+    }
+
+private:
+    static const void* ReturnTag()
+    {
+        if constexpr (std::is_void_v<R>)
+        {
+            return nullptr;
+        }
+        else
+        {
+            return GetTypeTag<R>();
+        }
+    }
+
+    FScriptDelegateBinding Binding;
+};
+
+template <typename SignatureT>
+class TDynamicMulticastDelegate;
+
+/**
+ * Dynamic bindings called in the order added, by the broadcast rule of TMulticastDelegate. A bound function
+ * may take a leading part of the parameters.
+ */
+template <typename... A>
+class TDynamicMulticastDelegate<void(A...)> : public FMulticastScriptDelegateBase
+{
+public:
+    TDynamicMulticastDelegate() = default;
+    TDynamicMulticastDelegate(const TDynamicMulticastDelegate& Other) : Entries(Other.Entries) {}
+    TDynamicMulticastDelegate& operator=(const TDynamicMulticastDelegate& Other)
+    {
+        if (this != &Other)
+        {
+            Entries = Other.Entries;
+        }
+        return *this;
+    }
+
+    template <auto Fn, typename C>
+    void Internal_AddDynamic(C* Object, FName Name)
+    {
+        static_assert(TIsParmPrefix<typename TFunctionTraits<decltype(Fn)>::Params, TTypeList<A...>>::Value,
+                      "A handler must take a leading part of the delegate's parameters");
+        Entries.push_back(FEntry{FScriptDelegateBinding(Object, Name, &ScriptDelegateDetail::InvokeMember<Fn>, nullptr)});
+    }
+    /** As AddDynamic, unless this object and name are bound already. */
+    template <auto Fn, typename C>
+    void Internal_AddUniqueDynamic(C* Object, FName Name)
+    {
+        if (!Contains(Object, Name))
+        {
+            Internal_AddDynamic<Fn>(Object, Name);
+        }
+    }
+    /** Binds a reflected function by name; an unknown or mismatching one is not added. */
+    void AddUFunction(UObject* Object, FName Name)
+    {
+        UFunction* Function = ScriptDelegateDetail::FindCompatibleFunction(
+            Object, Name, ScriptDelegateDetail::TagsOf<A...>(), false, false, nullptr);
+        if (Function)
+        {
+            Entries.push_back(FEntry{FScriptDelegateBinding(Object, Name, nullptr, Function)});
+        }
+    }
+    void Internal_RemoveDynamic(const UObject* Object, FName Name)
+    {
+        for (FEntry& Entry : Entries)
+        {
+            if (!Entry.bRemoved && Entry.Binding.IsBoundTo(Object, Name))
+            {
+                MarkRemoved(Entry);
+            }
+        }
+    }
+    bool Contains(const UObject* Object, FName Name) const
+    {
+        for (const FEntry& Entry : Entries)
+        {
+            if (!Entry.bRemoved && Entry.Binding.IsBoundTo(Object, Name))
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+    /** Removes every binding to Object. */
+    void RemoveAll(const UObject* Object)
+    {
+        for (FEntry& Entry : Entries)
+        {
+            if (!Entry.bRemoved && Entry.Binding.GetUObject() == Object)
+            {
+                MarkRemoved(Entry);
+            }
+        }
+    }
+    void Clear()
+    {
+        for (FEntry& Entry : Entries)
+        {
+            MarkRemoved(Entry);
+        }
+    }
+    bool IsBound() const
+    {
+        for (const FEntry& Entry : Entries)
+        {
+            if (!Entry.bRemoved && Entry.Binding.IsBound())
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void Broadcast(A... Args) const
+    {
+        auto* Self = const_cast<TDynamicMulticastDelegate*>(this);
+        ++Self->BroadcastDepth;
+        TParmBlock<std::decay_t<A>...> Block(std::in_place, Args...);
+        const SIZE_T Count = Entries.size();
+        for (SIZE_T Index = 0; Index < Count; ++Index)
+        {
+            const FEntry& Entry = Entries[Index];
+            if (!Entry.bRemoved && Entry.Binding.IsBound())
+            {
+                Entry.Binding.Invoke(Block.Data());
+            }
+        }
+        if (--Self->BroadcastDepth == 0 && Self->bHasRemoved)
+        {
+            Self->Compact();
+        }
+    }
+
+private:
+    struct FEntry
+    {
+        FScriptDelegateBinding Binding;
+        bool bRemoved = false;
+    };
+
+    void MarkRemoved(FEntry& Entry)
+    {
+        Entry.bRemoved = true;
+        bHasRemoved = true;
+        if (BroadcastDepth == 0)
+        {
+            Compact();
+        }
+    }
+    void Compact()
+    {
+        std::erase_if(Entries, [](const FEntry& Entry) { return Entry.bRemoved; });
+        bHasRemoved = false;
+    }
+
+    std::deque<FEntry> Entries;
+    int32 BroadcastDepth = 0;
+    bool bHasRemoved = false;
+};
+
+#define BindDynamic(UserObject, FuncName) Internal_BindDynamic<FuncName>(UserObject, FName(KvrShortFunctionName(#FuncName)))
+#define AddDynamic(UserObject, FuncName) Internal_AddDynamic<FuncName>(UserObject, FName(KvrShortFunctionName(#FuncName)))
+#define AddUniqueDynamic(UserObject, FuncName)                                                            \
+    Internal_AddUniqueDynamic<FuncName>(UserObject, FName(KvrShortFunctionName(#FuncName)))
+#define RemoveDynamic(UserObject, FuncName) Internal_RemoveDynamic(UserObject, FName(KvrShortFunctionName(#FuncName)))
+#define IsAlreadyBound(UserObject, FuncName) Contains(UserObject, FName(KvrShortFunctionName(#FuncName)))
+
+// Declarations name each parameter after its type, as the engine's do; the names are documentation only.
+#define DECLARE_DYNAMIC_DELEGATE(Name)                                                                    \
+    struct Name : TDynamicDelegate<void()>                                                               \
+    {                                                                                                    \
+    };
+#define DECLARE_DYNAMIC_DELEGATE_OneParam(Name, T1, N1)                                                   \
+    struct Name : TDynamicDelegate<void(T1)>                                                             \
+    {                                                                                                    \
+    };
+#define DECLARE_DYNAMIC_DELEGATE_TwoParams(Name, T1, N1, T2, N2)                                          \
+    struct Name : TDynamicDelegate<void(T1, T2)>                                                         \
+    {                                                                                                    \
+    };
+#define DECLARE_DYNAMIC_DELEGATE_RetVal(R, Name)                                                          \
+    struct Name : TDynamicDelegate<R()>                                                                  \
+    {                                                                                                    \
+    };
+#define DECLARE_DYNAMIC_DELEGATE_RetVal_OneParam(R, Name, T1, N1)                                         \
+    struct Name : TDynamicDelegate<R(T1)>                                                                \
+    {                                                                                                    \
+    };
+#define DECLARE_DYNAMIC_DELEGATE_RetVal_TwoParams(R, Name, T1, N1, T2, N2)                                \
+    struct Name : TDynamicDelegate<R(T1, T2)>                                                            \
+    {                                                                                                    \
+    };
+#define DECLARE_DYNAMIC_MULTICAST_DELEGATE(Name)                                                          \
+    struct Name : TDynamicMulticastDelegate<void()>                                                      \
+    {                                                                                                    \
+    };
+#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(Name, T1, N1)                                         \
+    struct Name : TDynamicMulticastDelegate<void(T1)>                                                    \
+    {                                                                                                    \
+    };
+#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(Name, T1, N1, T2, N2)                                \
+    struct Name : TDynamicMulticastDelegate<void(T1, T2)>                                                \
+    {                                                                                                    \
+    };
+#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_ThreeParams(Name, T1, N1, T2, N2, T3, N3)                      \
+    struct Name : TDynamicMulticastDelegate<void(T1, T2, T3)>                                            \
+    {                                                                                                    \
+    };
+#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_FourParams(Name, T1, N1, T2, N2, T3, N3, T4, N4)               \
+    struct Name : TDynamicMulticastDelegate<void(T1, T2, T3, T4)>                                        \
+    {                                                                                                    \
+    };
+#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_FiveParams(Name, T1, N1, T2, N2, T3, N3, T4, N4, T5, N5)       \
+    struct Name : TDynamicMulticastDelegate<void(T1, T2, T3, T4, T5)>                                    \
+    {                                                                                                    \
+    };
+#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_SixParams(Name, T1, N1, T2, N2, T3, N3, T4, N4, T5, N5, T6, N6) \
+    struct Name : TDynamicMulticastDelegate<void(T1, T2, T3, T4, T5, T6)>                                \
+    {                                                                                                    \
+    };

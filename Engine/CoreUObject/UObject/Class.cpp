@@ -1,0 +1,310 @@
+// The reflected type objects and object lookup by path.
+#include "CoreUObject/UObject/Class.h"
+
+#include "Core/Logging/LogMacros.h"
+#include "CoreUObject/UObject/ObjectHash.h"
+#include "CoreUObject/UObject/ObjectInitializer.h"
+#include "CoreUObject/UObject/Reflection.h"
+
+#include <unordered_map>
+
+IMPLEMENT_CLASS(UObject, "/Script/CoreUObject") {}
+IMPLEMENT_CLASS(UField, "/Script/CoreUObject") {}
+IMPLEMENT_CLASS(UStruct, "/Script/CoreUObject") {}
+IMPLEMENT_CLASS(UScriptStruct, "/Script/CoreUObject") {}
+IMPLEMENT_CLASS(UFunction, "/Script/CoreUObject") {}
+IMPLEMENT_CLASS(UClass, "/Script/CoreUObject") {}
+IMPLEMENT_CLASS(UEnum, "/Script/CoreUObject") {}
+IMPLEMENT_CLASS(UPackage, "/Script/CoreUObject") {}
+
+UStruct::~UStruct()
+{
+    for (FProperty* Property : OwnProperties)
+    {
+        delete Property;
+    }
+}
+
+bool UStruct::IsChildOf(const UStruct* Other) const
+{
+    for (const UStruct* Struct = this; Struct; Struct = Struct->SuperStruct)
+    {
+        if (Struct == Other)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+TArray<FProperty*> UStruct::GetAllProperties() const
+{
+    TArray<FProperty*> Result = SuperStruct ? SuperStruct->GetAllProperties() : TArray<FProperty*>();
+    Result.Append(OwnProperties);
+    return Result;
+}
+
+FProperty* UStruct::FindPropertyByName(FName Name) const
+{
+    for (const UStruct* Struct = this; Struct; Struct = Struct->SuperStruct)
+    {
+        for (FProperty* Property : Struct->OwnProperties)
+        {
+            if (Property->GetFName() == Name)
+            {
+                return Property;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void UStruct::AddProperty(FProperty* Property)
+{
+    Property->Owner = this;
+    Property->DeclarationIndex = OwnProperties.Num();
+    OwnProperties.Add(Property);
+}
+
+UClass* UFunction::GetOwnerClass() const { return Cast<UClass>(GetOuter()); }
+
+FProperty* UFunction::GetReturnProperty() const
+{
+    for (FProperty* Property : GetOwnProperties())
+    {
+        if (Property->HasAnyPropertyFlags(CPF_ReturnParm))
+        {
+            return Property;
+        }
+    }
+    return nullptr;
+}
+
+UClass* UClass::GetNativeClass() const
+{
+    const UClass* Class = this;
+    while (Class && !Class->HasAnyClassFlags(CLASS_Native))
+    {
+        Class = Class->GetSuperClass();
+    }
+    return const_cast<UClass*>(Class);
+}
+
+UObject* UClass::GetDefaultObject(bool bCreateIfNeeded) const
+{
+    if (!ClassDefaultObject && bCreateIfNeeded)
+    {
+        if (UClass* Super = GetSuperClass())
+        {
+            Super->GetDefaultObject();
+        }
+        const FName Name(FString("Default__") + GetName());
+        ClassDefaultObject = StaticConstructObject(const_cast<UClass*>(this), GetOuter(), Name,
+                                                   RF_Public | RF_ClassDefaultObject | RF_ArchetypeObject);
+    }
+    return ClassDefaultObject;
+}
+
+TArray<UObject*> UClass::GetDefaultSubobjects() const
+{
+    TArray<UObject*> Result;
+    if (const UObject* Default = GetDefaultObject())
+    {
+        for (UObject* Inner : Default->GetInnerObjects())
+        {
+            if (Inner->HasAnyFlags(RF_DefaultSubObject))
+            {
+                Result.Add(Inner);
+            }
+        }
+    }
+    return Result;
+}
+
+UFunction* UClass::FindFunctionByName(FName Name) const
+{
+    for (const UClass* Class = this; Class; Class = Class->GetSuperClass())
+    {
+        if (UFunction* const* Found = Class->Functions.Find(Name))
+        {
+            return *Found;
+        }
+    }
+    return nullptr;
+}
+
+void UClass::AddFunction(UFunction* Function) { Functions.Add(Function->GetFName(), Function); }
+
+void UClass::SetEventBody(FName FunctionName, FEventBody Body) { EventBodies.Add(FunctionName, std::move(Body)); }
+
+void UClass::RemoveEventBody(FName FunctionName) { EventBodies.Remove(FunctionName); }
+
+const FEventBody* UClass::FindEventBody(FName FunctionName) const { return EventBodies.Find(FunctionName); }
+
+void UClass::ApplyContentDefaults(UObject* Object) const
+{
+    if (const UClass* Super = GetSuperClass())
+    {
+        Super->ApplyContentDefaults(Object);
+    }
+    for (const TSharedPtr<IClassDefaults>& Defaults : ContentDefaults)
+    {
+        Defaults->Apply(Object);
+    }
+}
+
+FName UEnum::GetNameByValue(int64 Value) const
+{
+    for (const TPair<FName, int64>& Entry : Entries)
+    {
+        if (Entry.Value == Value)
+        {
+            return Entry.Key;
+        }
+    }
+    return NAME_None;
+}
+
+FString UEnum::GetNameStringByValue(int64 Value) const
+{
+    for (int32 Index = 0; Index < Entries.Num(); ++Index)
+    {
+        if (Entries[Index].Value == Value)
+        {
+            return ShortNames[Index].ToString();
+        }
+    }
+    return FString();
+}
+
+int64 UEnum::GetValueByName(FName Name) const
+{
+    for (int32 Index = 0; Index < Entries.Num(); ++Index)
+    {
+        if (Entries[Index].Key == Name || ShortNames[Index] == Name)
+        {
+            return Entries[Index].Value;
+        }
+    }
+    return INDEX_NONE;
+}
+
+bool UEnum::IsValidEnumValue(int64 Value) const
+{
+    return Entries.ContainsByPredicate([Value](const TPair<FName, int64>& Entry) { return Entry.Value == Value; });
+}
+
+void UEnum::SetEntries(const FString& InCppType, TArray<TPair<FName, int64>> InEntries)
+{
+    CppType = InCppType;
+    Entries = std::move(InEntries);
+    ShortNames.Reset();
+    for (const TPair<FName, int64>& Entry : Entries)
+    {
+        FString Short;
+        const FString Full = Entry.Key.ToString();
+        ShortNames.Add(Full.Split("::", nullptr, &Short) ? FName(Short) : Entry.Key);
+    }
+}
+
+UPackage* GetTransientPackage()
+{
+    static UPackage* Transient = CreatePackage("/Engine/Transient");
+    return Transient;
+}
+
+UPackage* FindPackage(FName PackageName) { return Cast<UPackage>(FObjectHash::Find(nullptr, PackageName)); }
+
+UPackage* CreatePackage(const FString& PackageName)
+{
+    const FName Name(PackageName);
+    if (UPackage* Existing = FindPackage(Name))
+    {
+        return Existing;
+    }
+    // Packages are the only objects without an outer.
+    FObjectInitializer Initializer(UPackage::StaticClass(), nullptr, Name, RF_Public);
+    UPackage* Package = static_cast<UPackage*>(UPackage::StaticClass()->GetClassConstructor()(Initializer));
+    return Package;
+}
+
+namespace
+{
+/** Splits "/Pkg/Path.Obj:Inner.Deeper" into the package name and the chain of object names. */
+bool SplitObjectPath(const FString& Path, FString& OutPackage, TArray<FString>& OutNames)
+{
+    int32 Dot = INDEX_NONE;
+    for (int32 Index = 0; Index < Path.Len(); ++Index)
+    {
+        if (Path[Index] == '.' || Path[Index] == ':')
+        {
+            Dot = Index;
+            break;
+        }
+    }
+    OutNames.Reset();
+    if (Dot == INDEX_NONE)
+    {
+        OutPackage = Path;
+        return true;
+    }
+    OutPackage = Path.Left(Dot);
+    FString Rest = Path.Mid(Dot + 1);
+    FString Piece;
+    for (int32 Index = 0; Index < Rest.Len(); ++Index)
+    {
+        if (Rest[Index] == '.' || Rest[Index] == ':')
+        {
+            OutNames.Add(Piece);
+            Piece.Empty();
+        }
+        else
+        {
+            Piece += Rest[Index];
+        }
+    }
+    OutNames.Add(Piece);
+    return !OutNames.ContainsByPredicate([](const FString& Name) { return Name.IsEmpty(); });
+}
+} // namespace
+
+UObject* StaticFindObject(const UClass* Class, UObject* Outer, const FString& Name)
+{
+    UObject* Found = nullptr;
+    if (Outer)
+    {
+        Found = FObjectHash::Find(Outer, FName(Name));
+    }
+    else
+    {
+        FString PackageName;
+        TArray<FString> Names;
+        if (!SplitObjectPath(Name, PackageName, Names))
+        {
+            return nullptr;
+        }
+        Found = FindPackage(FName(PackageName));
+        for (const FString& Piece : Names)
+        {
+            if (!Found)
+            {
+                break;
+            }
+            Found = FObjectHash::Find(Found, FName(Piece));
+        }
+    }
+    if (!Found || Found->IsPendingKill() || (Class && !Found->IsA(Class)))
+    {
+        return nullptr;
+    }
+    return Found;
+}
+
+UClass* FindClassByName(const FString& NameOrPath)
+{
+    if (NameOrPath.StartsWith("/"))
+    {
+        return FindObject<UClass>(nullptr, NameOrPath);
+    }
+    return FReflectionRegistry::Get().FindClassByShortName(FName(NameOrPath));
+}

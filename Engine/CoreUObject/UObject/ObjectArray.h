@@ -1,0 +1,61 @@
+// The table of live objects: stable indices with serial numbers for weak references, and deferred freeing.
+#pragma once
+
+#include "Core/Containers/Array.h"
+#include "Core/CoreTypes.h"
+
+#include <vector>
+
+class UObject;
+
+struct FUObjectItem
+{
+    UObject* Object = nullptr;
+    int32 SerialNumber = 0;
+};
+
+class FUObjectArray
+{
+public:
+    static FUObjectArray& Get();
+
+    /** Gives a new object its slot; returns the slot index. */
+    int32 Allocate(UObject* Object);
+    /** Releases a slot; weak references to its object read null from now on. */
+    void Free(int32 Index);
+
+    const FUObjectItem* GetItem(int32 Index) const
+    {
+        return (Index >= 0 && Index < static_cast<int32>(Items.size())) ? &Items[static_cast<SIZE_T>(Index)]
+                                                                         : nullptr;
+    }
+    int32 GetSerialNumber(int32 Index) const
+    {
+        const FUObjectItem* Item = GetItem(Index);
+        return Item ? Item->SerialNumber : 0;
+    }
+    UObject* GetObject(int32 Index) const
+    {
+        const FUObjectItem* Item = GetItem(Index);
+        return Item ? Item->Object : nullptr;
+    }
+    /** Number of slots, used and free, for walking every object. */
+    int32 GetSlotCount() const { return static_cast<int32>(Items.size()); }
+    uint32 NextUniqueId() { return UniqueIdCounter++; }
+
+    /** Queues an object that became pending kill for freeing. */
+    void AddPendingKill(UObject* Object) { PendingKill.push_back(Object); }
+    /** Frees every object marked pending kill since the last call (the end of a frame). Returns how many. */
+    int32 PurgePendingKill();
+    int32 NumPendingKill() const { return static_cast<int32>(PendingKill.size()); }
+
+private:
+    std::vector<FUObjectItem> Items;
+    std::vector<int32> FreeIndices;
+    std::vector<UObject*> PendingKill;
+    std::vector<UObject*> PurgeScratch;
+    uint32 UniqueIdCounter = 1;
+};
+
+/** Frees the objects destroyed since the last end of frame. */
+inline int32 PurgePendingKillObjects() { return FUObjectArray::Get().PurgePendingKill(); }

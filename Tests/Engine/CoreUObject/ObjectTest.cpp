@@ -1,0 +1,117 @@
+// Objects: creation, names, paths, default subobjects, lifetime and weak references.
+#include "ReflectionTestTypes.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class ObjectTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { PurgePendingKillObjects(); }
+};
+} // namespace
+
+TEST_F(ObjectTest, NewObjectNamesAndPaths)
+{
+    UPackage* Package = CreatePackage("/Game/Tests/Names");
+    UTestThing* First = NewObject<UTestThing>(Package, "First");
+    UTestThing* Auto = NewObject<UTestThing>(Package);
+    UTestThing* Inner = NewObject<UTestThing>(First, "Inner");
+    UTestThing* Deeper = NewObject<UTestThing>(Inner, "Deeper");
+
+    EXPECT_EQ(First->GetPathName(), FString("/Game/Tests/Names.First"));
+    EXPECT_EQ(Inner->GetPathName(), FString("/Game/Tests/Names.First:Inner"));
+    EXPECT_EQ(Deeper->GetPathName(), FString("/Game/Tests/Names.First:Inner.Deeper"));
+    EXPECT_TRUE(Auto->GetName().StartsWith("TestThing_")) << *Auto->GetName();
+    EXPECT_EQ(StaticFindObject(nullptr, nullptr, "/Game/Tests/Names.First:Inner.Deeper"), Deeper);
+    EXPECT_EQ(Deeper->GetTypedOuter<UTestThing>(), Inner);
+    EXPECT_EQ(Deeper->GetOutermost(), Package);
+    EXPECT_LT(First->GetUniqueID(), Inner->GetUniqueID());
+
+    FLogCapture Log;
+    EXPECT_EQ(NewObject<UTestThing>(Package, "First"), nullptr) << "a taken name is refused";
+    EXPECT_TRUE(Log.Contains("already holds"));
+}
+
+TEST_F(ObjectTest, NewObjectRefusesWrongAndAbstractClasses)
+{
+    FLogCapture Log;
+    EXPECT_EQ(NewObject<UTestDerivedThing>(nullptr, UTestThing::StaticClass()), nullptr);
+    EXPECT_EQ(NewObject<UObject>(nullptr, UTestAbstractThing::StaticClass()), nullptr);
+    EXPECT_EQ(Log.GetLines().Num(), 2);
+    EXPECT_NE(UTestAbstractThing::StaticClass()->GetDefaultObject(), nullptr) << "abstract classes keep a default";
+}
+
+TEST_F(ObjectTest, DefaultSubobjectsAndSuppression)
+{
+    UTestDerivedThing* Derived = NewObject<UTestDerivedThing>();
+    ASSERT_NE(Derived->Part, nullptr);
+    EXPECT_EQ(Derived->Part->GetOuter(), Derived);
+    EXPECT_TRUE(Derived->Part->HasAnyFlags(RF_DefaultSubObject));
+    EXPECT_EQ(Derived->GetDefaultSubobjectByName("Part"), Derived->Part);
+    EXPECT_NE(Derived->OptionalPart, nullptr);
+
+    UTestLeanThing* Lean = NewObject<UTestLeanThing>();
+    EXPECT_NE(Lean->Part, nullptr) << "a required subobject cannot be suppressed";
+    EXPECT_EQ(Lean->OptionalPart, nullptr);
+
+    const UTestDerivedThing* Default = GetDefault<UTestDerivedThing>();
+    EXPECT_TRUE(Default->HasAnyFlags(RF_ClassDefaultObject));
+    EXPECT_EQ(UTestDerivedThing::StaticClass()->GetDefaultSubobjects().Num(), 2);
+}
+
+TEST_F(ObjectTest, DestroyedObjectsReadNullAndAreFreedAtTheEndOfTheFrame)
+{
+    UTestDerivedThing* Thing = NewObject<UTestDerivedThing>();
+    UTestThing* Part = Thing->Part;
+    TWeakObjectPtr<UTestDerivedThing> Weak(Thing);
+    TWeakObjectPtr<UTestThing> WeakPart(Part);
+    TObjectPtr<UTestThing> Field(Thing);
+    ASSERT_TRUE(Weak.IsValid());
+
+    Thing->MarkPendingKill();
+    EXPECT_FALSE(IsValid(Thing));
+    EXPECT_FALSE(Weak.IsValid());
+    EXPECT_TRUE(Weak.IsStale());
+    EXPECT_EQ(Field.Get(), nullptr);
+    EXPECT_TRUE(Part->IsPendingKill()) << "inner objects go with their outer";
+    EXPECT_EQ(Thing->Count, 3) << "memory stays readable until the end of the frame";
+
+    EXPECT_GE(PurgePendingKillObjects(), 2);
+    EXPECT_EQ(Weak.Get(), nullptr);
+    EXPECT_EQ(WeakPart.Get(), nullptr);
+
+    // The freed slots are reused; stale references must not see the new objects.
+    UTestThing* Fresh = NewObject<UTestThing>();
+    UTestThing* Fresher = NewObject<UTestThing>();
+    EXPECT_EQ(Weak.Get(), nullptr);
+    EXPECT_EQ(WeakPart.Get(), nullptr);
+    EXPECT_TRUE(IsValid(Fresh) && IsValid(Fresher));
+}
+
+TEST_F(ObjectTest, CastsAndIterator)
+{
+    int32 Before = 0;
+    for (TObjectIterator<UTestDerivedThing> It; It; ++It)
+    {
+        ++Before;
+    }
+    UTestDerivedThing* Derived = NewObject<UTestDerivedThing>();
+    UObject* AsObject = Derived;
+    EXPECT_EQ(Cast<UTestThing>(AsObject), Derived);
+    EXPECT_EQ(ExactCast<UTestThing>(AsObject), nullptr);
+    EXPECT_EQ(Cast<UTestDerivedThing>(static_cast<UObject*>(Derived->Part)), nullptr);
+    EXPECT_EQ(Cast<UTestThing>(static_cast<UObject*>(nullptr)), nullptr);
+
+    int32 Seen = 0;
+    uint32 LastId = 0;
+    for (TObjectIterator<UTestDerivedThing> It; It; ++It)
+    {
+        EXPECT_FALSE(It->HasAnyFlags(RF_ClassDefaultObject));
+        EXPECT_GT(It->GetUniqueID(), LastId);
+        LastId = It->GetUniqueID();
+        ++Seen;
+    }
+    EXPECT_EQ(Seen, Before + 1);
+}
