@@ -12,6 +12,7 @@
 #include "CoreUObject/UObject/Object.h"
 #include "CoreUObject/UObject/ObjectInitializer.h"
 #include "CoreUObject/UObject/ObjectIterator.h"
+#include "CoreUObject/UObject/ObjectTemplate.h"
 #include "CoreUObject/UObject/PropertyMaker.h"
 #include "CoreUObject/UObject/Reflection.h"
 #include "CoreUObject/UObject/SoftObjectPath.h"

@@ -6,6 +6,7 @@
 #include "Core/Templates/Sorting.h"
 
 #include <algorithm>
+#include <concepts>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -288,8 +289,11 @@ public:
     }
     void StableSort() { Sort(); }
 
-    bool operator==(const TArray& Other) const { return Data == Other.Data; }
-    bool operator!=(const TArray& Other) const { return !(*this == Other); }
+    bool operator==(const TArray& Other) const
+        requires std::equality_comparable<T>
+    {
+        return Data == Other.Data;
+    }
 
     Iterator begin() { return Data.begin(); }
     Iterator end() { return Data.end(); }

@@ -5,6 +5,7 @@
 #include "Core/Containers/OrderedIndex.h"
 #include "Core/CoreTypes.h"
 
+#include <concepts>
 #include <utility>
 #include <vector>
 
@@ -14,7 +15,11 @@ struct TPair
     KeyT Key;
     ValueT Value;
 
-    bool operator==(const TPair& Other) const { return Key == Other.Key && Value == Other.Value; }
+    bool operator==(const TPair& Other) const
+        requires std::equality_comparable<KeyT> && std::equality_comparable<ValueT>
+    {
+        return Key == Other.Key && Value == Other.Value;
+    }
 };
 
 template <typename KeyT, typename ValueT>
@@ -170,8 +175,11 @@ public:
         return OutValues.Num();
     }
 
-    bool operator==(const TMap& Other) const { return Pairs == Other.Pairs; }
-    bool operator!=(const TMap& Other) const { return !(*this == Other); }
+    bool operator==(const TMap& Other) const
+        requires std::equality_comparable<KeyT> && std::equality_comparable<ValueT>
+    {
+        return Pairs == Other.Pairs;
+    }
 
     auto begin() { return Pairs.begin(); }
     auto end() { return Pairs.end(); }

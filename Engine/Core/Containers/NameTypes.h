@@ -15,6 +15,7 @@ public:
     /** Interns Text; "" and any spelling of "None" give the none name. */
     FName(const TCHAR* Text) : FName(std::string_view(Text ? Text : "")) {}
     FName(std::string_view Text);
+    FName(const std::string& Text) : FName(std::string_view(Text)) {}
     explicit FName(const FString& Text) : FName(Text.View()) {}
 
     bool IsNone() const { return ComparisonIndex == 0; }

@@ -216,15 +216,14 @@ struct FMath
     /** The generator's state; RandInit(GetRandSeed()) later resumes the sequence from here. */
     static int32 GetRandSeed();
 
-    /** One draw: (Rand() & 0x7FFF) / 32767, so both 0 and 1 occur. The scripted source, when set, comes
-     * first. */
+    /** One draw: (Rand() & 0x7FFF) / 32767, so both 0 and 1 occur. A scripted source comes first. */
     static float FRand();
     /** Min + (Max - Min) * FRand(); one draw. */
     static float FRandRange(float Min, float Max);
     /** The same as FRandRange. */
     static float RandRange(float Min, float Max);
-    /** An integer in [Min, Max], both ends included: N = Max - Min + 1, Min + Min(TruncToInt(FRand() * N), N
-     * - 1). Max < Min gives Min without a draw. */
+    /** An integer in [Min, Max], both ends included, from one draw: with N = Max - Min + 1 it is
+     *  Min + Min(TruncToInt(FRand() * N), N - 1). Max < Min gives Min without a draw. */
     static int32 RandRange(int32 Min, int32 Max);
     /** An integer in [0, A - 1] with one draw; A <= 0 gives 0 without a draw. */
     static int32 RandHelper(int32 A);

@@ -129,9 +129,10 @@ FMatrix FMatrix::GetTransposed() const
 
 FRotator FMatrix::Rotator() const
 {
+    // The roll compares the Y and Z axes with each other, so they must be of one length; X only gives ratios.
     const FVector XAxis = GetScaledAxis(EAxis::X);
-    const FVector YAxis = GetScaledAxis(EAxis::Y);
-    const FVector ZAxis = GetScaledAxis(EAxis::Z);
+    const FVector YAxis = GetUnitAxis(EAxis::Y);
+    const FVector ZAxis = GetUnitAxis(EAxis::Z);
     const float XLength = XAxis.Size();
     if (!(XLength > 0.f))
     {

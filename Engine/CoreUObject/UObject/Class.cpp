@@ -153,6 +153,14 @@ void UClass::ApplyContentDefaults(UObject* Object) const
     }
 }
 
+void UClass::BeginDestroy()
+{
+    if (ClassDefaultObject)
+    {
+        ClassDefaultObject->MarkPendingKill();
+    }
+}
+
 FName UEnum::GetNameByValue(int64 Value) const
 {
     for (const TPair<FName, int64>& Entry : Entries)

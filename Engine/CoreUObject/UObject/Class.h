@@ -143,6 +143,8 @@ class UClass : public UStruct
     EClassFlags GetClassFlags() const { return ClassFlags; }
     bool HasAnyClassFlags(EClassFlags Flags) const { return (ClassFlags & Flags) != CLASS_None; }
     void AddClassFlags(EClassFlags Flags) { ClassFlags |= Flags; }
+    /** True for classes defined by code. */
+    bool IsNative() const { return HasAnyClassFlags(CLASS_Native); }
     /** True for classes defined by content files rather than by code. */
     bool IsContentClass() const { return HasAnyClassFlags(CLASS_CompiledFromContent); }
     /** The nearest class, this one included, whose objects are built by its own C++ constructor. */
@@ -178,6 +180,9 @@ class UClass : public UStruct
     void AddContentDefaults(TSharedPtr<IClassDefaults> Defaults) { ContentDefaults.Add(Defaults); }
     /** Applies the content defaults of this class and its parents, the parents' first. */
     void ApplyContentDefaults(UObject* Object) const;
+
+    /** A destroyed class takes its default object with it. */
+    void BeginDestroy() override;
 
 private:
     EClassFlags ClassFlags = CLASS_None;

@@ -113,8 +113,11 @@ void UObject::MarkPendingKill()
     {
         return;
     }
-    checkf(!HasAnyFlags(RF_ClassDefaultObject), "A class default object cannot be destroyed");
+    checkf(!HasAnyFlags(RF_ClassDefaultObject) || (ClassPrivate && ClassPrivate->IsPendingKill()),
+           "A class default object goes only with its class");
     SetFlags(RF_PendingKill);
+    // The name is free at once, so that a replacement can take it before the end of the frame.
+    FObjectHash::Remove(this);
     FUObjectArray::Get().AddPendingKill(this);
     BeginDestroy();
     // Index walk: BeginDestroy bodies may create or destroy inner objects.

@@ -1,4 +1,5 @@
-// Tests of FMath::FInterpTo, VInterpTo and RInterpTo: snapping, speed and step clamping, the shortest way round.
+// Tests of FMath::FInterpTo, VInterpTo and RInterpTo: snapping, speed and step clamping, the shortest way
+// round.
 #include "Core/Math/MathUtility.h"
 
 #include "Engine/Core/Math/MathTestSupport.h"
@@ -54,7 +55,8 @@ TEST(FMathVInterpTo, MovesByDeltaTimeTimesSpeedClampedToOne)
 TEST(FMathFInterpTo, FollowsTheVectorRules)
 {
     EXPECT_EQ(FMath::FInterpTo(1.f, 9.f, FrameSeconds, 0.f), 9.f) << "speed <= 0 jumps";
-    EXPECT_EQ(FMath::FInterpTo(1.f, 1.0099f, FrameSeconds, 1.f), 1.0099f) << "square of the distance below 1e-4";
+    EXPECT_EQ(FMath::FInterpTo(1.f, 1.0099f, FrameSeconds, 1.f), 1.0099f)
+        << "square of the distance below 1e-4";
     EXPECT_EQ(FMath::FInterpTo(1.f, 9.f, 0.5f, 0.5f), 3.f);
     EXPECT_EQ(FMath::FInterpTo(1.f, 9.f, 1.f, 10.f), 9.f) << "the step is clamped to the whole way";
     EXPECT_EQ(FMath::FInterpTo(1.f, 9.f, -1.f, 10.f), 1.f) << "negative time clamps the step to zero";
@@ -65,7 +67,8 @@ TEST(FMathRInterpTo, ZeroTimeOrArrivalReturnsCurrent)
     const FRotator Current(10.f, 20.f, 30.f);
     const FRotator Target(0.f, 90.f, 0.f);
     EXPECT_EQ(FMath::RInterpTo(Current, Target, 0.f, 5.f), Current);
-    EXPECT_EQ(FMath::RInterpTo(Current, Target, 0.f, -1.f), Current) << "zero time wins over a non-positive speed";
+    EXPECT_EQ(FMath::RInterpTo(Current, Target, 0.f, -1.f), Current)
+        << "zero time wins over a non-positive speed";
     // Current equal to Target is returned as it stands, not normalised.
     const FRotator Unnormalised(0.f, 540.f, 0.f);
     EXPECT_EQ(FMath::RInterpTo(Unnormalised, Unnormalised, FrameSeconds, 5.f), Unnormalised);
@@ -74,7 +77,8 @@ TEST(FMathRInterpTo, ZeroTimeOrArrivalReturnsCurrent)
 TEST(FMathRInterpTo, NonPositiveSpeedJumpsToTarget)
 {
     const FRotator Target(0.f, 400.f, 0.f);
-    EXPECT_EQ(FMath::RInterpTo(FRotator::ZeroRotator, Target, FrameSeconds, 0.f), Target) << "Target as given";
+    EXPECT_EQ(FMath::RInterpTo(FRotator::ZeroRotator, Target, FrameSeconds, 0.f), Target)
+        << "Target as given";
 }
 
 TEST(FMathRInterpTo, TakesTheShortestWayPerAxis)
@@ -89,12 +93,14 @@ TEST(FMathRInterpTo, TakesTheShortestWayPerAxis)
     };
     const FCase Cases[] = {
         // 170 to -170 is 20 degrees forward through 180, not 340 back.
-        {"yaw across 180", FRotator(0.f, 170.f, 0.f), FRotator(0.f, -170.f, 0.f), 0.5f, FRotator(0.f, 180.f, 0.f)},
+        {"yaw across 180", FRotator(0.f, 170.f, 0.f), FRotator(0.f, -170.f, 0.f), 0.5f,
+         FRotator(0.f, 180.f, 0.f)},
         {"yaw back across 180", FRotator(0.f, -170.f, 0.f), FRotator(0.f, 170.f, 0.f), 0.25f,
          FRotator(0.f, -175.f, 0.f)},
         {"each axis on its own", FRotator(-80.f, 10.f, 350.f), FRotator(80.f, -10.f, 10.f), 0.5f,
          FRotator(0.f, 0.f, 0.f)},
-        {"result is normalised", FRotator(0.f, 350.f, 0.f), FRotator(0.f, 10.f, 0.f), 0.5f, FRotator(0.f, 0.f, 0.f)},
+        {"result is normalised", FRotator(0.f, 350.f, 0.f), FRotator(0.f, 10.f, 0.f), 0.5f,
+         FRotator(0.f, 0.f, 0.f)},
     };
     for (const FCase& Case : Cases)
     {
@@ -118,6 +124,7 @@ TEST(FMathRInterpTo, SnapsWhenTheRemainingTurnIsNearlyZero)
 
 TEST(FMathRInterpTo, StepIsClampedToTheWholeWay)
 {
-    const FRotator Result = FMath::RInterpTo(FRotator(0.f, 100.f, 0.f), FRotator(0.f, -100.f, 0.f), 1.f, 30.f);
+    const FRotator Result =
+        FMath::RInterpTo(FRotator(0.f, 100.f, 0.f), FRotator(0.f, -100.f, 0.f), 1.f, 30.f);
     EXPECT_PRED_FORMAT3(RotatorNear, Result, FRotator(0.f, -100.f, 0.f), 1.e-4f);
 }

@@ -1,4 +1,5 @@
-// Helpers for the math tests: readable printing of the math types and tolerance comparisons that say what broke.
+// Helpers for the math tests: readable printing of the math types and tolerance comparisons that say what
+// broke.
 #pragma once
 
 #include "Core/Math/MathCore.h"
@@ -61,38 +62,44 @@ std::string ToText(const T& Value)
 
 /** EXPECT_PRED_FORMAT3(VectorNear, Actual, Expected, Tolerance): every component within Tolerance. */
 inline ::testing::AssertionResult VectorNear(const char* ActualText, const char* ExpectedText, const char*,
-                                             const FVector& Actual, const FVector& Expected, const float Tolerance)
+                                             const FVector& Actual, const FVector& Expected,
+                                             const float Tolerance)
 {
     if (Actual.Equals(Expected, Tolerance))
     {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << ActualText << " is " << ToText(Actual) << ", expected " << ExpectedText
-                                         << " = " << ToText(Expected) << " within " << Tolerance;
+    return ::testing::AssertionFailure()
+           << ActualText << " is " << ToText(Actual) << ", expected " << ExpectedText << " = "
+           << ToText(Expected) << " within " << Tolerance;
 }
 
 /** EXPECT_PRED_FORMAT3(RotatorNear, Actual, Expected, Tolerance): every angle within Tolerance modulo 360. */
 inline ::testing::AssertionResult RotatorNear(const char* ActualText, const char* ExpectedText, const char*,
-                                              const FRotator& Actual, const FRotator& Expected, const float Tolerance)
+                                              const FRotator& Actual, const FRotator& Expected,
+                                              const float Tolerance)
 {
     if (Actual.Equals(Expected, Tolerance))
     {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << ActualText << " is " << ToText(Actual) << ", expected " << ExpectedText
-                                         << " = " << ToText(Expected) << " within " << Tolerance << " degrees";
+    return ::testing::AssertionFailure()
+           << ActualText << " is " << ToText(Actual) << ", expected " << ExpectedText << " = "
+           << ToText(Expected) << " within " << Tolerance << " degrees";
 }
 
 /** EXPECT_PRED_FORMAT3(SameRotation, Actual, Expected, Tolerance): the same rotation (Q or -Q). */
 inline ::testing::AssertionResult SameRotation(const char* ActualText, const char* ExpectedText, const char*,
-                                               const FQuat& Actual, const FQuat& Expected, const float Tolerance)
+                                               const FQuat& Actual, const FQuat& Expected,
+                                               const float Tolerance)
 {
     if (Actual.Equals(Expected, Tolerance))
     {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << ActualText << " is " << ToText(Actual) << ", expected the rotation of "
-                                         << ExpectedText << " = " << ToText(Expected) << " within " << Tolerance;
+    return ::testing::AssertionFailure()
+           << ActualText << " is " << ToText(Actual) << ", expected the rotation of " << ExpectedText << " = "
+           << ToText(Expected) << " within " << Tolerance;
 }
 
 /** EXPECT_PRED_FORMAT3(TransformNear, Actual, Expected, Tolerance): FTransform::Equals. */
@@ -104,20 +111,23 @@ inline ::testing::AssertionResult TransformNear(const char* ActualText, const ch
     {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << ActualText << " is " << ToText(Actual) << ", expected " << ExpectedText
-                                         << " = " << ToText(Expected) << " within " << Tolerance;
+    return ::testing::AssertionFailure()
+           << ActualText << " is " << ToText(Actual) << ", expected " << ExpectedText << " = "
+           << ToText(Expected) << " within " << Tolerance;
 }
 
 /** EXPECT_PRED_FORMAT3(MatrixNear, Actual, Expected, Tolerance): every element within Tolerance. */
 inline ::testing::AssertionResult MatrixNear(const char* ActualText, const char* ExpectedText, const char*,
-                                             const FMatrix& Actual, const FMatrix& Expected, const float Tolerance)
+                                             const FMatrix& Actual, const FMatrix& Expected,
+                                             const float Tolerance)
 {
     if (Actual.Equals(Expected, Tolerance))
     {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << ActualText << " is " << Actual.ToString() << ", expected " << ExpectedText
-                                         << " = " << Expected.ToString() << " within " << Tolerance;
+    return ::testing::AssertionFailure()
+           << ActualText << " is " << Actual.ToString() << ", expected " << ExpectedText << " = "
+           << Expected.ToString() << " within " << Tolerance;
 }
 
 /** The rotation's axes, for comparing rotations given as rotators without caring how they are written. */

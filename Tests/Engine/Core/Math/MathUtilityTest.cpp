@@ -1,4 +1,5 @@
-// Tests of FMath's scalar functions: rounding to integers, Clamp, Min/Max, Sign, trigonometry guards, Fmod, Lerp.
+// Tests of FMath's scalar functions: rounding to integers, Clamp, Min/Max, Sign, trigonometry guards, Fmod,
+// Lerp.
 #include "Core/Math/MathUtility.h"
 
 #include "Engine/Core/Math/MathTestSupport.h"

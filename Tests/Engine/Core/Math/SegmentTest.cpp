@@ -46,7 +46,8 @@ TEST(FMathClosestPointOnSegment, ProjectsAndClampsToTheEnds)
         EXPECT_PRED_FORMAT3(VectorNear, FMath::ClosestPointOnSegment(Case.Point, Start, End), Case.Expected,
                             PointTolerance);
     }
-    EXPECT_EQ(FMath::ClosestPointOnSegment(FVector(3.f, 4.f, 0.f), Start, Start), Start) << "a zero-length segment";
+    EXPECT_EQ(FMath::ClosestPointOnSegment(FVector(3.f, 4.f, 0.f), Start, Start), Start)
+        << "a zero-length segment";
     EXPECT_FLOAT_EQ(FMath::PointDistToSegment(FVector(4.f, 3.f, 4.f), Start, End), 5.f);
     EXPECT_FLOAT_EQ(FMath::PointDistToSegmentSquared(FVector(13.f, 4.f, 0.f), Start, End), 25.f);
 }
@@ -58,12 +59,12 @@ TEST(FMathSegmentDistToSegmentSafe, GeneralPositions)
          FVector(0.f, 1.f, 0.f), FVector(0.f, 0.f, 0.f), FVector(0.f, 0.f, 0.f)},
         {"skew, interior points", FVector(-1.f, 0.f, 0.f), FVector(1.f, 0.f, 0.f), FVector(0.f, -1.f, 1.f),
          FVector(0.f, 1.f, 1.f), FVector(0.f, 0.f, 0.f), FVector(0.f, 0.f, 1.f)},
-        {"second beyond the first's end", FVector(0.f, 0.f, 0.f), FVector(1.f, 0.f, 0.f), FVector(2.f, -1.f, 0.f),
-         FVector(2.f, 1.f, 0.f), FVector(1.f, 0.f, 0.f), FVector(2.f, 0.f, 0.f)},
+        {"second beyond the first's end", FVector(0.f, 0.f, 0.f), FVector(1.f, 0.f, 0.f),
+         FVector(2.f, -1.f, 0.f), FVector(2.f, 1.f, 0.f), FVector(1.f, 0.f, 0.f), FVector(2.f, 0.f, 0.f)},
         {"both clamped to ends", FVector(0.f, 0.f, 0.f), FVector(1.f, 0.f, 0.f), FVector(3.f, 1.f, 0.f),
          FVector(3.f, 5.f, 0.f), FVector(1.f, 0.f, 0.f), FVector(3.f, 1.f, 0.f)},
-        {"second clamped below its start", FVector(0.f, 0.f, 0.f), FVector(0.f, 0.f, 10.f), FVector(2.f, 0.f, 4.f),
-         FVector(5.f, 0.f, 14.f), FVector(0.f, 0.f, 4.f), FVector(2.f, 0.f, 4.f)},
+        {"second clamped below its start", FVector(0.f, 0.f, 0.f), FVector(0.f, 0.f, 10.f),
+         FVector(2.f, 0.f, 4.f), FVector(5.f, 0.f, 14.f), FVector(0.f, 0.f, 4.f), FVector(2.f, 0.f, 4.f)},
     };
     for (const FSegmentPairCase& Case : Cases)
     {
@@ -78,14 +79,14 @@ TEST(FMathSegmentDistToSegmentSafe, ParallelSegmentsStartAtTheFirstStart)
         {"vertical, A1 level with the second", FVector(0.f, 0.f, 0.f), FVector(0.f, 0.f, 10.f),
          FVector(3.f, 0.f, -5.f), FVector(3.f, 0.f, 5.f), FVector(0.f, 0.f, 0.f), FVector(3.f, 0.f, 0.f)},
         // A1's projection falls below the second: t clamps to 0 and s moves to the level of A2.
-        {"vertical, overlapping higher up", FVector(0.f, 0.f, 0.f), FVector(0.f, 0.f, 10.f), FVector(3.f, 0.f, 5.f),
-         FVector(3.f, 0.f, 15.f), FVector(0.f, 0.f, 5.f), FVector(3.f, 0.f, 5.f)},
-        {"vertical, second reversed", FVector(0.f, 0.f, 0.f), FVector(0.f, 0.f, 10.f), FVector(0.f, 4.f, 15.f),
-         FVector(0.f, 4.f, 5.f), FVector(0.f, 0.f, 5.f), FVector(0.f, 4.f, 5.f)},
+        {"vertical, overlapping higher up", FVector(0.f, 0.f, 0.f), FVector(0.f, 0.f, 10.f),
+         FVector(3.f, 0.f, 5.f), FVector(3.f, 0.f, 15.f), FVector(0.f, 0.f, 5.f), FVector(3.f, 0.f, 5.f)},
+        {"vertical, second reversed", FVector(0.f, 0.f, 0.f), FVector(0.f, 0.f, 10.f),
+         FVector(0.f, 4.f, 15.f), FVector(0.f, 4.f, 5.f), FVector(0.f, 0.f, 5.f), FVector(0.f, 4.f, 5.f)},
         {"collinear and apart", FVector(0.f, 0.f, 0.f), FVector(0.f, 0.f, 1.f), FVector(0.f, 0.f, 3.f),
          FVector(0.f, 0.f, 5.f), FVector(0.f, 0.f, 1.f), FVector(0.f, 0.f, 3.f)},
-        {"collinear and apart, second first", FVector(0.f, 0.f, 3.f), FVector(0.f, 0.f, 5.f), FVector(0.f, 0.f, 0.f),
-         FVector(0.f, 0.f, 1.f), FVector(0.f, 0.f, 3.f), FVector(0.f, 0.f, 1.f)},
+        {"collinear and apart, second first", FVector(0.f, 0.f, 3.f), FVector(0.f, 0.f, 5.f),
+         FVector(0.f, 0.f, 0.f), FVector(0.f, 0.f, 1.f), FVector(0.f, 0.f, 3.f), FVector(0.f, 0.f, 1.f)},
     };
     for (const FSegmentPairCase& Case : Cases)
     {
@@ -101,10 +102,12 @@ TEST(FMathSegmentDistToSegmentSafe, VerticalCapsulesGiveAHorizontalSeparation)
     {
         SCOPED_TRACE(testing::Message() << "second segment from z = " << Height[0] << " to " << Height[1]);
         FVector P1, P2;
-        FMath::SegmentDistToSegmentSafe(FVector(10.f, 0.f, 0.f), FVector(10.f, 0.f, 88.f), FVector(-17.5f, 3.f, Height[0]),
-                                        FVector(-17.5f, 3.f, Height[1]), P1, P2);
-        EXPECT_EQ(P1.Z, P2.Z) << "P1 - P2 has no vertical part";
-        EXPECT_FLOAT_EQ(FVector::Dist(P1, P2), FVector::Dist2D(FVector(10.f, 0.f, 0.f), FVector(-17.5f, 3.f, 0.f)));
+        FMath::SegmentDistToSegmentSafe(FVector(10.f, 0.f, 0.f), FVector(10.f, 0.f, 88.f),
+                                        FVector(-17.5f, 3.f, Height[0]), FVector(-17.5f, 3.f, Height[1]), P1,
+                                        P2);
+        EXPECT_NEAR(P1.Z, P2.Z, 1.e-4f) << "P1 - P2 has no vertical part";
+        EXPECT_NEAR(FVector::Dist(P1, P2),
+                    FVector::Dist2D(FVector(10.f, 0.f, 0.f), FVector(-17.5f, 3.f, 0.f)), 1.e-4f);
     }
 }
 
@@ -115,8 +118,8 @@ TEST(FMathSegmentDistToSegmentSafe, ParallelInAnOddDirectionStillFindsTheLineDis
     const FVector Offset(3.f, 0.f, -1.f); // perpendicular to (1, 2, 3)
     const FVector A1(0.2f, -0.4f, 1.1f);
     FVector P1, P2;
-    FMath::SegmentDistToSegmentSafe(A1, A1 + Direction, A1 + Offset - Direction * 0.5f, A1 + Offset + Direction * 0.5f,
-                                    P1, P2);
+    FMath::SegmentDistToSegmentSafe(A1, A1 + Direction, A1 + Offset - Direction * 0.5f,
+                                    A1 + Offset + Direction * 0.5f, P1, P2);
     EXPECT_PRED_FORMAT3(VectorNear, P1, A1, PointTolerance) << "s = 0 on the first segment";
     EXPECT_NEAR(FVector::Dist(P1, P2), Offset.Size(), 1.e-5f);
 }

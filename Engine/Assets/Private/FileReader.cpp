@@ -1,0 +1,945 @@
+// Reading one content file into reflected objects: pass 1 makes the objects, pass 2 sets the values.
+#include "Assets/Private/LoadSession.h"
+
+#include "CoreUObject/UObject/ObjectHash.h"
+
+#include <cmath>
+#include <limits>
+#include <new>
+
+namespace AssetsPrivate
+{
+namespace
+{
+FString JsonTypeName(const FJson& Json)
+{
+    switch (Json.type())
+    {
+    case FJson::value_t::null: return "null";
+    case FJson::value_t::object: return "an object";
+    case FJson::value_t::array: return "an array";
+    case FJson::value_t::string: return "a string";
+    case FJson::value_t::boolean: return "a boolean";
+    case FJson::value_t::number_integer:
+    case FJson::value_t::number_unsigned: return "an integer";
+    case FJson::value_t::number_float: return "a number";
+    default: return "a value";
+    }
+}
+
+FString ToFString(const FJson& Json) { return FString(Json.get_ref<const std::string&>()); }
+
+/** Storage for one value of a property's type, made and unmade through the property. */
+class FScratchValue
+{
+public:
+    explicit FScratchValue(const FProperty* InProperty) : Property(InProperty)
+    {
+        Memory = ::operator new(static_cast<SIZE_T>(std::max(Property->GetSize(), 1)),
+                                std::align_val_t(static_cast<SIZE_T>(Property->GetAlignment())));
+        Property->InitializeValue(Memory);
+    }
+    ~FScratchValue()
+    {
+        Property->DestroyValue(Memory);
+        ::operator delete(Memory, std::align_val_t(static_cast<SIZE_T>(Property->GetAlignment())));
+    }
+    FScratchValue(const FScratchValue&) = delete;
+    FScratchValue& operator=(const FScratchValue&) = delete;
+    void* Get() const { return Memory; }
+
+private:
+    const FProperty* Property;
+    void* Memory;
+};
+
+bool IsAllNumeric(const UStruct* Type, TArray<FProperty*>& OutFields)
+{
+    OutFields = Type->GetAllProperties();
+    return OutFields.Num() > 0 && !OutFields.ContainsByPredicate([](const FProperty* Field)
+                                                                 { return !CastField<FNumericProperty>(Field); });
+}
+} // namespace
+
+FString JoinKey(const FString& Prefix, const std::string& Name)
+{
+    return Prefix.IsEmpty() ? FString(Name) : Prefix + "." + FString(Name);
+}
+
+FString IndexKey(const FString& Prefix, int32 Index) { return Prefix + FString::Printf("[%d]", Index); }
+
+void FFileReader::Error(const FString& Key, const FString& Reason)
+{
+    Errors.Add(FLoadError{Record.File, Key, Reason});
+}
+
+FProperty* FFileReader::FindProperty(const UStruct* Type, const std::string& Name) const
+{
+    const FName Key(Name);
+    if (FProperty* Property = Type->FindPropertyByName(Key))
+    {
+        return Property;
+    }
+    const FName Renamed = FCoreRedirects::FindPropertyRedirect(Type, Key);
+    return Renamed.IsNone() ? nullptr : Type->FindPropertyByName(Renamed);
+}
+
+UClass* FFileReader::ResolveClass(const FString& Name, const UClass* Limit, const FString& Key, bool bForInstance)
+{
+    const FString Redirected = FCoreRedirects::GetRedirectedName(ECoreRedirectFlags::Type_Class, Name);
+    UClass* Class = nullptr;
+    if (Redirected.StartsWith("/Game/"))
+    {
+        FAssetRecord* Target = LoadPackage(PackagePathOf(Redirected), &Record);
+        if (!Target)
+        {
+            Error(Key, "malformed class path '" + Redirected + "'");
+            return nullptr;
+        }
+        if (Target->State == EAssetState::Failed)
+        {
+            Error(Key, "class '" + Redirected + "' failed to load");
+            return nullptr;
+        }
+        if (Target->State == EAssetState::Loading && !Target->Asset)
+        {
+            Error(Key, "class '" + Redirected + "' is part of a reference cycle through its own definition");
+            return nullptr;
+        }
+        Class = Cast<UClass>(Redirected.Contains(".") ? StaticFindObject(UClass::StaticClass(), nullptr, Redirected)
+                                                      : Target->Asset);
+    }
+    else
+    {
+        Class = FindClassByName(Redirected);
+    }
+    if (!Class)
+    {
+        Error(Key, "unknown class '" + Name + "'");
+        return nullptr;
+    }
+    if (Limit && !Class->IsChildOf(Limit))
+    {
+        Error(Key, "class '" + Class->GetName() + "' is not a " + Limit->GetName());
+        return nullptr;
+    }
+    if (bForInstance && Class->HasAnyClassFlags(CLASS_Abstract))
+    {
+        Error(Key, "class '" + Class->GetName() + "' is abstract");
+        return nullptr;
+    }
+    return Class;
+}
+
+UObject* FFileReader::ReadAsset(const FJson& Root, const FString& AssetName)
+{
+    if (!Root.is_object())
+    {
+        Error("", "the file must hold one object, not " + JsonTypeName(Root));
+        return nullptr;
+    }
+    const auto ClassIt = Root.find("Class");
+    if (ClassIt == Root.end() || !ClassIt->is_string())
+    {
+        Error("Class", "every asset names its class as a string");
+        return nullptr;
+    }
+    if (ToFString(*ClassIt) == "Class")
+    {
+        return ReadContentClass(Root, AssetName);
+    }
+    UClass* Class = ResolveClass(ToFString(*ClassIt), UObject::StaticClass(), "Class", true);
+    if (!Class)
+    {
+        return nullptr;
+    }
+    if (Class->IsChildOf(UClass::StaticClass()) || Class->IsChildOf(UPackage::StaticClass()))
+    {
+        Error("Class", "an asset cannot be a " + Class->GetName());
+        return nullptr;
+    }
+    UObject* Asset = NewObject<UObject>(Record.Package, Class, FName(AssetName), RF_Public | RF_Standalone | RF_WasLoaded);
+    if (!Asset)
+    {
+        Error("", "cannot create the asset object");
+        return nullptr;
+    }
+    Record.Asset = Asset;
+    Record.Objects.Add(Asset);
+    ApplyToObject(Asset, Root, "");
+    return Asset;
+}
+
+void FFileReader::ApplyToObject(UObject* Object, const FJson& Node, const FString& KeyPrefix)
+{
+    CreateInObject(Object, Node, KeyPrefix);
+    if (!HasErrors())
+    {
+        ReadObject(Object, Node, KeyPrefix);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Pass 1: make every inner object, so that pass 2 can resolve references to any of them.
+
+void FFileReader::CreateInObject(UObject* Object, const FJson& Node, const FString& Key)
+{
+    for (auto It = Node.begin(); It != Node.end(); ++It)
+    {
+        if (IsReservedKey(It.key()))
+        {
+            continue;
+        }
+        const FString FieldKey = JoinKey(Key, It.key());
+        if (FProperty* Property = FindProperty(Object->GetClass(), It.key()))
+        {
+            CreateInValue(Property, It.value(), Object, Property->ContainerPtrToValuePtr(Object), FieldKey);
+        }
+        else if (UObject* Subobject = Object->GetDefaultSubobjectByName(FName(It.key())))
+        {
+            if (It.value().is_object())
+            {
+                Created[&It.value()] = Subobject;
+                CreateInObject(Subobject, It.value(), FieldKey);
+            }
+        }
+    }
+}
+
+void FFileReader::CreateInStruct(const UStruct* Type, const FJson& Node, UObject* Owner, void* Data, const FString& Key)
+{
+    for (auto It = Node.begin(); It != Node.end(); ++It)
+    {
+        if (FProperty* Property = FindProperty(Type, It.key()))
+        {
+            CreateInValue(Property, It.value(), Owner, Data ? Property->ContainerPtrToValuePtr(Data) : nullptr,
+                          JoinKey(Key, It.key()));
+        }
+    }
+}
+
+void FFileReader::CreateInValue(const FProperty* Property, const FJson& Value, UObject* Owner, void* ValuePtr,
+                                const FString& Key)
+{
+    if (const auto* Object = CastField<FObjectPropertyBase>(Property))
+    {
+        if (CastField<FClassProperty>(Property) || !Value.is_object())
+        {
+            return;
+        }
+        // An object without "Class" edits the object the field already owns (a default subobject).
+        UObject* Current = ValuePtr ? Object->GetObjectPropertyValue(ValuePtr) : nullptr;
+        if (!Value.contains("Class") && Current && Current->GetOuter() == Owner)
+        {
+            Created[&Value] = Current;
+            CreateInObject(Current, Value, Key);
+            return;
+        }
+        if (UObject* Inner = CreateInnerObject(Value, Object->GetPropertyClass(), Owner, Key))
+        {
+            Created[&Value] = Inner;
+        }
+    }
+    else if (const auto* Struct = CastField<FStructProperty>(Property))
+    {
+        if (Value.is_object())
+        {
+            CreateInStruct(Struct->GetStruct(), Value, Owner, ValuePtr, Key);
+        }
+    }
+    else if (const auto* Array = CastField<FArrayProperty>(Property))
+    {
+        if (Value.is_array())
+        {
+            for (SIZE_T Index = 0; Index < Value.size(); ++Index)
+            {
+                CreateInValue(Array->GetInner(), Value[Index], Owner, nullptr, IndexKey(Key, static_cast<int32>(Index)));
+            }
+        }
+    }
+    else if (const auto* Set = CastField<FSetProperty>(Property))
+    {
+        if (Value.is_array())
+        {
+            for (SIZE_T Index = 0; Index < Value.size(); ++Index)
+            {
+                CreateInValue(Set->GetElementProperty(), Value[Index], Owner, nullptr,
+                              IndexKey(Key, static_cast<int32>(Index)));
+            }
+        }
+    }
+    else if (const auto* Map = CastField<FMapProperty>(Property))
+    {
+        if (Value.is_array())
+        {
+            for (SIZE_T Index = 0; Index < Value.size(); ++Index)
+            {
+                const FJson& Pair = Value[Index];
+                if (Pair.is_array() && Pair.size() == 2)
+                {
+                    const FString PairKey = IndexKey(Key, static_cast<int32>(Index));
+                    CreateInValue(Map->GetKeyProperty(), Pair[0], Owner, nullptr, IndexKey(PairKey, 0));
+                    CreateInValue(Map->GetValueProperty(), Pair[1], Owner, nullptr, IndexKey(PairKey, 1));
+                }
+            }
+        }
+        else if (Value.is_object())
+        {
+            for (auto It = Value.begin(); It != Value.end(); ++It)
+            {
+                CreateInValue(Map->GetValueProperty(), It.value(), Owner, nullptr, JoinKey(Key, It.key()));
+            }
+        }
+    }
+}
+
+UObject* FFileReader::CreateInnerObject(const FJson& Node, const UClass* Limit, UObject* Outer, const FString& Key)
+{
+    UClass* Class = nullptr;
+    const auto ClassIt = Node.find("Class");
+    if (ClassIt == Node.end())
+    {
+        Class = const_cast<UClass*>(Limit);
+        if (Class->HasAnyClassFlags(CLASS_Abstract))
+        {
+            Error(Key, "the field's class " + Class->GetName() + " is abstract, so the object must name its \"Class\"");
+            return nullptr;
+        }
+    }
+    else if (!ClassIt->is_string())
+    {
+        Error(JoinKey(Key, "Class"), "expected a string");
+        return nullptr;
+    }
+    else
+    {
+        Class = ResolveClass(ToFString(*ClassIt), Limit, JoinKey(Key, "Class"), true);
+    }
+    if (!Class)
+    {
+        return nullptr;
+    }
+    FName Name;
+    if (const auto NameIt = Node.find("Name"); NameIt != Node.end())
+    {
+        if (!NameIt->is_string() || NameIt->get_ref<const std::string&>().empty())
+        {
+            Error(JoinKey(Key, "Name"), "expected a non-empty string");
+            return nullptr;
+        }
+        Name = FName(ToFString(*NameIt));
+        if (FObjectHash::Find(Outer, Name))
+        {
+            Error(JoinKey(Key, "Name"), "duplicate name '" + Name.ToString() + "'");
+            return nullptr;
+        }
+    }
+    UObject* Inner = NewObject<UObject>(Outer, Class, Name, RF_Public | RF_WasLoaded);
+    if (!Inner)
+    {
+        Error(Key, "cannot create an object of class " + Class->GetName());
+        return nullptr;
+    }
+    Record.Objects.Add(Inner);
+    if (!Name.IsNone())
+    {
+        if (Named.Contains(Name))
+        {
+            AmbiguousNames.Add(Name);
+        }
+        Named.Add(Name, Inner);
+    }
+    CreateInObject(Inner, Node, Key);
+    return Inner;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Pass 2: values.
+
+void FFileReader::ReadObject(UObject* Object, const FJson& Node, const FString& Key)
+{
+    for (auto It = Node.begin(); It != Node.end(); ++It)
+    {
+        if (IsReservedKey(It.key()))
+        {
+            continue;
+        }
+        const FString FieldKey = JoinKey(Key, It.key());
+        if (FProperty* Property = FindProperty(Object->GetClass(), It.key()))
+        {
+            ReadValue(Property, Property->ContainerPtrToValuePtr(Object), It.value(), Object, FieldKey);
+        }
+        else if (UObject* Subobject = Object->GetDefaultSubobjectByName(FName(It.key())))
+        {
+            if (It.value().is_object())
+            {
+                ReadObject(Subobject, It.value(), FieldKey);
+            }
+            else
+            {
+                Error(FieldKey, "a subobject takes an object of values, not " + JsonTypeName(It.value()));
+            }
+        }
+        else
+        {
+            Error(FieldKey, "unknown property '" + FString(It.key()) + "' of " + Object->GetClass()->GetName());
+        }
+    }
+}
+
+void FFileReader::ReadStructFields(const UStruct* Type, void* Data, const FJson& Node, UObject* Owner,
+                                   const FString& Key)
+{
+    for (auto It = Node.begin(); It != Node.end(); ++It)
+    {
+        const FString FieldKey = JoinKey(Key, It.key());
+        if (FProperty* Property = FindProperty(Type, It.key()))
+        {
+            ReadValue(Property, Property->ContainerPtrToValuePtr(Data), It.value(), Owner, FieldKey);
+        }
+        else
+        {
+            Error(FieldKey, "unknown field '" + FString(It.key()) + "' of " + Type->GetName());
+        }
+    }
+}
+
+void FFileReader::ReadNumber(const FNumericProperty* Property, void* Value, const FJson& Json, const FString& Key)
+{
+    if (!Json.is_number())
+    {
+        Error(Key, "expected a number, not " + JsonTypeName(Json));
+        return;
+    }
+    if (Property->IsFloatingPoint())
+    {
+        const double Number = Json.get<double>();
+        const bool bIsFloat = Property->GetNumericKind() == FNumericProperty::ENumericKind::Float;
+        if (!std::isfinite(Number) || (bIsFloat && std::fabs(Number) > std::numeric_limits<float>::max()))
+        {
+            Error(Key, "value out of range for " + Property->GetCPPType());
+            return;
+        }
+        Property->SetFloatingPointPropertyValue(Value, Number);
+        return;
+    }
+    if (Json.is_number_unsigned())
+    {
+        const uint64 Number = Json.get<uint64>();
+        if (!Property->CanHoldUnsignedValue(Number))
+        {
+            Error(Key, FString::Printf("value %llu out of range for %s", static_cast<unsigned long long>(Number),
+                                       *Property->GetCPPType()));
+            return;
+        }
+        Property->SetUIntPropertyValue(Value, Number);
+        return;
+    }
+    if (Json.is_number_integer())
+    {
+        const int64 Number = Json.get<int64>();
+        if (!Property->CanHoldValue(Number))
+        {
+            Error(Key, FString::Printf("value %lld out of range for %s", static_cast<long long>(Number),
+                                       *Property->GetCPPType()));
+            return;
+        }
+        Property->SetIntPropertyValue(Value, Number);
+        return;
+    }
+    const double Number = Json.get<double>();
+    Error(Key, std::isfinite(Number) && std::trunc(Number) == Number
+                   ? "value out of range for " + Property->GetCPPType()
+                   : "expected an integer for " + Property->GetCPPType());
+}
+
+UObject* FFileReader::ResolveObjectPath(const FString& Path, const UClass* Limit, const FString& Key)
+{
+    if (!Path.StartsWith("/Game/") && !Path.StartsWith("/Script/"))
+    {
+        Error(Key, "'" + Path + "' is not an object path (\"/Game/...\", \"/Script/...\" or \"#Name\")");
+        return nullptr;
+    }
+    const FString Redirected = FCoreRedirects::GetRedirectedName(ECoreRedirectFlags::Type_Object, Path);
+    UObject* Found = nullptr;
+    if (Redirected.StartsWith("/Game/"))
+    {
+        FAssetRecord* Target = LoadPackage(PackagePathOf(Redirected), &Record);
+        if (!Target)
+        {
+            Error(Key, "malformed or forbidden path '" + Redirected + "'");
+            return nullptr;
+        }
+        if (Target->State == EAssetState::Failed)
+        {
+            Error(Key, "'" + Redirected + "' failed to load");
+            return nullptr;
+        }
+        Found = Redirected.Contains(".") || Redirected.Contains(":") ? StaticFindObject(nullptr, nullptr, Redirected)
+                                                                     : Target->Asset;
+    }
+    else
+    {
+        Found = StaticFindObject(nullptr, nullptr, Redirected);
+    }
+    if (!Found)
+    {
+        Error(Key, "missing object '" + Redirected + "'");
+        return nullptr;
+    }
+    if (Limit && !Found->IsA(Limit))
+    {
+        Error(Key, "'" + Redirected + "' is a " + Found->GetClass()->GetName() + ", not a " + Limit->GetName());
+        return nullptr;
+    }
+    return Found;
+}
+
+void FFileReader::ReadObjectReference(const FObjectPropertyBase* Property, void* Value, const FJson& Json,
+                                      UObject* Owner, const FString& Key)
+{
+    if (const auto* ClassProperty = CastField<FClassProperty>(Property))
+    {
+        if (Json.is_null())
+        {
+            Property->SetObjectPropertyValue(Value, nullptr);
+        }
+        else if (!Json.is_string())
+        {
+            Error(Key, "expected a class path, not " + JsonTypeName(Json));
+        }
+        else if (UClass* Class = ResolveClass(ToFString(Json), ClassProperty->GetMetaClass(), Key, false))
+        {
+            Property->SetObjectPropertyValue(Value, Class);
+        }
+        return;
+    }
+    if (Json.is_null())
+    {
+        Property->SetObjectPropertyValue(Value, nullptr);
+        return;
+    }
+    if (Json.is_object())
+    {
+        const auto Found = Created.find(&Json);
+        if (Found != Created.end())
+        {
+            Property->SetObjectPropertyValue(Value, Found->second);
+            ReadObject(Found->second, Json, Key);
+        }
+        return;
+    }
+    if (!Json.is_string())
+    {
+        Error(Key, "expected an object path, an inner object or null, not " + JsonTypeName(Json));
+        return;
+    }
+    const FString Path = ToFString(Json);
+    if (Path == "None" || Path.IsEmpty())
+    {
+        Property->SetObjectPropertyValue(Value, nullptr);
+        return;
+    }
+    UObject* Target = nullptr;
+    if (Path.StartsWith("#"))
+    {
+        const FName Name(Path.Mid(1));
+        if (AmbiguousNames.Contains(Name))
+        {
+            Error(Key, "'" + Path + "' names more than one object of this file");
+            return;
+        }
+        UObject* const* Inner = Named.Find(Name);
+        if (!Inner)
+        {
+            Error(Key, "no object of this file is named '" + Path.Mid(1) + "'");
+            return;
+        }
+        Target = *Inner;
+        if (!Target->IsA(Property->GetPropertyClass()))
+        {
+            Error(Key, "'" + Path + "' is a " + Target->GetClass()->GetName() + ", not a " +
+                           Property->GetPropertyClass()->GetName());
+            return;
+        }
+    }
+    else
+    {
+        Target = ResolveObjectPath(Path, Property->GetPropertyClass(), Key);
+        if (!Target)
+        {
+            return;
+        }
+    }
+    (void)Owner;
+    Property->SetObjectPropertyValue(Value, Target);
+}
+
+void FFileReader::ReadMap(const FMapProperty* Property, void* Value, const FJson& Json, UObject* Owner,
+                          const FString& Key)
+{
+    const FMapOps& Ops = Property->GetMapOps();
+    const FContentLimits& Limits = FContentLoader::Get().GetLimits();
+    if (!Json.is_array() && !Json.is_object())
+    {
+        Error(Key, "expected an array of [key, value] pairs, not " + JsonTypeName(Json));
+        return;
+    }
+    if (Json.size() > static_cast<SIZE_T>(Limits.MaxArrayLength))
+    {
+        Error(Key, FString::Printf("more than %d entries", Limits.MaxArrayLength));
+        return;
+    }
+    Ops.Empty(Value);
+    auto AddPair = [&](const FJson& KeyJson, const FJson& ValueJson, const FString& PairKey, const FString& ValueKey)
+    {
+        FScratchValue PairKeyValue(Property->GetKeyProperty());
+        FScratchValue PairValue(Property->GetValueProperty());
+        const int32 Before = Errors.Num();
+        ReadValue(Property->GetKeyProperty(), PairKeyValue.Get(), KeyJson, Owner, PairKey);
+        ReadValue(Property->GetValueProperty(), PairValue.Get(), ValueJson, Owner, ValueKey);
+        if (Errors.Num() == Before)
+        {
+            Ops.Add(Value, PairKeyValue.Get(), PairValue.Get());
+        }
+    };
+    if (Json.is_object())
+    {
+        for (auto It = Json.begin(); It != Json.end(); ++It)
+        {
+            const FString EntryKey = JoinKey(Key, It.key());
+            AddPair(FJson(It.key()), It.value(), EntryKey, EntryKey);
+        }
+        return;
+    }
+    for (SIZE_T Index = 0; Index < Json.size(); ++Index)
+    {
+        const FJson& Pair = Json[Index];
+        const FString PairKey = IndexKey(Key, static_cast<int32>(Index));
+        if (!Pair.is_array() || Pair.size() != 2)
+        {
+            Error(PairKey, "expected a [key, value] pair");
+            continue;
+        }
+        AddPair(Pair[0], Pair[1], IndexKey(PairKey, 0), IndexKey(PairKey, 1));
+    }
+}
+
+void FFileReader::ReadValue(const FProperty* Property, void* Value, const FJson& Json, UObject* Owner,
+                            const FString& Key)
+{
+    const FContentLimits& Limits = FContentLoader::Get().GetLimits();
+    if (const auto* Bool = CastField<FBoolProperty>(Property))
+    {
+        if (!Json.is_boolean())
+        {
+            Error(Key, "expected true or false, not " + JsonTypeName(Json));
+            return;
+        }
+        Bool->SetPropertyValue(Value, Json.get<bool>());
+    }
+    else if (const auto* Numeric = CastField<FNumericProperty>(Property))
+    {
+        ReadNumber(Numeric, Value, Json, Key);
+    }
+    else if (const auto* Enum = CastField<FEnumProperty>(Property))
+    {
+        if (!Json.is_string())
+        {
+            Error(Key, "expected an enumerator name, not " + JsonTypeName(Json));
+            return;
+        }
+        const int64 EnumValue = Enum->GetEnum()->GetValueByNameString(ToFString(Json));
+        if (EnumValue == INDEX_NONE)
+        {
+            Error(Key, "unknown enumerator '" + ToFString(Json) + "' of " + Enum->GetEnum()->GetName());
+            return;
+        }
+        Enum->SetValue(Value, EnumValue);
+    }
+    else if (CastField<FNameProperty>(Property) || CastField<FStrProperty>(Property) ||
+             CastField<FTextProperty>(Property))
+    {
+        if (!Json.is_string())
+        {
+            Error(Key, "expected a string, not " + JsonTypeName(Json));
+            return;
+        }
+        if (CastField<FNameProperty>(Property))
+        {
+            *static_cast<FName*>(Value) = FName(ToFString(Json));
+        }
+        else if (CastField<FStrProperty>(Property))
+        {
+            *static_cast<FString*>(Value) = ToFString(Json);
+        }
+        else
+        {
+            *static_cast<FText*>(Value) = FText::FromString(ToFString(Json));
+        }
+    }
+    else if (const auto* Struct = CastField<FStructProperty>(Property))
+    {
+        UScriptStruct* Type = Struct->GetStruct();
+        TArray<FProperty*> Fields;
+        if (Json.is_object())
+        {
+            ReadStructFields(Type, Value, Json, Owner, Key);
+        }
+        else if (Json.is_string() && Type->HasTextForm())
+        {
+            if (!Type->ImportText(Value, ToFString(Json)))
+            {
+                Error(Key, "'" + ToFString(Json) + "' is not a valid " + Type->GetName());
+            }
+        }
+        else if (Json.is_array() && IsAllNumeric(Type, Fields))
+        {
+            if (Json.size() != static_cast<SIZE_T>(Fields.Num()))
+            {
+                Error(Key, FString::Printf("expected %d numbers for %s", Fields.Num(), *Type->GetName()));
+                return;
+            }
+            for (int32 Index = 0; Index < Fields.Num(); ++Index)
+            {
+                ReadValue(Fields[Index], Fields[Index]->ContainerPtrToValuePtr(Value), Json[static_cast<SIZE_T>(Index)],
+                          Owner, IndexKey(Key, Index));
+            }
+        }
+        else
+        {
+            Error(Key, "expected an object of " + Type->GetName() + " fields, not " + JsonTypeName(Json));
+        }
+    }
+    else if (const auto* Object = CastField<FObjectPropertyBase>(Property))
+    {
+        ReadObjectReference(Object, Value, Json, Owner, Key);
+    }
+    else if (CastField<FSoftObjectProperty>(Property))
+    {
+        if (!Json.is_string() && !Json.is_null())
+        {
+            Error(Key, "expected an object path, not " + JsonTypeName(Json));
+            return;
+        }
+        static_cast<FSoftObjectPath*>(Value)->SetPath(Json.is_null() ? FString() : ToFString(Json));
+    }
+    else if (const auto* Array = CastField<FArrayProperty>(Property))
+    {
+        if (!Json.is_array())
+        {
+            Error(Key, "expected an array, not " + JsonTypeName(Json));
+            return;
+        }
+        if (Json.size() > static_cast<SIZE_T>(Limits.MaxArrayLength))
+        {
+            Error(Key, FString::Printf("more than %d elements", Limits.MaxArrayLength));
+            return;
+        }
+        const FArrayOps& Ops = Array->GetArrayOps();
+        Ops.Resize(Value, 0);
+        Ops.Resize(Value, static_cast<int32>(Json.size()));
+        for (SIZE_T Index = 0; Index < Json.size(); ++Index)
+        {
+            ReadValue(Array->GetInner(), Ops.GetElement(Value, static_cast<int32>(Index)), Json[Index], Owner,
+                      IndexKey(Key, static_cast<int32>(Index)));
+        }
+    }
+    else if (const auto* Map = CastField<FMapProperty>(Property))
+    {
+        ReadMap(Map, Value, Json, Owner, Key);
+    }
+    else if (const auto* Set = CastField<FSetProperty>(Property))
+    {
+        if (!Json.is_array() || Json.size() > static_cast<SIZE_T>(Limits.MaxArrayLength))
+        {
+            Error(Key, "expected an array of at most " + FString::FromInt(Limits.MaxArrayLength) + " elements");
+            return;
+        }
+        const FSetOps& Ops = Set->GetSetOps();
+        Ops.Empty(Value);
+        for (SIZE_T Index = 0; Index < Json.size(); ++Index)
+        {
+            FScratchValue Element(Set->GetElementProperty());
+            const int32 Before = Errors.Num();
+            ReadValue(Set->GetElementProperty(), Element.Get(), Json[Index], Owner, IndexKey(Key, static_cast<int32>(Index)));
+            if (Errors.Num() == Before)
+            {
+                Ops.Add(Value, Element.Get());
+            }
+        }
+    }
+    else
+    {
+        Error(Key, "property '" + Property->GetName() + "' of type " + Property->GetCPPType() +
+                       " cannot be set from content");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Content classes.
+
+namespace
+{
+/** A content class's values, applied to every new object of it (its default object included). */
+class FJsonClassDefaults final : public IClassDefaults
+{
+public:
+    FJsonClassDefaults(std::shared_ptr<const FJson> InDefaults, std::shared_ptr<const FJson> InComponents,
+                       const FAssetRecord& Source)
+        : Defaults(std::move(InDefaults)), Components(std::move(InComponents))
+    {
+        // A record of its own: the loader's records may be forgotten while the class lives on.
+        Record.PackagePath = Source.PackagePath;
+        Record.File = Source.File;
+        Record.Package = Source.Package;
+        Record.State = EAssetState::Loaded;
+    }
+
+    void Apply(UObject* Object) const override
+    {
+        TArray<FLoadError> ApplyErrors;
+        FFileReader Reader(Record, ApplyErrors);
+        ApplyWith(Reader, Object);
+        Record.Objects.Reset();
+        Record.DependsOn.Reset();
+        for (const FLoadError& Error : ApplyErrors)
+        {
+            UE_LOG(LogTemp, Error, "%s", *Error.ToString());
+        }
+    }
+
+    /** Applies with a given reader, so that the class's own load can collect the errors. */
+    void ApplyWith(FFileReader& Reader, UObject* Object) const
+    {
+        if (Defaults)
+        {
+            Reader.ApplyToObject(Object, *Defaults, "Defaults");
+        }
+        if (Components)
+        {
+            AddComponents(Reader, Object);
+        }
+    }
+
+private:
+    void AddComponents(FFileReader& Reader, UObject* Object) const
+    {
+        for (SIZE_T Index = 0; Index < Components->size(); ++Index)
+        {
+            const FJson& Entry = (*Components)[Index];
+            const FString Key = IndexKey("Components", static_cast<int32>(Index));
+            if (!Entry.is_object() || !Entry.contains("Class") || !Entry["Class"].is_string())
+            {
+                Reader.Error(Key, "a component names its \"Class\"");
+                continue;
+            }
+            UClass* ComponentBase = FindClassByName("/Script/Engine.ActorComponent");
+            UClass* Class = Reader.ResolveClass(ToFString(Entry["Class"]), ComponentBase ? ComponentBase : UObject::StaticClass(),
+                                                JoinKey(Key, "Class"), true);
+            if (!Class)
+            {
+                continue;
+            }
+            FName Name;
+            if (Entry.contains("Name") && Entry["Name"].is_string())
+            {
+                Name = FName(ToFString(Entry["Name"]));
+            }
+            UObject* Component = NewObject<UObject>(Object, Class, Name, RF_Public);
+            if (!Component)
+            {
+                Reader.Error(Key, "cannot create the component (is its name taken?)");
+                continue;
+            }
+            FJson Values = FJson::object();
+            FName ParentName;
+            FName SocketName;
+            for (auto It = Entry.begin(); It != Entry.end(); ++It)
+            {
+                if (It.key() == "Parent" && It.value().is_string())
+                {
+                    ParentName = FName(ToFString(It.value()));
+                }
+                else if (It.key() == "Socket" && It.value().is_string())
+                {
+                    SocketName = FName(ToFString(It.value()));
+                }
+                else if (It.key() != "Class" && It.key() != "Name")
+                {
+                    Values[It.key()] = It.value();
+                }
+            }
+            Reader.ApplyToObject(Component, Values, Key);
+            if (FContentHooks::AttachComponent)
+            {
+                FContentHooks::AttachComponent(Object, Component, ParentName, SocketName);
+            }
+        }
+    }
+
+    std::shared_ptr<const FJson> Defaults;
+    std::shared_ptr<const FJson> Components;
+    mutable FAssetRecord Record;
+};
+} // namespace
+
+UObject* FFileReader::ReadContentClass(const FJson& Root, const FString& AssetName)
+{
+    for (auto It = Root.begin(); It != Root.end(); ++It)
+    {
+        if (It.key() != "Class" && It.key() != "Parent" && It.key() != "Defaults" && It.key() != "Components")
+        {
+            Error(FString(It.key()), "unknown key of a class (\"Parent\", \"Defaults\" and \"Components\" are known)");
+        }
+    }
+    const auto ParentIt = Root.find("Parent");
+    if (ParentIt == Root.end() || !ParentIt->is_string())
+    {
+        Error("Parent", "a class names its parent class as a string");
+        return nullptr;
+    }
+    UClass* Parent = ResolveClass(ToFString(*ParentIt), UObject::StaticClass(), "Parent", false);
+    if (!Parent || HasErrors())
+    {
+        return nullptr;
+    }
+    std::shared_ptr<const FJson> Defaults;
+    std::shared_ptr<const FJson> Components;
+    if (const auto DefaultsIt = Root.find("Defaults"); DefaultsIt != Root.end())
+    {
+        if (!DefaultsIt->is_object())
+        {
+            Error("Defaults", "expected an object of property values");
+            return nullptr;
+        }
+        Defaults = std::make_shared<const FJson>(*DefaultsIt);
+    }
+    if (const auto ComponentsIt = Root.find("Components"); ComponentsIt != Root.end())
+    {
+        if (!ComponentsIt->is_array())
+        {
+            Error("Components", "expected an array of components");
+            return nullptr;
+        }
+        Components = std::make_shared<const FJson>(*ComponentsIt);
+    }
+
+    const FString ClassName = AssetName + "_C";
+    UClass* Class = NewObject<UClass>(Record.Package, FName(ClassName), RF_Public | RF_Standalone | RF_WasLoaded);
+    Class->SetSuperStruct(Parent);
+    Class->SetClassConstructor(Parent->GetClassConstructor());
+    Class->SetConfigName(Parent->GetConfigName());
+    Class->SetPrefixedName(ClassName);
+    Class->AddClassFlags(CLASS_CompiledFromContent);
+    Record.Asset = Class;
+    Record.Objects.Add(Class);
+
+    // The default object is built and checked now, with this file's errors; later objects get the same values.
+    auto Applier = std::make_shared<FJsonClassDefaults>(Defaults, Components, Record);
+    Applier->ApplyWith(*this, Class->GetDefaultObject());
+    Class->AddContentDefaults(TSharedPtr<IClassDefaults>(Applier));
+    FReflectionRegistry::Get().RegisterClassName(Class);
+    return Class;
+}
+} // namespace AssetsPrivate

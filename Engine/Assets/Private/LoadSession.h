@@ -1,0 +1,131 @@
+// The loader's internals: per-asset records, the load session, and the reader of one file.
+#pragma once
+
+#include "Assets/AssetLoader.h"
+#include "CoreUObject/CoreUObject.h"
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace AssetsPrivate
+{
+using FJson = nlohmann::ordered_json;
+
+enum class EAssetState : uint8
+{
+    Loading,
+    Loaded,
+    Failed,
+};
+
+/** One content file: its state, its objects and what it referenced. */
+struct FAssetRecord
+{
+    FString PackagePath;
+    FString File;
+    EAssetState State = EAssetState::Loading;
+    UPackage* Package = nullptr;
+    UObject* Asset = nullptr;
+    TArray<FLoadError> Errors;
+    TArray<FAssetRecord*> DependsOn;
+    /** Objects made from this file, for PostLoad. */
+    TArray<UObject*> Objects;
+};
+
+/** Every record, by package path (case-insensitive). */
+class FAssetRegistry
+{
+public:
+    static FAssetRegistry& Get();
+    FAssetRecord* Find(const FString& PackagePath);
+    FAssetRecord* Add(const FString& PackagePath);
+    void Reset();
+
+private:
+    std::unordered_map<std::string, std::unique_ptr<FAssetRecord>> Records;
+};
+
+/**
+ * The outermost load and everything it pulls in. When it ends, assets that depend on a failed one fail
+ * too, and the survivors get PostLoad.
+ */
+class FLoadSession
+{
+public:
+    static FLoadSession* GetCurrent();
+    FLoadSession();
+    ~FLoadSession();
+    FLoadSession(const FLoadSession&) = delete;
+    FLoadSession& operator=(const FLoadSession&) = delete;
+
+    void Track(FAssetRecord* Record) { Records.Add(Record); }
+    int32 Depth = 0;
+
+private:
+    void Finish();
+
+    FLoadSession* Outer;
+    TArray<FAssetRecord*> Records;
+};
+
+/** Loads (or finds) the package of a "/Game/..." path; null when it cannot exist. */
+FAssetRecord* LoadPackage(const FString& PackagePath, FAssetRecord* Referrer);
+/** "/Game/Dir/Name.Name:Inner" -> "/Game/Dir/Name". */
+FString PackagePathOf(const FString& Path);
+/** Marks every object of a failed package destroyed. */
+void DestroyPackageContents(UPackage* Package);
+
+/** Reads one file's JSON into objects, in two passes: create the objects, then set the values. */
+class FFileReader
+{
+public:
+    FFileReader(FAssetRecord& InRecord, TArray<FLoadError>& InErrors) : Record(InRecord), Errors(InErrors) {}
+
+    /** The file's top object (a plain asset or a content class). */
+    UObject* ReadAsset(const FJson& Root, const FString& AssetName);
+    /** Applies an object's JSON (pass 1 and pass 2) onto an existing object. */
+    void ApplyToObject(UObject* Object, const FJson& Node, const FString& KeyPrefix);
+
+    void Error(const FString& Key, const FString& Reason);
+    bool HasErrors() const { return Errors.Num() > ErrorsAtStart; }
+
+    /** Resolves a class name or path, loading content classes; errors when it is not Limit or below it. */
+    UClass* ResolveClass(const FString& Name, const UClass* Limit, const FString& Key, bool bForInstance);
+
+private:
+    UObject* ReadContentClass(const FJson& Root, const FString& AssetName);
+
+    // Pass 1: objects.
+    void CreateInObject(UObject* Object, const FJson& Node, const FString& Key);
+    void CreateInStruct(const UStruct* Type, const FJson& Node, UObject* Owner, void* Data, const FString& Key);
+    void CreateInValue(const FProperty* Property, const FJson& Value, UObject* Owner, void* ValuePtr,
+                       const FString& Key);
+    UObject* CreateInnerObject(const FJson& Node, const UClass* Limit, UObject* Outer, const FString& Key);
+
+    // Pass 2: values.
+    void ReadObject(UObject* Object, const FJson& Node, const FString& Key);
+    void ReadStructFields(const UStruct* Type, void* Data, const FJson& Node, UObject* Owner, const FString& Key);
+    void ReadValue(const FProperty* Property, void* Value, const FJson& Json, UObject* Owner, const FString& Key);
+    void ReadNumber(const FNumericProperty* Property, void* Value, const FJson& Json, const FString& Key);
+    void ReadObjectReference(const FObjectPropertyBase* Property, void* Value, const FJson& Json, UObject* Owner,
+                             const FString& Key);
+    void ReadMap(const FMapProperty* Property, void* Value, const FJson& Json, UObject* Owner, const FString& Key);
+    UObject* ResolveObjectPath(const FString& Path, const UClass* Limit, const FString& Key);
+
+    FProperty* FindProperty(const UStruct* Type, const std::string& Name) const;
+    bool IsReservedKey(const std::string& Name) const { return Name == "Class" || Name == "Name"; }
+
+    FAssetRecord& Record;
+    TArray<FLoadError>& Errors;
+    int32 ErrorsAtStart = Errors.Num();
+    std::unordered_map<const FJson*, UObject*> Created;
+    TMap<FName, UObject*> Named;
+    TSet<FName> AmbiguousNames;
+};
+
+FString JoinKey(const FString& Prefix, const std::string& Name);
+FString IndexKey(const FString& Prefix, int32 Index);
+} // namespace AssetsPrivate

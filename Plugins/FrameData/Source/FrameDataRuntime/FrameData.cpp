@@ -1,0 +1,4 @@
+// Reflection of the frame-data asset.
+#include "FrameDataRuntime/FrameData.h"
+
+IMPLEMENT_CLASS(UFrameData, "/Script/FrameDataRuntime") {}

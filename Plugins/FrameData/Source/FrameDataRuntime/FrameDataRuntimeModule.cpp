@@ -1,0 +1,4 @@
+// The frame-data module: no start-up work of its own.
+#include "CoreUObject/Modules/ModuleManager.h"
+
+IMPLEMENT_MODULE(FDefaultModuleImpl, FrameDataRuntime)

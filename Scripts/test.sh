@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Sets up the machine if needed, then runs the whole test suite twice (normal build and the
+# AddressSanitizer + UndefinedBehaviorSanitizer build) and the content-loader fuzzer for a bounded time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+Scripts/setup.sh
+Jobs=$(nproc)
+FuzzSeconds=${KVR_FUZZ_SECONDS:-60}
+
+echo "== Normal build"
+cmake -S . -B Build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVR_SDL=OFF >/dev/null
+cmake --build Build/release -j"$Jobs"
+ctest --test-dir Build/release --output-on-failure -j"$Jobs"
+
+echo "== Sanitizer build"
+cmake -S . -B Build/sanitize -DCMAKE_BUILD_TYPE=Debug -DKVR_SANITIZE=ON -DKVR_BENCHMARKS=OFF -DKVR_SDL=OFF >/dev/null
+cmake --build Build/sanitize -j"$Jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir Build/sanitize --output-on-failure -j"$Jobs"
+
+echo "== Content loader fuzzing (${FuzzSeconds} s)"
+cmake -S . -B Build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DKVR_FUZZ=ON \
+    -DKVR_TESTS=OFF -DKVR_BENCHMARKS=OFF -DKVR_SDL=OFF >/dev/null
+cmake --build Build/fuzz --target kvr-fuzz-content -j"$Jobs"
+mkdir -p Build/fuzz/corpus
+ASAN_OPTIONS=detect_leaks=0 Build/fuzz/Tests/Fuzz/kvr-fuzz-content -max_total_time="$FuzzSeconds" -timeout=10 \
+    -rss_limit_mb=2048 -dict=Tests/Fuzz/content.dict -print_final_stats=1 \
+    Build/fuzz/corpus Tests/Fuzz/Seeds $( [ -d Content ] && echo Content )
+echo "== All tests passed"

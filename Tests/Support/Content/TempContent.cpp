@@ -1,0 +1,33 @@
+// Scratch content roots for tests.
+#include "Support/Content/TempContent.h"
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+FTempContent::FTempContent() : PreviousRoot(FContentLoader::Get().GetContentRoot())
+{
+    static int32 Counter = 0;
+    const std::filesystem::path Path = std::filesystem::temp_directory_path() /
+                                       ("kvr-content-" + std::to_string(getpid()) + "-" + std::to_string(Counter++));
+    std::filesystem::remove_all(Path);
+    std::filesystem::create_directories(Path);
+    Root = FString(Path.string());
+    FContentLoader::Get().SetContentRoot(Root);
+    FContentLoader::Get().ClearErrors();
+}
+
+FTempContent::~FTempContent()
+{
+    FContentLoader::Get().SetContentRoot(PreviousRoot);
+    FContentLoader::Get().ClearErrors();
+    std::error_code Ignored;
+    std::filesystem::remove_all(Root.ToStdString(), Ignored);
+}
+
+void FTempContent::Write(const std::string& RelativePath, const std::string& Text) const
+{
+    const std::filesystem::path Path = std::filesystem::path(Root.ToStdString()) / RelativePath;
+    std::filesystem::create_directories(Path.parent_path());
+    std::ofstream(Path, std::ios::binary) << Text;
+}
