@@ -1,4 +1,10 @@
 // Reflection of the animation asset base.
 #include "Animation/AnimationAsset.h"
 
-IMPLEMENT_CLASS(UAnimationAsset, "/Script/Engine") { Builder.SetClassFlags(CLASS_Abstract); }
+#include "Animation/Skeleton.h"
+
+IMPLEMENT_CLASS(UAnimationAsset, "/Script/Engine")
+{
+    Builder.SetClassFlags(CLASS_Abstract);
+    REFLECT_PROPERTY(Skeleton);
+}

@@ -99,7 +99,7 @@ private:
     template <SIZE_T... I, typename... ArgsT>
     void ConstructFrom(std::index_sequence<I...>, ArgsT&&... Args)
     {
-        auto ArgsTuple = std::forward_as_tuple(std::forward<ArgsT>(Args)...);
+        [[maybe_unused]] auto ArgsTuple = std::forward_as_tuple(std::forward<ArgsT>(Args)...);
         ((ConstructOne<I>(ArgsTuple)), ...);
     }
     template <SIZE_T I, typename TupleT>

@@ -29,13 +29,13 @@ void AddParms(UFunction* Function, std::initializer_list<const char*> Names, TTy
               std::index_sequence<I...>)
 {
     using Layout = typename TBlockOf<R, A...>::LayoutType;
-    const TArray<const char*> NameList(Names.begin(), static_cast<int32>(Names.size()));
-    auto ParmName = [&NameList](SIZE_T Index) -> FName
+    [[maybe_unused]] const TArray<const char*> NameList(Names.begin(), static_cast<int32>(Names.size()));
+    [[maybe_unused]] auto ParmName = [&NameList](SIZE_T Index) -> FName
     {
         return static_cast<int32>(Index) < NameList.Num() ? FName(NameList[static_cast<int32>(Index)])
                                                           : FName(FString::Printf("Param%d", static_cast<int>(Index)));
     };
-    auto ParmFlags = []<typename P>() -> EPropertyFlags
+    [[maybe_unused]] auto ParmFlags = []<typename P>() -> EPropertyFlags
     {
         EPropertyFlags Flags = CPF_Parm;
         if constexpr (std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>>)
@@ -441,9 +441,9 @@ namespace ReflectionDetail
 template <typename... P, typename... ArgsT, SIZE_T... I>
 void CopyBackOutParms(TTypeList<P...>, std::index_sequence<I...>, void* Parms, ArgsT&&... Args)
 {
-    using Layout = TParmLayout<std::decay_t<P>...>;
-    auto ArgsTuple = std::forward_as_tuple(std::forward<ArgsT>(Args)...);
-    auto CopyOne = [&]<SIZE_T Index, typename ParmT>()
+    using Layout [[maybe_unused]] = TParmLayout<std::decay_t<P>...>;
+    [[maybe_unused]] auto ArgsTuple = std::forward_as_tuple(std::forward<ArgsT>(Args)...);
+    [[maybe_unused]] auto CopyOne = [&]<SIZE_T Index, typename ParmT>()
     {
         if constexpr (std::is_lvalue_reference_v<ParmT> && !std::is_const_v<std::remove_reference_t<ParmT>>)
         {

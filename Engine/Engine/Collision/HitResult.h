@@ -50,8 +50,5 @@ struct FHitResult
         return Component.Get();
     }
     bool IsValidBlockingHit() const { return bBlockingHit && !bStartPenetrating; }
-    void Reset(float InTime = 1.f)
-    {
-        *this = FHitResult(InTime);
-    }
+    void Reset(float InTime = 1.f) { *this = FHitResult(InTime); }
 };

@@ -25,7 +25,8 @@ struct FWorldShape
     FVector HalfExtent;
 
     static FWorldShape MakeSphere(const FVector& InCenter, float InRadius);
-    static FWorldShape MakeCapsule(const FVector& InCenter, const FQuat& InRotation, float InRadius, float InHalfHeight);
+    static FWorldShape MakeCapsule(const FVector& InCenter, const FQuat& InRotation, float InRadius,
+                                   float InHalfHeight);
     static FWorldShape MakeBox(const FVector& InCenter, const FQuat& InRotation, const FVector& InHalfExtent);
 
     /** A capsule's inner segment (its axis without the caps); a sphere's is its centre twice. */
@@ -55,9 +56,12 @@ bool ShapesOverlap(const FWorldShape& A, const FWorldShape& B);
 
 /**
  * Moves Moving along Delta (its rotation fixed) and reports the first contact with Target. Returns false
- * when they never meet. A start in overlap reports bStartPenetrating at Time 0.
+ * when they never meet. A start in overlap reports bStartPenetrating at Time 0. Time is the exact moment the
+ * shapes begin to overlap: a move that only grazes or slides along Target does not hit it, and shapes that
+ * touch at the start hit at Time 0 only when the move leads inward. Callers that stop there back off.
  */
-bool SweepShape(const FWorldShape& Moving, const FVector& Delta, const FWorldShape& Target, FShapeHit& OutHit);
+bool SweepShape(const FWorldShape& Moving, const FVector& Delta, const FWorldShape& Target,
+                FShapeHit& OutHit);
 
 /** A ray from Start to End against Target; a start inside Target hits at Time 0. */
 bool RaycastShape(const FVector& Start, const FVector& End, const FWorldShape& Target, FShapeHit& OutHit);

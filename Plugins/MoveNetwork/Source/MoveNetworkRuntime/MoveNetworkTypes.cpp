@@ -1,6 +1,6 @@
 // Reflection of the move definition, the cancel list and the player bindings.
-#include "FrameDataRuntime/FrameData.h"
 #include "Animation/AnimationAsset.h"
+#include "FrameDataRuntime/FrameData.h"
 #include "MoveNetworkRuntime/KVRMove.h"
 #include "MoveNetworkRuntime/KVRPlayerBindings.h"
 #include "MoveNetworkRuntime/MNNode.h"
@@ -27,7 +27,10 @@ IMPLEMENT_STRUCT(FKVRMove, "/Script/MoveNetworkRuntime")
     REFLECT_PROPERTY(AllowedNextMoves);
 }
 
-IMPLEMENT_STRUCT(FKVRMoveCancels, "/Script/MoveNetworkRuntime") { REFLECT_PROPERTY(Nodes); }
+IMPLEMENT_STRUCT(FKVRMoveCancels, "/Script/MoveNetworkRuntime")
+{
+    REFLECT_PROPERTY(Nodes);
+}
 
 IMPLEMENT_STRUCT(FKVRPlayerBindings, "/Script/MoveNetworkRuntime")
 {

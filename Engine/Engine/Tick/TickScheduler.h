@@ -1,0 +1,62 @@
+// FTickScheduler: a world's registered tick functions and the per-group runs of a frame.
+#pragma once
+
+#include "Engine/Tick/TickFunction.h"
+
+/** One entry of a frame trace: which step ran, and for ticks which object in which group and phase. */
+struct FWorldFrameTraceEvent
+{
+    enum class EStep : uint8
+    {
+        WorldTime,
+        Input,
+        Tick,
+        Timers,
+        Purge,
+    };
+
+    EStep Step = EStep::WorldTime;
+    ETickingGroup Group = TG_PrePhysics;
+    /** The TG_PrePhysics phase (1 to 4), 0 elsewhere. */
+    int32 Phase = 0;
+    const UObject* Object = nullptr;
+    float DeltaSeconds = 0.f;
+};
+
+using FWorldFrameTraceSink = TFunction<void(const FWorldFrameTraceEvent&)>;
+
+class FTickScheduler
+{
+public:
+    FTickScheduler();
+    ~FTickScheduler();
+    FTickScheduler(const FTickScheduler&) = delete;
+    FTickScheduler& operator=(const FTickScheduler&) = delete;
+
+    /** Adds a function; it first runs in the frame after this one. Nothing for one that cannot tick. */
+    void RegisterTickFunction(FTickFunction& Function);
+    void UnregisterTickFunction(FTickFunction& Function);
+
+    /** Starts a frame: functions registered from now on wait for the next one. */
+    void BeginFrame() { ++FrameNumber; }
+    /**
+     * Runs one group: takes the list of its functions as it stands now (TG_PrePhysics by phase), orders each
+     * phase by registration unless prerequisites say otherwise, and runs each function that is still
+     * registered, enabled and ready at its turn.
+     */
+    void RunTickGroup(ETickingGroup Group, float DeltaSeconds);
+
+    int32 NumRegistered() const { return Registered.Num(); }
+    void SetTraceSink(FWorldFrameTraceSink* InTrace) { Trace = InTrace; }
+
+private:
+    void BuildPhase(ETickingGroup Group, int32 Phase);
+    void Emit(FTickFunction* Function);
+
+    TArray<FTickFunction*> Registered;
+    TArray<FTickFunction*> Bucket;
+    TArray<FTickFunction*> Ordered;
+    uint64 FrameNumber = 1;
+    uint32 Stamp = 0;
+    FWorldFrameTraceSink* Trace = nullptr;
+};

@@ -1,0 +1,399 @@
+// UWorld: creation, the frame in its fixed order, spawning, begin and end of play, and the actor lists.
+#include "Engine/World/World.h"
+
+#include "Engine/Audio/Audio.h"
+#include "Engine/Collision/CollisionScene.h"
+#include "Engine/Debug/DebugDrawSink.h"
+#include "Engine/Effects/Effects.h"
+#include "Engine/GameFramework/Controller.h"
+#include "Engine/GameFramework/GameInstance.h"
+#include "Engine/GameFramework/GameModeBase.h"
+#include "Engine/GameFramework/PlayerController.h"
+#include "Engine/GameFramework/WorldSettings.h"
+#include "Engine/HUD/Canvas.h"
+#include "Engine/Input/InputDispatcher.h"
+#include "Engine/Rendering/RenderScene.h"
+#include "Engine/Timer/TimerManager.h"
+
+DEFINE_LOG_CATEGORY_STATIC(LogWorld, Log, All)
+
+IMPLEMENT_CLASS(UWorld, "/Script/Engine") {}
+
+namespace
+{
+constexpr int32 InitialActorCapacity = 256;
+}
+
+UWorld::UWorld()
+    : TimerManager(MakeUnique<FTimerManager>()), InputDispatcher(MakeUnique<FInputDispatcher>()),
+      DebugDrawSink(MakeUnique<FDebugDrawSink>()), RecordedAudio(MakeUnique<FRecordedAudio>()),
+      RecordedEffects(MakeUnique<FRecordedEffects>()), RenderScene(MakeUnique<FRenderScene>())
+{
+    Actors.Reserve(InitialActorCapacity);
+    BeginPlaySnapshot.Reserve(InitialActorCapacity);
+}
+
+UWorld::~UWorld() = default;
+
+UWorld* UWorld::CreateWorld(UGameInstance* GameInstance, FName WorldName, UClass* WorldSettingsClass,
+                            const AWorldSettings* WorldSettingsTemplate)
+{
+    UWorld* World = NewObject<UWorld>(GetTransientPackage(), WorldName);
+    if (!World)
+    {
+        return nullptr;
+    }
+    World->CollisionScene = CreateCollisionScene(World);
+    World->OwningGameInstance = GameInstance;
+    if (GameInstance)
+    {
+        GameInstance->SetWorld(World);
+    }
+    UClass* SettingsClass =
+        (WorldSettingsClass && WorldSettingsClass->IsChildOf(AWorldSettings::StaticClass()))
+            ? WorldSettingsClass
+            : AWorldSettings::StaticClass();
+    FActorSpawnParameters Parameters;
+    Parameters.Name = FName("WorldSettings");
+    if (WorldSettingsTemplate && SettingsClass->IsChildOf(WorldSettingsTemplate->GetClass()))
+    {
+        Parameters.Template = const_cast<AWorldSettings*>(WorldSettingsTemplate);
+    }
+    World->WorldSettings =
+        Cast<AWorldSettings>(World->SpawnActor(SettingsClass, nullptr, nullptr, Parameters));
+    return World;
+}
+
+AWorldSettings* UWorld::GetWorldSettings() const
+{
+    return WorldSettings.Get();
+}
+
+AGameModeBase* UWorld::GetAuthGameMode() const
+{
+    return GameMode.Get();
+}
+
+AGameModeBase* UWorld::SetGameMode(UClass* GameModeClass)
+{
+    if (GameMode.Get())
+    {
+        return GameMode.Get();
+    }
+    UClass* ModeClass = (GameModeClass && GameModeClass->IsChildOf(AGameModeBase::StaticClass()))
+                            ? GameModeClass
+                            : AGameModeBase::StaticClass();
+    FActorSpawnParameters Parameters;
+    Parameters.bDeferConstruction = true;
+    AGameModeBase* Mode = Cast<AGameModeBase>(SpawnActor(ModeClass, nullptr, nullptr, Parameters));
+    if (Mode)
+    {
+        // Known as the game mode before its own BeginPlay runs, so what it spawns can find it.
+        GameMode = Mode;
+        Mode->FinishSpawning(FTransform::Identity);
+    }
+    return Mode;
+}
+
+UCanvas* UWorld::GetCanvas()
+{
+    if (!Canvas.Get())
+    {
+        Canvas = NewObject<UCanvas>(this, FName("Canvas"));
+    }
+    return Canvas.Get();
+}
+
+void UWorld::SetFrameTraceSink(FWorldFrameTraceSink InSink)
+{
+    TraceSink = std::move(InSink);
+    TickScheduler.SetTraceSink(TraceSink ? &TraceSink : nullptr);
+}
+
+void UWorld::Trace(FWorldFrameTraceEvent::EStep Step)
+{
+    if (TraceSink)
+    {
+        FWorldFrameTraceEvent Event;
+        Event.Step = Step;
+        Event.DeltaSeconds = DeltaTimeSeconds;
+        TraceSink(Event);
+    }
+}
+
+AActor* UWorld::SpawnActor(UClass* Class, const FVector* Location, const FRotator* Rotation,
+                           const FActorSpawnParameters& SpawnParameters)
+{
+    const FTransform Transform(Rotation ? *Rotation : FRotator::ZeroRotator,
+                               Location ? *Location : FVector::ZeroVector);
+    return SpawnActorInternal(Class, Transform, SpawnParameters);
+}
+
+AActor* UWorld::SpawnActor(UClass* Class, const FTransform& Transform,
+                           const FActorSpawnParameters& SpawnParameters)
+{
+    return SpawnActorInternal(Class, Transform, SpawnParameters);
+}
+
+namespace
+{
+/**
+ * Copies the reflected values of Template (of Target's class or one of its parents) onto Target. References
+ * to Template's own subobjects and delegate bindings (which name the template's objects) keep Target's
+ * values.
+ */
+void CopyTemplateValues(const UObject* Template, UObject* Target)
+{
+    for (FProperty* Property : Template->GetClass()->GetAllProperties())
+    {
+        if (Property->HasAnyPropertyFlags(CPF_Transient | CPF_InstancedReference) ||
+            CastField<FDelegateProperty>(Property))
+        {
+            continue;
+        }
+        if (const FObjectPropertyBase* ObjectProperty = CastField<FObjectPropertyBase>(Property);
+            ObjectProperty && !CastField<FClassProperty>(Property))
+        {
+            const UObject* Value =
+                ObjectProperty->GetObjectPropertyValue(Property->ContainerPtrToValuePtr(Template));
+            if (Value && Value->GetTypedOuter(Template->GetClass()) == Template)
+            {
+                continue;
+            }
+        }
+        Property->CopyCompleteValue(Property->ContainerPtrToValuePtr(Target),
+                                    Property->ContainerPtrToValuePtr(Template));
+    }
+    // Default subobjects match by name.
+    for (UObject* Inner : Template->GetInnerObjects())
+    {
+        if (Inner->HasAnyFlags(RF_DefaultSubObject))
+        {
+            if (UObject* Own = Target->GetDefaultSubobjectByName(Inner->GetFName());
+                Own && Own->IsA(Inner->GetClass()))
+            {
+                CopyTemplateValues(Inner, Own);
+            }
+        }
+    }
+}
+} // namespace
+
+AActor* UWorld::SpawnActorInternal(UClass* Class, const FTransform& Transform,
+                                   const FActorSpawnParameters& Parameters)
+{
+    if (!Class || !Class->IsChildOf(AActor::StaticClass()) || Class->HasAnyClassFlags(CLASS_Abstract) ||
+        bTearingDown || IsPendingKill())
+    {
+        UE_LOG(LogWorld, Warning, "SpawnActor failed: class %s cannot be spawned here",
+               Class ? *Class->GetName() : "None");
+        return nullptr;
+    }
+    if (Parameters.Template && !Class->IsChildOf(Parameters.Template->GetClass()))
+    {
+        UE_LOG(LogWorld, Warning, "SpawnActor failed: %s is not a %s, the class of the template %s",
+               *Class->GetName(), *Parameters.Template->GetClass()->GetName(),
+               *Parameters.Template->GetName());
+        return nullptr;
+    }
+    AActor* Actor = NewObject<AActor>(this, Class, Parameters.Name);
+    if (!Actor)
+    {
+        return nullptr;
+    }
+    if (Parameters.Template)
+    {
+        CopyTemplateValues(Parameters.Template, Actor);
+    }
+    if (Parameters.SpawnCollisionHandlingOverride == ESpawnActorCollisionHandlingMethod::DontSpawnIfColliding)
+    {
+        USceneComponent* Root = Actor->GetRootComponent();
+        if (Root)
+        {
+            Root->SetWorldTransform(Transform);
+        }
+        if (Root && Root->IsEncroachingBlockingGeometry())
+        {
+            Actor->MarkPendingKill();
+            return nullptr;
+        }
+    }
+    Actors.Add(Actor);
+    if (AController* Controller = Cast<AController>(Actor))
+    {
+        Controllers.Add(Controller);
+    }
+    Actor->PostSpawnInitialize(Transform, Parameters.Owner, Parameters.Instigator);
+    if (!Parameters.bDeferConstruction && IsValid(Actor))
+    {
+        Actor->FinishSpawning(Transform);
+    }
+    return IsValid(Actor) ? Actor : nullptr;
+}
+
+void UWorld::RemoveActor(AActor* Actor)
+{
+    Actors.RemoveSingle(Actor);
+    if (AController* Controller = Cast<AController>(Actor))
+    {
+        Controllers.RemoveSingle(Controller);
+    }
+}
+
+void UWorld::AddStageActor(AActor* Actor)
+{
+    if (Actor)
+    {
+        StageActors.Add(Actor);
+    }
+}
+
+void UWorld::GetActorsOfClass(const UClass* Class, TArray<AActor*>& OutActors) const
+{
+    for (AActor* Actor : Actors)
+    {
+        if (IsValid(Actor) && (!Class || Actor->IsA(Class)))
+        {
+            OutActors.Add(Actor);
+        }
+    }
+}
+
+APlayerController* UWorld::GetFirstPlayerController() const
+{
+    for (AController* Controller : Controllers)
+    {
+        if (APlayerController* Player = Cast<APlayerController>(Controller); IsValid(Player))
+        {
+            return Player;
+        }
+    }
+    return nullptr;
+}
+
+APlayerController* UWorld::GetPlayerControllerByIndex(int32 Index) const
+{
+    int32 Seen = 0;
+    for (AController* Controller : Controllers)
+    {
+        if (APlayerController* Player = Cast<APlayerController>(Controller); IsValid(Player))
+        {
+            if (Seen++ == Index)
+            {
+                return Player;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void UWorld::BeginPlay()
+{
+    if (bBegunPlay || bTearingDown)
+    {
+        return;
+    }
+    bBegunPlay = true;
+    BeginPlaySnapshot.Reset();
+    BeginPlaySnapshot.Append(Actors);
+    if (CollisionScene)
+    {
+        for (AActor* Actor : BeginPlaySnapshot)
+        {
+            if (IsValid(Actor) && Actor->IsActorInitialized())
+            {
+                CollisionScene->InitializeActorOverlaps(Actor);
+            }
+        }
+    }
+    auto Begin = [](AActor* Actor)
+    {
+        if (IsValid(Actor) && Actor->IsActorInitialized() && !Actor->HasActorBegunPlay())
+        {
+            Actor->DispatchBeginPlay();
+        }
+    };
+    Begin(WorldSettings.Get());
+    for (int32 Index = 0; Index < StageActors.Num(); ++Index)
+    {
+        Begin(StageActors[Index].Get());
+    }
+    Begin(GameMode.Get());
+    for (AActor* Actor : BeginPlaySnapshot)
+    {
+        Begin(Actor);
+    }
+    BeginPlaySnapshot.Reset();
+}
+
+void UWorld::TickWorldTime(float DeltaSeconds)
+{
+    const AWorldSettings* Settings = WorldSettings.Get();
+    const float Dilation = Settings ? Settings->GetEffectiveTimeDilation() : 1.f;
+    DeltaTimeSeconds = DeltaSeconds * Dilation;
+    TimeSeconds += static_cast<double>(DeltaTimeSeconds);
+    RealTimeSeconds += static_cast<double>(DeltaSeconds);
+    DebugDrawSink->AgeShapes(TimeSeconds);
+}
+
+void UWorld::Tick(float DeltaSeconds)
+{
+    checkf(!bInTick, "UWorld::Tick is never re-entered");
+    if (bTearingDown)
+    {
+        return;
+    }
+    bInTick = true;
+    ++FrameNumber;
+    TickScheduler.BeginFrame();
+
+    TickWorldTime(DeltaSeconds);
+    Trace(FWorldFrameTraceEvent::EStep::WorldTime);
+
+    Trace(FWorldFrameTraceEvent::EStep::Input);
+    InputDispatcher->ProcessInput(*this);
+
+    TickScheduler.RunTickGroup(TG_PrePhysics, DeltaTimeSeconds);
+    TickScheduler.RunTickGroup(TG_StartPhysics, DeltaTimeSeconds);
+    TickScheduler.RunTickGroup(TG_DuringPhysics, DeltaTimeSeconds);
+    TickScheduler.RunTickGroup(TG_EndPhysics, DeltaTimeSeconds);
+    TickScheduler.RunTickGroup(TG_PostPhysics, DeltaTimeSeconds);
+
+    Trace(FWorldFrameTraceEvent::EStep::Timers);
+    // Timers run on world time: the global dilation counts, an actor's own never does.
+    TimerManager->Tick(DeltaTimeSeconds);
+
+    TickScheduler.RunTickGroup(TG_PostUpdateWork, DeltaTimeSeconds);
+    TickScheduler.RunTickGroup(TG_LastDemotable, DeltaTimeSeconds);
+
+    Trace(FWorldFrameTraceEvent::EStep::Purge);
+    PurgePendingKillObjects();
+    bInTick = false;
+}
+
+void UWorld::EndWorld(EEndPlayReason::Type Reason)
+{
+    if (bTearingDown)
+    {
+        return;
+    }
+    // A copy: EndPlay handlers may destroy actors.
+    const TArray<AActor*> Snapshot = Actors;
+    for (AActor* Actor : Snapshot)
+    {
+        if (IsValid(Actor))
+        {
+            Actor->RouteEndPlay(Reason);
+        }
+    }
+    bTearingDown = true;
+    TimerManager->ClearAllTimers();
+    if (OwningGameInstance && OwningGameInstance->GetWorld() == this)
+    {
+        OwningGameInstance->SetWorld(nullptr);
+    }
+    MarkPendingKill();
+    Actors.Reset();
+    Controllers.Reset();
+    StageActors.Reset();
+}

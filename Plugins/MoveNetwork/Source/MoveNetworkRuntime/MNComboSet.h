@@ -1,0 +1,39 @@
+// UMNComboSet: the cancel table of a move network, the moves that may follow each move node.
+#pragma once
+
+#include "CoreUObject/CoreUObject.h"
+#include "MoveNetworkRuntime/KVRMove.h"
+
+class UMNNode;
+class UMNNode_Move;
+class UMoveNetwork;
+
+class UMNComboSet : public UObject
+{
+    UCLASS_BODY(UMNComboSet, UObject)
+
+    ~UMNComboSet() override;
+
+    /**
+     * Rebuilds the table for Network: one entry per entry of its AllNodes, holding for a move node every
+     * move reachable from its children (through moves and reroutes alike, each once), sorted by the move
+     * ordering; an empty list for any other node. A null network leaves the table empty.
+     */
+    void Build(UMoveNetwork* Network);
+    /** A copy of the list stored for Node; empty when Node is null or has no entry. */
+    TArray<UMNNode_Move*> GetCancels(const UMNNode* Node) const;
+    /** Empties the table. */
+    void Reset();
+
+    const TMap<UMNNode*, FKVRMoveCancels>& GetCancelMap() const { return CancelMap; }
+
+private:
+    /**
+     * Appends to Moves every move node reachable from Nodes, depth first, each node once (Visited is shared
+     * by the whole walk, which ends it on cycles).
+     */
+    static void CollectReachableMoves(const TArray<UMNNode*>& Nodes, TArray<UMNNode_Move*>& Moves,
+                                      TSet<UMNNode*>& Visited);
+
+    TMap<UMNNode*, FKVRMoveCancels> CancelMap;
+};

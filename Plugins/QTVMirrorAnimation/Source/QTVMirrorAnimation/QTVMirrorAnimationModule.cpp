@@ -1,0 +1,4 @@
+// The mirror animation module.
+#include "CoreUObject/Modules/ModuleManager.h"
+
+IMPLEMENT_MODULE(FDefaultModuleImpl, QTVMirrorAnimation)
