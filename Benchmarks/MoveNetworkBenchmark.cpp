@@ -87,16 +87,3 @@ void SortNodes(benchmark::State& State)
 }
 BENCHMARK(SortNodes)->Arg(200);
 } // namespace
-
-int main(int ArgC, char** ArgV)
-{
-    FModuleManager::Get().StartupModules();
-    benchmark::Initialize(&ArgC, ArgV);
-    if (benchmark::ReportUnrecognizedArguments(ArgC, ArgV))
-    {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

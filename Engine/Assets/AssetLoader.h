@@ -60,6 +60,11 @@ public:
     TArray<FLoadError> GetErrorsFor(const FString& AssetPath) const;
     void ClearErrors() { Errors.Reset(); }
     void AddError(const FLoadError& Error) { Errors.Add(Error); }
+    /**
+     * Reports a problem of a loaded object (from its PostLoad, for checks that need the whole file): the
+     * error names the object's file, and the asset fails to load when it is part of the load under way.
+     */
+    void ReportAssetError(const UObject* Object, const FString& Key, const FString& Reason);
     /** Forgets the cache (the loaded objects stay alive); tests use it between content roots. */
     void ResetCache();
 

@@ -190,6 +190,23 @@ FLoadSession::~FLoadSession()
 
 void FLoadSession::Finish()
 {
+    // PostLoad first: checks that need the whole file may still fail their asset (ReportAssetError).
+    for (FAssetRecord* Record : Records)
+    {
+        if (Record->State == EAssetState::Loaded)
+        {
+            CollectPostLoad(*Record);
+        }
+    }
+    for (FAssetRecord* Record : Records)
+    {
+        if (Record->State == EAssetState::Loaded && !Record->Errors.IsEmpty())
+        {
+            Record->State = EAssetState::Failed;
+            DestroyPackageContents(Record->Package);
+            Record->Asset = nullptr;
+        }
+    }
     // A reference into a failed asset is a failure of the referrer too, whatever order they loaded in.
     bool bChanged = true;
     while (bChanged)
@@ -219,10 +236,6 @@ void FLoadSession::Finish()
     }
     for (FAssetRecord* Record : Records)
     {
-        if (Record->State == EAssetState::Loaded)
-        {
-            CollectPostLoad(*Record);
-        }
         Record->Objects.Empty();
     }
 }
@@ -499,6 +512,24 @@ UObject* FContentLoader::LoadFile(const FString& FilePath)
     }
     Relative.replace_extension();
     return LoadObject(UObject::StaticClass(), "/Game/" + FString(Relative.generic_string()));
+}
+
+void FContentLoader::ReportAssetError(const UObject* Object, const FString& Key, const FString& Reason)
+{
+    const FString Package = Object ? Object->GetOutermost()->GetName() : FString();
+    FAssetRecord* Record = Package.IsEmpty() ? nullptr : FAssetRegistry::Get().Find(Package);
+    FString File = Record ? Record->File : AssetPathToFile(Package);
+    if (File.IsEmpty())
+    {
+        File = Package;
+    }
+    const FLoadError Error{File, Key, Reason};
+    Errors.Add(Error);
+    if (Record && Record->State == EAssetState::Loaded && FLoadSession::GetCurrent())
+    {
+        // The session fails the asset once every PostLoad has run.
+        Record->Errors.Add(Error);
+    }
 }
 
 TArray<FLoadError> FContentLoader::GetErrorsFor(const FString& AssetPath) const

@@ -172,6 +172,7 @@ UObject* FFileReader::ReadAsset(const FJson& Root, const FString& AssetName)
 
 void FFileReader::ApplyToObject(UObject* Object, const FJson& Node, const FString& KeyPrefix)
 {
+    TopObject = Object;
     CreateInObject(Object, Node, KeyPrefix);
     if (!HasErrors())
     {
@@ -186,7 +187,7 @@ void FFileReader::CreateInObject(UObject* Object, const FJson& Node, const FStri
 {
     for (auto It = Node.begin(); It != Node.end(); ++It)
     {
-        if (IsReservedKey(It.key()))
+        if (IsReservedKey(It.key(), Object == TopObject))
         {
             continue;
         }
@@ -360,7 +361,7 @@ void FFileReader::ReadObject(UObject* Object, const FJson& Node, const FString& 
 {
     for (auto It = Node.begin(); It != Node.end(); ++It)
     {
-        if (IsReservedKey(It.key()))
+        if (IsReservedKey(It.key(), Object == TopObject))
         {
             continue;
         }

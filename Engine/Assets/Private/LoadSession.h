@@ -116,11 +116,17 @@ private:
     UObject* ResolveObjectPath(const FString& Path, const UClass* Limit, const FString& Key);
 
     FProperty* FindProperty(const UStruct* Type, const std::string& Name) const;
-    bool IsReservedKey(const std::string& Name) const { return Name == "Class" || Name == "Name"; }
+    /** "Class" always names the class; "Name" names an inner object, but is a property of the file's top object. */
+    bool IsReservedKey(const std::string& Name, bool bTopLevel) const
+    {
+        return Name == "Class" || (Name == "Name" && !bTopLevel);
+    }
 
     FAssetRecord& Record;
     TArray<FLoadError>& Errors;
     int32 ErrorsAtStart = Errors.Num();
+    /** The object whose JSON is being applied as a whole (the asset, or an object given class defaults). */
+    UObject* TopObject = nullptr;
     std::unordered_map<const FJson*, UObject*> Created;
     TMap<FName, UObject*> Named;
     TSet<FName> AmbiguousNames;

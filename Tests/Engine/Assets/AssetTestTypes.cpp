@@ -1,6 +1,8 @@
 // Registration of the content loader test types.
 #include "AssetTestTypes.h"
 
+#include "Assets/AssetLoader.h"
+
 IMPLEMENT_CLASS(UAssetTestPart, "/Script/AssetsTests")
 {
     REFLECT_PROPERTY(Size);
@@ -41,4 +43,14 @@ IMPLEMENT_CLASS(UAssetTestObject, "/Script/AssetsTests")
     REFLECT_PROPERTY(PartClass);
     REFLECT_PROPERTY(Soft);
     REFLECT_PROPERTY(Owned, CPF_Edit | CPF_InstancedReference);
+    REFLECT_PROPERTY(Name);
+}
+
+void UAssetTestObject::PostLoad()
+{
+    ++PostLoadCalls;
+    if (Count == 666)
+    {
+        FContentLoader::Get().ReportAssetError(this, "Count", "the check after loading failed");
+    }
 }

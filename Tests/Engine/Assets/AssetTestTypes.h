@@ -61,6 +61,10 @@ class UAssetTestObject : public UObject
     /** A default subobject content can edit in place. */
     UAssetTestPart* Owned = nullptr;
 
+    /** A property named like the inner objects' name key: at the top of a file it is a property. */
+    FString Name;
+
     int32 PostLoadCalls = 0;
-    void PostLoad() override { ++PostLoadCalls; }
+    /** Checks that need the whole file run here; 666 stands for a failed check. */
+    void PostLoad() override;
 };

@@ -178,3 +178,23 @@ TEST_F(ContentLoaderTest, ContentClassesGiveTheirDefaultsToEveryObject)
     EXPECT_EQ(GetDefault<UAssetTestObject>(More)->Count, 5);
     EXPECT_NE(Load("/Game/Uses"), nullptr) << *Errors();
 }
+
+TEST_F(ContentLoaderTest, TopLevelNameIsAPropertyAndPostLoadChecksCanFailTheAsset)
+{
+    Content.Write("Named.json", R"({"Class": "AssetTestObject", "Name": "Display name",
+                                    "Parts": [{"Class": "AssetTestPart", "Name": "Inner"}]})");
+    UAssetTestObject* Named = Load("/Game/Named");
+    ASSERT_NE(Named, nullptr) << *Errors();
+    EXPECT_TRUE(Named->Name.Equals("Display name"));
+    EXPECT_EQ(Named->GetName(), FString("Named")) << "the asset is named after its file";
+    EXPECT_EQ(Named->Parts[0]->GetName(), FString("Inner"));
+
+    Content.Write("Checked.json", R"({"Class": "AssetTestObject", "Count": 666})");
+    Content.Write("UsesChecked.json", R"({"Class": "AssetTestObject", "Elsewhere": "/Game/Checked"})");
+    EXPECT_EQ(Load("/Game/UsesChecked"), nullptr) << "a referrer of a failed asset fails too";
+    const TArray<FLoadError> CheckErrors = FContentLoader::Get().GetErrorsFor("/Game/Checked");
+    ASSERT_EQ(CheckErrors.Num(), 1);
+    EXPECT_TRUE(CheckErrors[0].File.EndsWith("Checked.json"));
+    EXPECT_TRUE(CheckErrors[0].Key.Equals("Count"));
+    EXPECT_EQ(StaticFindObject(nullptr, nullptr, "/Game/Checked.Checked"), nullptr);
+}

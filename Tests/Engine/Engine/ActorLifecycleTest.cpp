@@ -4,6 +4,8 @@
 #include "Engine/Kismet/GameplayStatics.h"
 #include "Engine/World/ActorIterator.h"
 
+#include <map>
+
 TEST_F(FWorldFixture, SpawnRunsBeginPlayOfActorThenComponentsBeforeReturning)
 {
     TestLog().clear();
@@ -66,11 +68,27 @@ TEST_F(FWorldFixture, DestroyInsideTicksIsSafeAndTheDestroyedNeverTickAgain)
     Killer->DestroyInTick = Victim;
     Suicidal->bDestroySelfInTick = true;
     ByComponent->Body->bDestroyOwnerInTick = true;
+    // Counted from the frame's trace: the destroyed are freed at the end of the frame, so they cannot be
+    // asked.
+    const UObject* const VictimObject = Victim;
+    const UObject* const SuicidalObject = Suicidal;
+    const UObject* const SuicidalBody = Suicidal->Body;
+    const UObject* const ByComponentBody = ByComponent->Body;
+    std::map<const UObject*, int32> Ticks;
+    World->SetFrameTraceSink(
+        [&Ticks](const FWorldFrameTraceEvent& Event)
+        {
+            if (Event.Step == FWorldFrameTraceEvent::EStep::Tick)
+            {
+                ++Ticks[Event.Object];
+            }
+        });
     Step();
-    EXPECT_EQ(Victim->TickCount, 0);
-    EXPECT_EQ(Suicidal->TickCount, 1);
-    EXPECT_EQ(Suicidal->Body->TickCount, 0);
-    EXPECT_EQ(ByComponent->Body->TickCount, 1);
+    EXPECT_EQ(Ticks[VictimObject], 0);
+    EXPECT_EQ(Ticks[SuicidalObject], 1);
+    EXPECT_EQ(Ticks[SuicidalBody], 0);
+    EXPECT_EQ(Ticks[ByComponentBody], 1);
+    World->SetFrameTraceSink(nullptr);
     Step();
     EXPECT_EQ(Killer->TickCount, 2);
     EXPECT_EQ(World->GetActors().Num(), 3); // The world settings, the game mode and the killer.

@@ -165,6 +165,10 @@ void ATestPlayerController::PlayerTick(float DeltaTime)
 void ATestPlayerController::OnPressed(FKey Key)
 {
     Pressed.Add(Key);
+    if (PressedOut)
+    {
+        PressedOut->Add(Key);
+    }
     if (bRemoveSelfOnPress)
     {
         UGameplayStatics::RemovePlayer(this, true);
@@ -179,6 +183,10 @@ void ATestPlayerController::OnReleased(FKey Key)
 void ATestPlayerController::OnHorizontal(float Value)
 {
     Horizontal.Add(Value);
+    if (HorizontalOut)
+    {
+        HorizontalOut->Add(Value);
+    }
 }
 
 IMPLEMENT_CLASS(ATestGameMode, "/Script/EngineTests") {}

@@ -91,6 +91,10 @@ class ATestPlayerController : public APlayerController
     int32 SetupControllerId = -1;
     int32 PlayerTicks = 0;
     bool bRemoveSelfOnPress = false;
+    /** When set, also receive the pressed keys and axis values (they outlive a controller that removes
+     * itself). */
+    TArray<FKey>* PressedOut = nullptr;
+    TArray<float>* HorizontalOut = nullptr;
 
     void SetupInputComponent() override;
     void PlayerTick(float DeltaTime) override;

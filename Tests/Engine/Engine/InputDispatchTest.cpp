@@ -1,6 +1,8 @@
 // The input step: routing by controller id, key events with their state, AnyKey, axes and virtual stick keys.
 #include "EngineTestTypes.h"
 
+#include <algorithm>
+
 #include "Engine/Kismet/GameplayStatics.h"
 
 namespace
@@ -130,12 +132,13 @@ TEST_F(FInputFixture, NewControllerStartsFromDeviceStateWithoutEvents)
 TEST_F(FInputFixture, DestroyingAnotherActorInAnInputHandlerIsSafe)
 {
     ATestPlayerController* Player = MakePlayer(0);
-    ATestActor* Target = Spawn<ATestActor>();
-    TWeakObjectPtr<ATestActor> Weak(Target);
+    FActorSpawnParameters Named;
+    Named.Name = FName("Target");
+    TWeakObjectPtr<AActor> Weak(World->SpawnActor(ATestActor::StaticClass(), nullptr, nullptr, Named));
     Player->InputComponent->BindKeyLambda(FInputChord(EKeys::A), IE_Pressed,
                                           [&](FKey)
                                           {
-                                              if (ATestActor* Alive = Weak.Get())
+                                              if (AActor* Alive = Weak.Get())
                                               {
                                                   Alive->Destroy();
                                               }
@@ -143,5 +146,6 @@ TEST_F(FInputFixture, DestroyingAnotherActorInAnInputHandlerIsSafe)
     Hub().InjectKey(0, EKeys::A, true);
     Step();
     EXPECT_FALSE(Weak.IsValid());
-    EXPECT_EQ(Target->TickCount, 0); // Destroyed in step (1): it never ticks.
+    // Destroyed in step (1): it never ticks (and is freed by now, so the log tells).
+    EXPECT_EQ(std::count(TestLog().begin(), TestLog().end(), "Target:Tick"), 0);
 }

@@ -70,11 +70,16 @@ TEST_F(FWorldFixture, RemovePlayerInsideItsOwnInputHandlerDropsItsRemainingEvent
 {
     ATestPlayerController* Player = Cast<ATestPlayerController>(UGameplayStatics::CreatePlayer(World, 0));
     Player->bRemoveSelfOnPress = true;
+    // The controller is freed at the end of the frame: what it received is collected outside it.
+    TArray<FKey> Pressed;
+    TArray<float> Horizontal;
+    Player->PressedOut = &Pressed;
+    Player->HorizontalOut = &Horizontal;
     FInputDeviceHub::Get().InjectKey(0, EKeys::A, true);
     FInputDeviceHub::Get().InjectKey(0, EKeys::B, true);
     Step();
-    EXPECT_EQ(Player->Pressed.Num(), 1);
-    EXPECT_TRUE(Player->Horizontal.IsEmpty());
+    EXPECT_EQ(Pressed.Num(), 1);
+    EXPECT_TRUE(Horizontal.IsEmpty());
     EXPECT_EQ(GameInstance->GetNumLocalPlayers(), 0);
     EXPECT_NE(UGameplayStatics::CreatePlayer(World, 0), nullptr);
     Step();

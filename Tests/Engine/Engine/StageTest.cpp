@@ -31,6 +31,7 @@ class AStageTestActor : public AActor
     void BeginPlay() override;
     void EndPlay(EEndPlayReason::Type Reason) override;
     void OnTimer();
+    void OnHit(AActor* SelfActor, AActor* OtherActor, FVector NormalImpulse, const FHitResult& Hit);
 };
 
 class AStageTestWorldSettings : public AWorldSettings
@@ -102,12 +103,24 @@ IMPLEMENT_CLASS(AStageTestActor, "/Script/EngineTests")
 {
     REFLECT_PROPERTY(Value);
     REFLECT_PROPERTY(bSpawnHelper);
+    REFLECT_FUNCTION(OnHit, FUNC_None, "SelfActor", "OtherActor", "NormalImpulse", "Hit");
 }
 
 AStageTestActor::AStageTestActor()
 {
     Body = CreateDefaultSubobject<UTestLogComponent>("Body");
     RootComponent = Body;
+    OnActorHit.AddDynamic(this, &AStageTestActor::OnHit);
+}
+
+void AStageTestActor::OnHit(AActor* SelfActor, AActor* OtherActor, FVector NormalImpulse,
+                            const FHitResult& Hit)
+{
+    (void)SelfActor;
+    (void)OtherActor;
+    (void)NormalImpulse;
+    (void)Hit;
+    Log(this, "Hit");
 }
 
 void AStageTestActor::OnConstruction(const FTransform& Transform)
@@ -363,6 +376,17 @@ TEST_F(StageTest, PlacedActorsTakeTheirNamesTransformsTagsAndValues)
     EXPECT_EQ(Settings->MarkerAtConstruction, 7);
     Frame();
     EXPECT_EQ(GetWorld()->GetDeltaSeconds(), TestStep * 0.5f);
+}
+
+TEST_F(StageTest, BindingsMadeByTheConstructorStayWithThePlacedActor)
+{
+    ASSERT_TRUE(StartProject());
+    AStageTestActor* Zed = FindActor<AStageTestActor>("Zed");
+    ASSERT_NE(Zed, nullptr);
+    TestLog().clear();
+    // The stage's template bound itself too: its binding must not have been copied over the actor's.
+    Zed->DispatchHit(nullptr, FVector::ZeroVector, FHitResult());
+    EXPECT_EQ(TestLog(), (std::vector<std::string>{"Zed:Hit"}));
 }
 
 TEST_F(StageTest, TheConfigurationIsInForceOnceStarted)

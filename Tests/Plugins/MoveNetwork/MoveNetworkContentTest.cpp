@@ -215,10 +215,8 @@ TEST_F(MoveNetworkContent, InconsistentGraphsAreErrorsNamingFileAndKey)
         Scratch.Write("Other.json", OtherNetwork);
         Scratch.Write("Node.json", NodeAsset);
         Scratch.Write("Net.json", Case.Text);
-        // The loader has no way to fail an asset after it has loaded, so the network stays; the error
-        // stands in the loader's list, which fails the content check.
-        EXPECT_NE(Load(), nullptr) << Case.Title << ": " << *Describe(FContentLoader::Get().GetErrors());
-        const TArray<FLoadError>& Errors = FContentLoader::Get().GetErrors();
+        EXPECT_EQ(Load(), nullptr) << Case.Title << ": an inconsistent network fails to load";
+        const TArray<FLoadError> Errors = FContentLoader::Get().GetErrorsFor("/Game/Net");
         ASSERT_EQ(Errors.Num(), 1) << Case.Title << ": " << *Describe(Errors);
         EXPECT_TRUE(Errors[0].File.EndsWith("/Net.json")) << Case.Title << ": " << *Describe(Errors);
         EXPECT_TRUE(Errors[0].Key.Equals(Case.Key)) << Case.Title << ": " << *Describe(Errors);
@@ -255,6 +253,28 @@ TEST_F(MoveNetworkContent, ToleratedSlipsAreWarningsNamingFileAndKey)
         EXPECT_EQ(Line.Verbosity, ELogVerbosity::Warning);
         EXPECT_TRUE(Line.Text.EndsWith(Expected[Index])) << *Line.Text;
     }
+}
+
+TEST_F(MoveNetworkContent, AHugeListIsCheckedInOnePassAndItsProblemsCounted)
+{
+    constexpr int32 Children = 50000;
+    std::string Many;
+    for (int32 Index = 0; Index < Children; ++Index)
+    {
+        Many += Index ? R"(, "#Jab")" : R"("#Jab")";
+    }
+    Content.Write("Net.json",
+                  NetworkFile("", R"({"Class": "MNNode_Move", "Name": "Jab", "ChildrenNodes": [)" + Many +
+                                      R"(], "ParentNodes": [)" + Many + "]}"));
+    FLogCapture Log;
+    ASSERT_NE(Load(), nullptr);
+    // Every repeat after the first is a problem of each list: far more than are worth listing one by one.
+    constexpr int32 Listed = 64;
+    ASSERT_EQ(Log.GetLines().Num(), Listed + 1);
+    EXPECT_TRUE(Log.GetLines().Last().Text.EndsWith(FString::Printf(
+        "Net.json: %d more problems of this network are not listed", 2 * (Children - 1) - Listed)))
+        << *Log.GetLines().Last().Text;
+    EXPECT_TRUE(FContentLoader::Get().GetErrors().IsEmpty()) << "repeats are tolerated";
 }
 
 TEST_F(MoveNetworkContent, ANetworkBuiltInCodeHasNoProblems)

@@ -137,12 +137,12 @@ int32 UMoveNetwork::GetLevelNum() const
 
 void UMoveNetwork::GetNodesByLevel(int32 Level, TArray<UMNNode*>& Nodes)
 {
-    FLevelWalk Walk(RootNodes);
     if (Level < 0)
     {
         Nodes.Reset();
         return;
     }
+    FLevelWalk Walk(RootNodes);
     while (Walk.GetLevel() < Level)
     {
         if (!Walk.Advance())

@@ -16,12 +16,12 @@ const UMoveNetwork* OwnerOf(const UObject* Object, const UMoveNetwork* Graph)
 /** A hostile file can hold a problem per list entry; past this many, one line counts the rest. */
 constexpr int32 MaxReportedProblems = 64;
 
-/** Errors go to the loader's list, which fails the content check; tolerated slips only to the log. */
-void Report(const FLoadError& Problem, bool bError)
+/** Errors fail the network's asset and name its file; tolerated slips go only to the log. */
+void Report(const UMoveNetwork& Network, const FLoadError& Problem, bool bError)
 {
     if (bError)
     {
-        FContentLoader::Get().AddError(Problem);
+        FContentLoader::Get().ReportAssetError(&Network, Problem.Key, Problem.Reason);
     }
     else
     {
@@ -201,9 +201,14 @@ private:
         {
             const FString Key = NodeKey + FString::Printf(".ParentNodes[%d]", Index);
             const UMNNode* Parent = Node.ParentNodes[Index];
-            Listed.Add(Parent);
+            bool bListedBefore = false;
+            Listed.Add(Parent, &bListedBefore);
             CheckReference(Key, Parent, "parent");
-            if (Parent && WhyNotMember(Parent).IsEmpty() && !HasChild(Parent, &Node))
+            if (Parent && bListedBefore)
+            {
+                Add(Key, Quoted(Parent) + " is listed again", false);
+            }
+            else if (Parent && WhyNotMember(Parent).IsEmpty() && !HasChild(Parent, &Node))
             {
                 Add(Key, Quoted(Parent) + " does not list " + Quoted(&Node) + " among its children", false);
             }
@@ -335,7 +340,7 @@ void UMoveNetwork::ReportGraphProblems() const
     const int32 Listed = FMath::Min(Problems.Num(), MaxReportedProblems);
     for (int32 Index = 0; Index < Listed; ++Index)
     {
-        Report(FLoadError{File, Problems[Index].Key, Problems[Index].Reason}, Problems[Index].bError);
+        Report(*this, FLoadError{File, Problems[Index].Key, Problems[Index].Reason}, Problems[Index].bError);
     }
     if (Problems.Num() > Listed)
     {
@@ -346,6 +351,6 @@ void UMoveNetwork::ReportGraphProblems() const
         }
         const FString More =
             FString::Printf("%d more problems of this network are not listed", Problems.Num() - Listed);
-        Report(FLoadError{File, FString(), More}, bErrorsLeft);
+        Report(*this, FLoadError{File, FString(), More}, bErrorsLeft);
     }
 }

@@ -1,0 +1,477 @@
+// AKVRPawn: the fighter, with its components, meters, state, combo bookkeeping and animation slots.
+#pragma once
+
+#include "CoreUObject/CoreUObject.h"
+#include "Engine/GameFramework/Pawn.h"
+#include "Engine/Timer/TimerManager.h"
+#include "KelvaranMaster/KVRHitTypes.h"
+#include "KelvaranMaster/KVRPawnState.h"
+#include "MoveNetworkRuntime/KVRInputTypes.h"
+#include "MoveNetworkRuntime/KVRMove.h"
+
+class AKVRAIController;
+class AKVRCamera;
+class AKVRCinematicScript;
+class AKVRGameMode;
+class AKVRPlayerController;
+class UAnimMontage;
+class UAnimSequenceBase;
+class UAnimationAsset;
+class UAudioComponent;
+class UCapsuleComponent;
+class UKVRAnimNotify_Movement;
+class UKVRFighterInputs;
+class UKVRGameInstance;
+class UKVRMovementComponent;
+class UKVRSkeletalMeshComponent;
+class UMNNode_Move;
+class UMoveNetwork;
+class UParticleSystem;
+class UQTVMirrorAnimationMirrorTable;
+class USoundBase;
+
+/** Raised by hit reception when a fighter is hit or blocks; content binds it. */
+DECLARE_DYNAMIC_MULTICAST_DELEGATE(FPawnHitDelegate);
+/** Raised when a fighter lands from a launch, touches a wall, techs or bursts (bTech, feet location). */
+DECLARE_MULTICAST_DELEGATE_TwoParams(FKVRThrowCollisionDelegate, bool, FVector);
+
+class AKVRPawn : public APawn
+{
+    UCLASS_BODY(AKVRPawn, APawn)
+
+    /** Makes the capsule, meshes, charge sound and movement component; a subclass may suppress "Mesh". */
+    explicit AKVRPawn(const FObjectInitializer& ObjectInitializer);
+
+    // Meter units.
+    static constexpr int32 SuperPointsPerBar = 1000000;
+    static constexpr int32 MaxSuperPoints = 5000000;
+    static constexpr int32 MaxTransformPoints = 500000;
+    static constexpr int32 TransformReadyPoints = 125000;
+    static constexpr int32 StartingRings = 50;
+    /** Seconds after a voluntary return during which the fighter may not transform again. */
+    static constexpr float TransformCooldownSeconds = 5.f;
+    /** Animation frames are counted at a fixed rate of playing time. */
+    static constexpr float AnimationFramesPerSecond = 60.f;
+    /** Index of the custom primitive data float the depth-layer material reads. */
+    static constexpr int32 DepthLayerDataIndex = 3;
+
+    UKVRMovementComponent* MovementComponent = nullptr;
+    UKVRGameInstance* GameInstance = nullptr;
+    UCapsuleComponent* Capsule = nullptr;
+    UKVRSkeletalMeshComponent* SkeletalMesh = nullptr;
+    UKVRSkeletalMeshComponent* SecondaryMesh = nullptr;
+    UAudioComponent* ChargeSoundLoop = nullptr;
+    AKVRPawn* Opponent = nullptr;
+    AKVRPawn* Transformed = nullptr;
+    /** Seconds per charge step. */
+    float ChargeDrainInterval = 0.2f;
+    /** Health moved into the transform meter per charge step. */
+    int32 ChargeDrainAmount = 100;
+    bool bIsPerformingMove = false;
+    int32 MaxHealth = 1000000;
+    int32 Health = 1000000;
+    /** Ceiling up to which health can be regained. */
+    int32 Regen = 1000000;
+    int32 HealthRegenAmount = 100;
+    int32 Rings = StartingRings;
+    /** 1,000,000 points per bar, at most 5,000,000. */
+    int32 SuperPts = 0;
+    AKVRCinematicScript* CinematicScript = nullptr;
+    /** Transform meter, at most 500,000. */
+    int32 Transform = 0;
+    float TransformGain = 1.f;
+    float SuperGain = 1.f;
+    /** Seconds during which transformation is locked out. */
+    float TransformLockout = 0.f;
+    bool DefensiveTransform = false;
+    bool bCanAct = false;
+    UMNNode_Move* CurrentNode = nullptr;
+    UMNNode_Move* ChildNode = nullptr;
+    UMNNode_Move* ReadiedInputNode = nullptr;
+    EKVRInputDir BufferedJumpDir = EKVRInputDir::KVRID_None;
+    EKVRInputDir BufferedDashDir = EKVRInputDir::KVRID_None;
+    AKVRCamera* Camera = nullptr;
+    bool bFlightAvailable = true;
+    FVector FlightBlendTarget = FVector::ZeroVector;
+    FVector FlightBlendInput = FVector::ZeroVector;
+    double WallTechStart = 0.0;
+    float WallTechTimeLeft = 0.f;
+    bool bIgnoreMovementNotifies = false;
+    bool bIsLyingDown = false;
+    bool bIsPerformingSuper = false;
+    bool bBlockSuper = false;
+    bool bDebugHitboxes = false;
+    bool bDebugHurtboxes = false;
+    FColor HitboxDebugColor = FColor(255, 0, 0, 255);
+    FColor HurtboxDebugColor = FColor(0, 255, 0, 255);
+    float HBDebugThickness = 1.f;
+    /** A left-facing fighter mirrors its pose through MirrorTable instead of a negative mesh scale. */
+    bool bMirrored = false;
+    /** Flies without the flight time limit. */
+    bool FlyingCharacter = false;
+    float GroundMovementSpeed = 5.f;
+    float AirMovementSpeed = 2.5f;
+    float FlightMovementSpeed = 5.f;
+    float FlightAccel = 10.f;
+    FVector2D JumpSpeed = FVector2D(3.f, 4.f);
+    FVector2D DoubleJumpSpeed = FVector2D(2.f, 3.f);
+    int32 MaxAirJumps = 0;
+    FVector2D SuperJumpSpeed = FVector2D(5.f, 10.f);
+    float SuperJumpXAccelFW = 5.f;
+    float SuperJumpXAccelBW = 2.f;
+    float HeightThresholdUp = 200.f;
+    float HeightThresholdDown = 200.f;
+    EKVRPawnState PawnState = EKVRPawnState::KVRPS_Idle;
+    EKVRCounter Counter = EKVRCounter::KVRCT_None;
+    EKVRGrab GrabType = EKVRGrab::KVRGR_Any;
+    bool bDefeated = false;
+    bool bDefeatWaitForIdle = false;
+    /** The fighter may only walk; content clears it when the fighter may fight. */
+    bool WalkOnly = true;
+    UParticleSystem* BlockParticle = nullptr;
+    USoundBase* BlockSound = nullptr;
+    float PushBlockAmt = 10.f;
+    UParticleSystem* TransformAbsorbParticle = nullptr;
+    USoundBase* TransformAbsorbSound = nullptr;
+    /** Kept for content; the game does not read it. */
+    TArray<FKVRMove> MoveList;
+    UMoveNetwork* MoveNetwork = nullptr;
+    UQTVMirrorAnimationMirrorTable* MirrorTable = nullptr;
+    bool bHasLandedAttack = false;
+    bool bHasMadeContact = false;
+    bool bSpecialCancel = false;
+    bool bSpecialCancelRequiresAttackLanded = false;
+    int32 SuperArmor = 0;
+    int32 HyperArmor = 0;
+    bool bBlockBurst = false;
+    bool bTechWindow = false;
+    double TechWindowStart = 0.0;
+    bool bGrabbed = false;
+    bool bLandFrozen = false;
+    bool bGrabRotate = false;
+    FRotator GrabRot = FRotator::ZeroRotator;
+    FRotator RotOffset = FRotator::ZeroRotator;
+    float InterpSpd = 0.f;
+    bool SocketRot = false;
+    FName GrabSocket;
+    UParticleSystem* TechParticle = nullptr;
+    USoundBase* TechSound = nullptr;
+    bool bMeterBlocked = false;
+    bool JumpTrackX = false;
+    bool JumpTrackY = false;
+    /** Custom primitive data value of the front depth layer. */
+    float DepthOffset = 10.f;
+    bool bIsInFrontDepthLayer = false;
+    FKVRThrowCollisionDelegate ThrowCollisionDelegate;
+    int32 HitCount = 0;
+    float ComboDamageScale = 1.f;
+    float HitStunScale = 1.f;
+    FPawnHitDelegate OnPawnHit;
+    FPawnHitDelegate OnPawnBlock;
+    UKVRAnimNotify_Movement* ActiveMovementNotify = nullptr;
+    /** Kept for content; the game does not read it. */
+    float ChargeTime = 1.f;
+    /** 0 for player 1, 1 for player 2. */
+    int32 PlayerIndex = 0;
+
+    // Animation slots; an empty slot never matches CurrentAnimation and makes the PlayAnim naming it fail.
+    UAnimationAsset* Idle = nullptr;
+    UAnimationAsset* IdleToCrouch = nullptr;
+    UAnimationAsset* CrouchToIdle = nullptr;
+    UAnimationAsset* CrouchLoop = nullptr;
+    UAnimationAsset* WalkFW = nullptr;
+    UAnimationAsset* WalkBW = nullptr;
+    UAnimationAsset* SingleJump = nullptr;
+    UAnimationAsset* SingleJumpF = nullptr;
+    UAnimationAsset* SingleJumpB = nullptr;
+    UAnimationAsset* DoubleJump = nullptr;
+    UAnimationAsset* DoubleJumpF = nullptr;
+    UAnimationAsset* DoubleJumpB = nullptr;
+    UAnimationAsset* SupJump = nullptr;
+    UAnimationAsset* SupJumpFall = nullptr;
+    UAnimationAsset* Fall = nullptr;
+    UAnimationAsset* FallF = nullptr;
+    UAnimationAsset* FallB = nullptr;
+    UAnimationAsset* DoubleJumpFall = nullptr;
+    UAnimationAsset* DoubleJumpFallF = nullptr;
+    UAnimationAsset* DoubleJumpFallB = nullptr;
+    UAnimationAsset* Land = nullptr;
+    UAnimationAsset* LandTurn = nullptr;
+    UAnimationAsset* DashFW = nullptr;
+    UAnimationAsset* DashBW = nullptr;
+    UAnimationAsset* AirDashFW = nullptr;
+    UAnimationAsset* AirDashBW = nullptr;
+    UAnimationAsset* AirDashUp = nullptr;
+    UAnimationAsset* AirDashDown = nullptr;
+    UAnimationAsset* AirDashUpFW = nullptr;
+    UAnimationAsset* AirDashDownFW = nullptr;
+    UAnimationAsset* AirDashUpBW = nullptr;
+    UAnimationAsset* AirDashDownBW = nullptr;
+    /** A two-axis blend space; every other slot is a sequence or montage. */
+    UAnimationAsset* FlightBlendSpace = nullptr;
+    UAnimationAsset* CrouchTurn = nullptr;
+    UAnimationAsset* StandTurn = nullptr;
+    UAnimationAsset* Victory = nullptr;
+    UAnimationAsset* TimeOverDefeat = nullptr;
+    UAnimationAsset* InstantDeath = nullptr;
+    UAnimationAsset* Charge_Air = nullptr;
+    UAnimationAsset* Charge_Ground = nullptr;
+    UAnimationAsset* Transformation = nullptr;
+    UAnimationAsset* Transformation_Cinematic = nullptr;
+    UAnimationAsset* TransitionSequence = nullptr;
+    UAnimationAsset* St_LowLight = nullptr;
+    UAnimationAsset* St_LowMedium = nullptr;
+    UAnimationAsset* St_LowHeavy = nullptr;
+    UAnimationAsset* St_MidLight = nullptr;
+    UAnimationAsset* St_MidMedium = nullptr;
+    UAnimationAsset* St_MidHeavy = nullptr;
+    UAnimationAsset* St_HighLight = nullptr;
+    UAnimationAsset* St_HighMedium = nullptr;
+    UAnimationAsset* St_HighHeavy = nullptr;
+    UAnimationAsset* St_Block = nullptr;
+    UAnimationAsset* St_PushBlock = nullptr;
+    UAnimationAsset* Cr_HighLight = nullptr;
+    UAnimationAsset* Cr_HighMedium = nullptr;
+    UAnimationAsset* Cr_HighHeavy = nullptr;
+    UAnimationAsset* Cr_LowLight = nullptr;
+    UAnimationAsset* Cr_LowMedium = nullptr;
+    UAnimationAsset* Cr_LowHeavy = nullptr;
+    UAnimationAsset* Cr_Block = nullptr;
+    UAnimationAsset* Cr_PushBlock = nullptr;
+    UAnimationAsset* Crumble = nullptr;
+    UAnimationAsset* FloorBounceUpShort = nullptr;
+    UAnimationAsset* FloorBounceUpMedium = nullptr;
+    UAnimationAsset* FloorBounceUpFar = nullptr;
+    UAnimationAsset* FloorBounceDownShort = nullptr;
+    UAnimationAsset* FloorBounceDownMedium = nullptr;
+    UAnimationAsset* FloorBounceDownFar = nullptr;
+    UAnimationAsset* LyingDown = nullptr;
+    UAnimationAsset* LyingDownStand = nullptr;
+    UAnimationAsset* LyingDownRollF = nullptr;
+    UAnimationAsset* LyingDownRollB = nullptr;
+    UAnimationAsset* LyingUp = nullptr;
+    UAnimationAsset* LyingUpStand = nullptr;
+    UAnimationAsset* LyingUpRollF = nullptr;
+    UAnimationAsset* LyingUpRollB = nullptr;
+    UAnimationAsset* QuickRecoverF = nullptr;
+    UAnimationAsset* QuickRecoverB = nullptr;
+    UAnimationAsset* Grabbed = nullptr;
+    UAnimationAsset* Air_Hit = nullptr;
+    UAnimationAsset* LaunchUpFar = nullptr;
+    UAnimationAsset* LaunchUpShort = nullptr;
+    UAnimationAsset* LaunchDownFaceDown = nullptr;
+    UAnimationAsset* LaunchDownFaceUp = nullptr;
+    UAnimationAsset* LaunchBackShort = nullptr;
+    UAnimationAsset* LaunchBackFar = nullptr;
+    UAnimationAsset* Spiral = nullptr;
+    UAnimationAsset* Air_Block = nullptr;
+    UAnimationAsset* Air_PushBlock = nullptr;
+    UAnimationAsset* HitWall = nullptr;
+    UAnimationAsset* AirComboBreak = nullptr;
+
+    /** The asset last started by PlayAnim; states are recognised by comparing it with the slots. */
+    UAnimationAsset* CurrentAnimation = nullptr;
+    bool bNotifyInvincible = false;
+    bool bInvincibilityEnding = false;
+    bool bFreezeInvincible = false;
+    /** Air jumps and air dashes left in this airtime. */
+    uint8 AirActions = 0;
+    uint8 FloorBounces = 0;
+    uint8 WallBounces = 0;
+    uint8 Spirals = 0;
+    uint8 AirHits = 0;
+    uint8 AirSpecials = 0;
+    uint8 AirEXs = 0;
+    bool bSpiralCounted = false;
+    bool bComboExtension = false;
+    bool bResetComboExtensions = false;
+    bool bFrozen = false;
+    bool bFreezeTwitch = false;
+    FVector FrozenLocation = FVector::ZeroVector;
+    FTimerHandle FreezeTimer;
+    FTimerHandle FlightTimer;
+    float HitLagTimeLeft = 0.f;
+    float ChargeDrainTimer = 0.f;
+    /** The next frame tick first forces a pose update of SkeletalMesh. */
+    bool bRefreshPose = false;
+    bool bTransformCinematicShown = false;
+    /** World seconds of the last voluntary return from the transformed form. */
+    float LastDetransformTime = 0.f;
+    /** Damage of the last hit taken, or chip damage of the last blocked hit. */
+    int32 LastDamage = 0;
+    AKVRGameMode* GameMode = nullptr;
+
+    // Play.
+    void BeginPlay() override;
+    void PossessedBy(AController* NewController) override;
+    void UnPossessed() override;
+
+    // Queries.
+    /** The controller when it is a human controller; else the human attached to a CPU controller in its
+     *  Human action; else null. */
+    AKVRPlayerController* GetPlayerController() const;
+    /** The input buffer the fighter consumes: its human's, else its CPU controller's in the CPU action. */
+    UKVRFighterInputs* GetFighterInputs() const;
+    /** True while a CPU controller in the Human action waits for a human controller. */
+    bool WantsPlayerController() const;
+    /** The movement component's stage origin (its Z is the floor height); zero without one. */
+    FVector GetStageOrigin() const;
+    /** Whole super bars. */
+    int32 GetSuperLevel() const;
+    /** Points in the bar being filled (a full meter shows a full last bar). */
+    int32 GetCurrentSuperPoints() const;
+    int32 GetHitCount() const { return HitCount; }
+    /** Frames of the playing animation since its start, at 60 per second of playing time. */
+    int32 AnimationFramesElapsed() const;
+    /** Frames of the playing animation left, at 60 per second of playing time. */
+    int32 AnimationFramesRemaining() const;
+
+    // Commands.
+    /** Adds Points × SuperGain (floored) to the super meter, capped at 5,000,000; no lower bound. */
+    void AddSuperPts(int32 Points);
+    /** The camera's follow target (null clears it); nothing without a camera. */
+    void SetActorToFollow(AKVRPawn* ActorToFollow);
+    /** Gives the human controller's local player the controller id; false without one. */
+    bool SetControllerId(int32 Id);
+
+    // Facing and depth layer.
+    /** Shows the movement component's bIsFacingRight on the mesh (mirror flag or negative scale, yaw). */
+    void RefreshFacing();
+    /** Moves this fighter (and its twin) into the front depth layer and the opponent to the back. */
+    void BringToFront();
+    /** Moves this fighter (and its twin) into the back depth layer and the opponent to the front. */
+    void SendToBack();
+
+    // State machine.
+    /** The state setter: plays the animations of Idle, ChargeTransform and Defeat unless bSkipAnims. */
+    void SetPawnState(EKVRPawnState NewState, bool bSkipAnims);
+    bool IsFloored() const { return PawnState == EKVRPawnState::KVRPS_Floored; }
+    bool IsStunned() const { return PawnState == EKVRPawnState::KVRPS_Stun; }
+    bool IsLaunched() const { return PawnState == EKVRPawnState::KVRPS_Launch; }
+    bool IsTransforming() const { return PawnState == EKVRPawnState::KVRPS_Transform; }
+    bool IsFrozen() const { return bFrozen; }
+    /** In Move, SpecialMove or HyperMove, or performing a move found by the move search. */
+    bool IsPerformingMove() const;
+    bool IsPerformingUltra() const;
+    /** Getting up: a stand, roll or quick-recovery animation plays. */
+    bool IsRecovering() const;
+    bool IsLanding() const;
+    bool IsNeutral() const;
+    bool IsInputAllowed() const;
+    bool IsInvincible() const;
+    /** Whether a match timer should stand still: a knock-out, a super or ultra, or the walk-only phase. */
+    bool IsPausingMatchTimer() const;
+    /** An attack's hitbox hangs on SkeletalMesh. */
+    bool IsAttackActive() const;
+    bool WasKilled() const;
+
+    // Animation playback.
+    /**
+     * Plays an asset on SkeletalMesh (as a montage on the "Default" slot unless it is a montage or blend space
+     * already) and makes it CurrentAnimation; DesiredDuration above 0 stretches a montage to that length.
+     * False when refused (no asset, mesh, movement component or opponent; InstantDeath playing).
+     */
+    bool PlayAnim(UAnimationAsset* AnimationAsset, bool bLoop, float DesiredDuration, float BlendInTime,
+                  float BlendOutTime, bool bIgnoreMovNotifs, bool bDisableBlending);
+
+    // Movement actions.
+    /** Walks at full speed for any non-zero axis, steers a super jump, accelerates a flight. */
+    void MoveHorizontal(float AxisValue);
+    bool Crouch();
+    void Uncrouch();
+    /** A jump by the held direction, a double jump in the air, or a super jump just after a Down press. */
+    bool Jump(bool bForce, bool bSkipMoveCheck);
+    bool SuperJump();
+    /** Enters or leaves flight; a non-flying character's flight ends after FlightLimitSeconds. */
+    void SetFlightModeEnabled(bool bEnabled);
+    /** Ends a non-flying character's flight unless a move is under way. */
+    void UnFly();
+    /** Neither stunned, launched, dashing, floored, transforming, in a move, frozen nor recovering. */
+    bool IsAvailable() const;
+    /** The feet are above Up while rising, above Down otherwise. */
+    bool IsPawnHighEnough(float Up, float Down) const;
+
+    // Meters.
+    /** Less than or exactly five seconds since the last voluntary return from the transformed form. */
+    bool IsTransformCoolingDown() const;
+    bool IsTransformLockedOut() const { return TransformLockout > 0.f; }
+    void RefillTransform() { Transform = MaxTransformPoints; }
+    /** Health, meters and rings refilled for training, then OnTrainingRefill. */
+    void TrainingRefill();
+
+    // Walls and bounces.
+    /** The movement component ran into a wall or pulled the fighter back at the distance limit. */
+    void OnWallTouch();
+    /** Gets a lying fighter up, standing or rolling by the held direction. */
+    void WakeUp(bool bFaceDown, bool bForceRoll);
+
+    // Native events (content overrides them; the _Implementation bodies are the defaults).
+    void OnTurnaround();
+    virtual void OnTurnaround_Implementation();
+    void OnKVRAnimNotify(UAnimationAsset* AnimSequence, FName NotifName);
+    virtual void OnKVRAnimNotify_Implementation(UAnimationAsset* AnimSequence, FName NotifName);
+    void OnAnimationEnd(UAnimationAsset* AnimSequence);
+    virtual void OnAnimationEnd_Implementation(UAnimationAsset* AnimSequence);
+    void OnTrainingRefill();
+    virtual void OnTrainingRefill_Implementation();
+    void OnWallHit(bool bTech);
+    virtual void OnWallHit_Implementation(bool bTech);
+    void OnLanded();
+    virtual void OnLanded_Implementation();
+
+    // Transformation; the transformed and burst forms override these.
+    virtual void TransformPressed();
+    virtual void TransformReleased();
+    virtual void Kill();
+    /** True when the fighter plays none of the built-in defeat animations. */
+    virtual bool HasCustomDefeat() const;
+    /** The cooldown is over, no lockout runs and the meter holds at least 125,000 points. */
+    virtual bool IsTransformReady() const;
+    virtual void StartTransform();
+    virtual void FinishTransform();
+
+    /** Seconds a non-flying character may fly. */
+    static constexpr float FlightLimitSeconds = 3.f;
+    /** A jump within this many seconds of a Down press becomes a super jump. */
+    static constexpr double SuperJumpWindowSeconds = 0.25;
+
+private:
+    /** Bound to the montage blending-out event: what an ended animation leads to. */
+    void CallAnimEndEvent(UAnimMontage* Montage, bool Interrupted);
+
+    // State machine steps.
+    /** Drops any queued follow-up: child, readied move and buffered jump and dash. */
+    void ClearQueuedFollowUps();
+    /** Stores a plain state unless the fighter is defeated without waiting for idle. */
+    void StorePlainState(EKVRPawnState NewState);
+    void EnterChargeTransform(bool bSkipAnims);
+    void EnterDefeat();
+    void EnterIdle(bool bSkipAnims);
+    /** Idle's animation: crouch or jump by the held direction, idle, flight, or a fall. */
+    void PlayIdleAnimation();
+    /** Fall, FallF or FallB by the horizontal speed, as entering Idle in the air chooses it. */
+    void PlayFallAnimation();
+    /** A move ended: back to the state the move left the fighter in. */
+    void EndMove(EKVRInputDir HeldDirection);
+    /** Turns to the side the fighter should face. */
+    void TurnToShouldFace();
+    /** The follow-up of an ended animation A when no earlier rule applied. */
+    void FollowAnimationEnd(UAnimationAsset* Ended, EKVRInputDir HeldDirection);
+    /** Whether the current animation is Slot (an empty slot never matches). */
+    bool IsPlaying(const UAnimationAsset* Slot) const;
+    /** The held direction of the fighter's inputs (None without inputs). */
+    EKVRInputDir GetHeldDirection() const;
+
+    // Animation helpers.
+    /** Gives the mesh a custom instance when it has none (or left custom mode). */
+    void EnsureCustomAnimInstance();
+    /** The asset the mesh can play for X: X itself, or a dynamic montage; null when X cannot be played. */
+    UAnimationAsset* ConvertForPlayback(UAnimationAsset* Asset, float DesiredDuration, float BlendInTime,
+                                        float BlendOutTime) const;
+    /** Plays Slot once or looping with natural length, no blends, movement notifies honoured. */
+    bool PlaySlot(UAnimationAsset* Slot, bool bLoop);
+    /** Writes DepthValue into every primitive of the fighter. */
+    void SetDepthLayerValue(float DepthValue);
+    /** Frames of Seconds of asset time at the current rate; 0 when the rate is 0 or the result not finite. */
+    int32 AnimationFramesOf(float Seconds) const;
+};
