@@ -37,9 +37,15 @@ void FAnimAssetPlayer::Clear()
     bEnded = false;
 }
 
-UAnimMontage* FAnimAssetPlayer::GetMontage() const { return Cast<UAnimMontage>(GetAsset()); }
+UAnimMontage* FAnimAssetPlayer::GetMontage() const
+{
+    return Cast<UAnimMontage>(GetAsset());
+}
 
-UBlendSpaceBase* FAnimAssetPlayer::GetBlendSpace() const { return Cast<UBlendSpaceBase>(GetAsset()); }
+UBlendSpaceBase* FAnimAssetPlayer::GetBlendSpace() const
+{
+    return Cast<UBlendSpaceBase>(GetAsset());
+}
 
 float FAnimAssetPlayer::GetLength() const
 {
@@ -51,7 +57,10 @@ float FAnimAssetPlayer::GetLength() const
     return Current ? FMath::Max(Current->GetPlayLength(), 0.f) : 0.f;
 }
 
-float FAnimAssetPlayer::GetPosition() const { return GetBlendSpace() ? Position * GetLength() : Position; }
+float FAnimAssetPlayer::GetPosition() const
+{
+    return GetBlendSpace() ? Position * GetLength() : Position;
+}
 
 float FAnimAssetPlayer::GetNormalizedTime() const
 {
@@ -78,10 +87,12 @@ bool FAnimAssetPlayer::PlanPieces(float Delta, float Length, FPiece (&OutPieces)
 {
     OutNum = 0;
     bOutReachedEnd = false;
-    if (Delta == 0.f || !FMath::IsFinite(Delta))
+    if (Delta == 0.f || FMath::IsNaN(Delta))
     {
         return false;
     }
+    // An unbounded rate (a stretch to no time at all) reaches the end at once, or covers one loop.
+    const bool bUnbounded = !FMath::IsFinite(Delta);
     const float Start = FMath::Clamp(Position, 0.f, Length);
     const float Target = Start + Delta;
     if (!bLooping)
@@ -107,7 +118,7 @@ bool FAnimAssetPlayer::PlanPieces(float Delta, float Length, FPiece (&OutPieces)
         // More than a whole loop in one advance: every time is reached once.
         OutPieces[OutNum++] = FPiece{Start, Near, true};
         OutPieces[OutNum++] = FPiece{Far, Start, false};
-        OutNewPosition = FMath::Fmod(Target, Length);
+        OutNewPosition = bUnbounded ? Start : FMath::Fmod(Target, Length);
         OutNewPosition = OutNewPosition < 0.f ? OutNewPosition + Length : OutNewPosition;
         return true;
     }
@@ -127,10 +138,9 @@ bool FAnimAssetPlayer::PlanPieces(float Delta, float Length, FPiece (&OutPieces)
     return true;
 }
 
-void FAnimAssetPlayer::CollectNotifies(const FPiece& Piece, float KeyBase, float Length,
+void FAnimAssetPlayer::CollectNotifies(const FPiece& Piece, float KeyBase,
                                        FAnimNotifyCollector& Collector) const
 {
-    (void)Length;
     const FAnimSweepRange Range{Piece.From, Piece.To, Piece.bIncludeTo, KeyBase, 1.f};
     if (const UBlendSpaceBase* BlendSpace = GetBlendSpace())
     {
@@ -141,8 +151,9 @@ void FAnimAssetPlayer::CollectNotifies(const FPiece& Piece, float KeyBase, float
         }
         const UAnimSequence* Sample = BlendSpace->SampleData[SampleIndex].Animation;
         const float SampleLength = Sample->GetPlayLength();
-        Collector.Collect(*Sample, FAnimSweepRange{Piece.From * SampleLength, Piece.To * SampleLength,
-                                                   Piece.bIncludeTo, KeyBase, 1.f / FMath::Max(SampleLength, 1e-6f)});
+        Collector.Collect(*Sample,
+                          FAnimSweepRange{Piece.From * SampleLength, Piece.To * SampleLength,
+                                          Piece.bIncludeTo, KeyBase, 1.f / FMath::Max(SampleLength, 1e-6f)});
         return;
     }
     const UAnimSequenceBase* Sequence = Cast<UAnimSequenceBase>(GetAsset());
@@ -168,9 +179,8 @@ void FAnimAssetPlayer::CollectNotifies(const FPiece& Piece, float KeyBase, float
                         });
 }
 
-FVector FAnimAssetPlayer::ExtractRootMotion(const FPiece& Piece, float Length, const FBoneContainer& Bones) const
+FVector FAnimAssetPlayer::ExtractRootMotion(const FPiece& Piece, const FBoneContainer& Bones) const
 {
-    (void)Length;
     const UAnimSequenceBase* Sequence = Cast<UAnimSequenceBase>(GetAsset());
     return Sequence ? Sequence->ExtractRootMotion(Piece.From, Piece.To, Bones) : FVector::ZeroVector;
 }
@@ -184,7 +194,8 @@ void FAnimAssetPlayer::CheckMontageBlendOut(float NewPosition, FAnimAdvanceResul
     }
     const float Trigger = Montage->GetBlendOutTriggerPosition();
     const bool bForward = GetDelta(1.f, 1.f) >= 0.f;
-    const bool bReached = bForward ? NewPosition >= Trigger : NewPosition <= Montage->GetPlayLength() - Trigger;
+    const bool bReached =
+        bForward ? NewPosition >= Trigger : NewPosition <= Montage->GetPlayLength() - Trigger;
     if (bReached || OutResult.bReachedEnd)
     {
         bBlendingOut = true;
@@ -208,7 +219,8 @@ void FAnimAssetPlayer::Advance(float DeltaSeconds, bool bExtractRootMotion, cons
     int32 NumPieces = 0;
     float NewPosition = Position;
     bool bReachedEnd = false;
-    if (!PlanPieces(GetDelta(DeltaSeconds, AssetLength), PlanLength, Pieces, NumPieces, NewPosition, bReachedEnd))
+    if (!PlanPieces(GetDelta(DeltaSeconds, AssetLength), PlanLength, Pieces, NumPieces, NewPosition,
+                    bReachedEnd))
     {
         return;
     }
@@ -219,10 +231,10 @@ void FAnimAssetPlayer::Advance(float DeltaSeconds, bool bExtractRootMotion, cons
     float KeyBase = 0.f;
     for (int32 Index = 0; Index < NumPieces; ++Index)
     {
-        CollectNotifies(Pieces[Index], KeyBase, PlanLength, Collector);
+        CollectNotifies(Pieces[Index], KeyBase, Collector);
         if (bExtractRootMotion && !bBlendSpace)
         {
-            OutResult.RootMotion += ExtractRootMotion(Pieces[Index], PlanLength, Bones);
+            OutResult.RootMotion += ExtractRootMotion(Pieces[Index], Bones);
             OutResult.bHasRootMotion = true;
         }
         KeyBase += FMath::Abs(Pieces[Index].To - Pieces[Index].From);
@@ -236,11 +248,10 @@ void FAnimAssetPlayer::Advance(float DeltaSeconds, bool bExtractRootMotion, cons
     }
 }
 
-void FAnimAssetPlayer::SetPosition(float NewPosition, bool bFireNotifies, const FBoneContainer& Bones,
+void FAnimAssetPlayer::SetPosition(float NewPosition, bool bFireNotifies,
                                    TArray<FAnimNotifyEventReference>& OutPoints,
                                    TArray<FAnimNotifyEventReference>& OutStates)
 {
-    (void)Bones;
     if (!GetAsset() || !FMath::IsFinite(NewPosition))
     {
         return;
@@ -253,7 +264,7 @@ void FAnimAssetPlayer::SetPosition(float NewPosition, bool bFireNotifies, const 
     {
         OutStates.Reset();
         FAnimNotifyCollector Collector(OutPoints, OutStates, PlayId);
-        CollectNotifies(FPiece{Position, Target, false}, 0.f, bBlendSpace ? 1.f : Length, Collector);
+        CollectNotifies(FPiece{Position, Target, false}, 0.f, Collector);
     }
     Position = Target;
     bFinished = false;

@@ -23,10 +23,10 @@ struct FAnimAdvanceResult
 };
 
 /**
- * Positions are in the asset's seconds and advance by Dt × PlayRate × the asset's RateScale (blend spaces have
- * no rate scale and advance a normalised time by Dt × PlayRate / their current length). A looping asset wraps;
- * another stops at its end (or its start when playing backwards) and holds its pose there. A play is one start
- * of an asset: a restart of the same asset is a new play.
+ * Positions are in the asset's seconds and advance by Dt × PlayRate × the asset's RateScale (blend spaces
+ * have no rate scale and advance a normalised time by Dt × PlayRate / their current length). A looping asset
+ * wraps; another stops at its end (or its start when playing backwards) and holds its pose there. A play is
+ * one start of an asset: a restart of the same asset is a new play.
  */
 class FAnimAssetPlayer
 {
@@ -46,8 +46,8 @@ public:
                  TArray<FAnimNotifyEventReference>& OutPoints, TArray<FAnimNotifyEventReference>& OutStates,
                  FAnimAdvanceResult& OutResult);
     /** Moves to Position (clamped); with bFireNotifies, as an advance straight there (no wrap). */
-    void SetPosition(float NewPosition, bool bFireNotifies, const FBoneContainer& Bones,
-                     TArray<FAnimNotifyEventReference>& OutPoints, TArray<FAnimNotifyEventReference>& OutStates);
+    void SetPosition(float NewPosition, bool bFireNotifies, TArray<FAnimNotifyEventReference>& OutPoints,
+                     TArray<FAnimNotifyEventReference>& OutStates);
 
     UAnimationAsset* GetAsset() const { return Asset.Get(); }
     UAnimMontage* GetMontage() const;
@@ -82,8 +82,8 @@ private:
     /** Splits the travel of Delta from Position into pieces; false when it covers nothing. */
     bool PlanPieces(float Delta, float Length, FPiece (&OutPieces)[2], int32& OutNum, float& OutNewPosition,
                     bool& bOutReachedEnd) const;
-    void CollectNotifies(const FPiece& Piece, float KeyBase, float Length, FAnimNotifyCollector& Collector) const;
-    FVector ExtractRootMotion(const FPiece& Piece, float Length, const FBoneContainer& Bones) const;
+    void CollectNotifies(const FPiece& Piece, float KeyBase, FAnimNotifyCollector& Collector) const;
+    FVector ExtractRootMotion(const FPiece& Piece, const FBoneContainer& Bones) const;
     void CheckMontageBlendOut(float NewPosition, FAnimAdvanceResult& OutResult);
     float GetDelta(float DeltaSeconds, float Length) const;
 

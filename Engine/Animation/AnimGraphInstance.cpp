@@ -5,7 +5,10 @@ IMPLEMENT_CLASS(UAnimGraphInstance, "/Script/Engine") {}
 
 IMPLEMENT_DERIVED_STRUCT(FAnimGraphInstanceProxy, FAnimInstanceProxy, "/Script/Engine") {}
 
-FAnimInstanceProxy* UAnimGraphInstance::CreateAnimInstanceProxy() { return new FAnimGraphInstanceProxy(this); }
+FAnimInstanceProxy* UAnimGraphInstance::CreateAnimInstanceProxy()
+{
+    return new FAnimGraphInstanceProxy(this);
+}
 
 FPoseLink* FAnimGraphInstanceProxy::GetRoot() const
 {

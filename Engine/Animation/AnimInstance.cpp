@@ -60,7 +60,10 @@ uint32 UAnimInstance::NextPlayId()
     return LastPlayId;
 }
 
-USkeletalMeshComponent* UAnimInstance::GetSkelMeshComponent() const { return Cast<USkeletalMeshComponent>(GetOuter()); }
+USkeletalMeshComponent* UAnimInstance::GetSkelMeshComponent() const
+{
+    return Cast<USkeletalMeshComponent>(GetOuter());
+}
 
 AActor* UAnimInstance::GetOwningActor() const
 {
@@ -80,9 +83,15 @@ const FBoneContainer& UAnimInstance::GetRequiredBones() const
     return Mesh ? Mesh->GetBoneContainer() : NoBones();
 }
 
-FAnimInstanceProxy* UAnimInstance::CreateAnimInstanceProxy() { return new FAnimInstanceProxy(this); }
+FAnimInstanceProxy* UAnimInstance::CreateAnimInstanceProxy()
+{
+    return new FAnimInstanceProxy(this);
+}
 
-void UAnimInstance::DestroyAnimInstanceProxy(FAnimInstanceProxy* InProxy) { delete InProxy; }
+void UAnimInstance::DestroyAnimInstanceProxy(FAnimInstanceProxy* InProxy)
+{
+    delete InProxy;
+}
 
 FAnimInstanceProxy& UAnimInstance::GetProxyOnGameThread()
 {
@@ -142,7 +151,7 @@ void UAnimInstance::AdvancePlayer(float DeltaSeconds)
 
 void UAnimInstance::MovePlayer(float Position, bool bFireNotifies)
 {
-    Player.SetPosition(Position, bFireNotifies, GetRequiredBones(), FiredNotifies, ActiveNotifyStates);
+    Player.SetPosition(Position, bFireNotifies, FiredNotifies, ActiveNotifyStates);
 }
 
 void UAnimInstance::QueueMontageEvent(TArray<FQueuedMontageEvent>& Queue, FQueuedMontageEvent::EType Type,
@@ -188,7 +197,8 @@ void UAnimInstance::EndCurrentPlay()
         if (!Player.HasEnded())
         {
             Player.MarkEnded();
-            QueueMontageEvent(InterruptionEvents, FQueuedMontageEvent::EType::Ended, Montage, !bWasBlendingOut);
+            QueueMontageEvent(InterruptionEvents, FQueuedMontageEvent::EType::Ended, Montage,
+                              !bWasBlendingOut);
         }
     }
     Player.EndPlay();
@@ -337,7 +347,7 @@ bool UAnimInstance::ShouldExtractRootMotion(const UAnimationAsset* Asset) const
 bool UAnimInstance::IsPlayingRootMotion() const
 {
     return RootMotionMode != ERootMotionMode::IgnoreRootMotion && Player.IsLive() && Player.bPlaying &&
-           ShouldExtractRootMotion(Player.GetAsset());
+           !Player.IsFinished() && ShouldExtractRootMotion(Player.GetAsset());
 }
 
 FRootMotionMovementParams UAnimInstance::ConsumeRootMotion()

@@ -46,7 +46,8 @@ class UAnimInstance : public UObject
     /** Which assets give root motion (see ERootMotionMode). */
     ERootMotionMode RootMotionMode = ERootMotionMode::RootMotionFromMontagesOnly;
 
-    /** Makes the proxy if needed and initialises the instance for its mesh; calls NativeInitializeAnimation. */
+    /** Makes the proxy if needed and initialises the instance for its mesh; calls NativeInitializeAnimation.
+     */
     virtual void InitializeAnimation();
     /** For subclasses: after InitializeAnimation. */
     virtual void NativeInitializeAnimation() {}
@@ -61,8 +62,8 @@ class UAnimInstance : public UObject
     UWorld* GetWorld() const override;
 
     // Montages.
-    /** Plays Montage from InTimeToStartMontageAt, replacing what plays. Returns its length (or the time a pass
-     *  takes, for Duration), 0 when nothing starts. */
+    /** Plays Montage from InTimeToStartMontageAt, replacing what plays. Returns its length (or the time a
+     * pass takes, for Duration), 0 when nothing starts. */
     float Montage_Play(UAnimMontage* MontageToPlay, float InPlayRate = 1.f,
                        EMontagePlayReturnType ReturnValueType = EMontagePlayReturnType::MontageLength,
                        float InTimeToStartMontageAt = 0.f, bool bStopAllMontages = true);

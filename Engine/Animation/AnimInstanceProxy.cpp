@@ -30,7 +30,10 @@ void FAnimInstanceProxy::PreUpdate(UAnimInstance* InAnimInstance, float DeltaSec
     PreEvaluateAnimation(InAnimInstance);
 }
 
-void FAnimInstanceProxy::Update(float DeltaSeconds) { (void)DeltaSeconds; }
+void FAnimInstanceProxy::Update(float DeltaSeconds)
+{
+    (void)DeltaSeconds;
+}
 
 void FAnimInstanceProxy::PreEvaluateAnimation(UAnimInstance* InAnimInstance)
 {
@@ -79,13 +82,15 @@ void FAnimInstanceProxy::EvaluateAsset(FPoseContext& Output, const FAnimAssetPla
     else if (const UBlendSpaceBase* BlendSpace = Cast<UBlendSpaceBase>(Asset))
     {
         BlendScratch.SetBoneContainer(&Output.GetBoneContainer());
-        BlendSpace->GetBlendedPose(Output.Pose, BlendScratch, Player.BlendSpaceInput, Player.GetNormalizedTime());
+        BlendSpace->GetBlendedPose(Output.Pose, BlendScratch, Player.BlendSpaceInput,
+                                   Player.GetNormalizedTime());
     }
     else
     {
         Output.ResetToRefPose();
     }
-    if (Output.Pose.GetNumBones() > 0 && AnimInstanceObject && AnimInstanceObject->ShouldExtractRootMotion(Asset))
+    if (Output.Pose.GetNumBones() > 0 && AnimInstanceObject &&
+        AnimInstanceObject->ShouldExtractRootMotion(Asset))
     {
         const FCompactPoseBoneIndex Root(0);
         Output.Pose[Root].Translation = Output.GetBoneContainer().GetRefPoseTransform(Root).Translation;

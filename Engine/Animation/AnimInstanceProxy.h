@@ -49,7 +49,8 @@ public:
 protected:
     /**
      * Fills Output with what Player plays at its position (a sequence, montage or blend space; the reference
-     * pose for nothing) and keeps the root bone at its reference translation when its root motion is extracted.
+     * pose for nothing) and keeps the root bone at its reference translation when its root motion is
+     * extracted.
      */
     void EvaluateAsset(FPoseContext& Output, const FAnimAssetPlayer& Player);
 

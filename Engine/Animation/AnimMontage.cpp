@@ -15,7 +15,10 @@ IMPLEMENT_STRUCT(FAnimSegment, "/Script/Engine")
     REFLECT_PROPERTY(LoopingCount);
 }
 
-IMPLEMENT_STRUCT(FAnimTrack, "/Script/Engine") { REFLECT_PROPERTY(AnimSegments); }
+IMPLEMENT_STRUCT(FAnimTrack, "/Script/Engine")
+{
+    REFLECT_PROPERTY(AnimSegments);
+}
 
 IMPLEMENT_STRUCT(FSlotAnimationTrack, "/Script/Engine")
 {
@@ -106,8 +109,8 @@ UAnimMontage* UAnimMontage::CreateSlotAnimationAsDynamicMontage(UAnimSequenceBas
     {
         return nullptr;
     }
-    UAnimMontage* Montage = NewObject<UAnimMontage>(GetTransientPackage(), UAnimMontage::StaticClass(), NAME_None,
-                                                    RF_Transient);
+    UAnimMontage* Montage =
+        NewObject<UAnimMontage>(GetTransientPackage(), UAnimMontage::StaticClass(), NAME_None, RF_Transient);
     Montage->bIsDynamic = true;
     Montage->Skeleton = Sequence->GetSkeleton();
     Montage->bEnableRootMotion = Sequence->bEnableRootMotion;
@@ -187,8 +190,8 @@ FVector UAnimMontage::ExtractRootMotion(float StartTime, float EndTime, const FB
                         {
                             if (Piece.Segment->AnimReference->HasRootMotion())
                             {
-                                Sum += Piece.Segment->AnimReference->ExtractRootMotion(Piece.AnimFrom, Piece.AnimTo,
-                                                                                       Bones);
+                                Sum += Piece.Segment->AnimReference->ExtractRootMotion(Piece.AnimFrom,
+                                                                                       Piece.AnimTo, Bones);
                             }
                         });
     return Sum;
@@ -252,8 +255,9 @@ void UAnimMontage::ValidateSegments()
             if (Segment.AnimStartTime < 0.f || Segment.AnimEndTime > AnimLength ||
                 Segment.AnimEndTime < Segment.AnimStartTime)
             {
-                ReportError(this, Key, FString::Printf("the range %g to %g is not within the sequence (0 to %g s)",
-                                                       Segment.AnimStartTime, Segment.AnimEndTime, AnimLength));
+                ReportError(this, Key,
+                            FString::Printf("the range %g to %g is not within the sequence (0 to %g s)",
+                                            Segment.AnimStartTime, Segment.AnimEndTime, AnimLength));
                 Segment.AnimStartTime = FMath::Clamp(Segment.AnimStartTime, 0.f, AnimLength);
                 Segment.AnimEndTime = FMath::Clamp(Segment.AnimEndTime, Segment.AnimStartTime, AnimLength);
             }

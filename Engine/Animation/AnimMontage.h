@@ -36,7 +36,8 @@ struct FAnimTrack
 
     /** The end of the last segment. */
     float GetLength() const;
-    /** The segment that plays at montage time Position (the last one at the very end); INDEX_NONE when none. */
+    /** The segment that plays at montage time Position (the last one at the very end); INDEX_NONE when none.
+     */
     int32 GetSegmentIndexAtTime(float Position) const;
     bool operator==(const FAnimTrack&) const = default;
 };
@@ -73,7 +74,8 @@ class UAnimMontage : public UAnimSequenceBase
      * or one that is not a sequence. The instance that plays it releases it once its play is over.
      */
     static UAnimMontage* CreateSlotAnimationAsDynamicMontage(UAnimSequenceBase* Asset, FName SlotNodeName,
-                                                             float BlendInTime = 0.25f, float BlendOutTime = 0.25f,
+                                                             float BlendInTime = 0.25f,
+                                                             float BlendOutTime = 0.25f,
                                                              float InPlayRate = 1.f, int32 LoopCount = 1,
                                                              float InBlendOutTriggerTime = -1.f,
                                                              float InTimeToStartMontageAt = 0.f);

@@ -26,13 +26,15 @@ float FAnimationBaseContext::GetDeltaSeconds() const
     return AnimInstanceProxy ? AnimInstanceProxy->GetDeltaSeconds() : 0.f;
 }
 
-FPoseContext::FPoseContext(FAnimInstanceProxy* InAnimInstanceProxy) : FAnimationBaseContext(InAnimInstanceProxy)
+FPoseContext::FPoseContext(FAnimInstanceProxy* InAnimInstanceProxy)
+    : FAnimationBaseContext(InAnimInstanceProxy)
 {
     Pose.SetBoneContainer(InAnimInstanceProxy ? &InAnimInstanceProxy->GetRequiredBones() : nullptr);
 }
 
 bool FExposedValueHandler::BindProperty(const UObject* SourceObject, FName SourcePropertyName,
-                                        const UScriptStruct* NodeStruct, void* NodeData, FName NodePropertyName)
+                                        const UScriptStruct* NodeStruct, void* NodeData,
+                                        FName NodePropertyName)
 {
     if (!SourceObject || !NodeStruct || !NodeData)
     {

@@ -13,7 +13,10 @@ struct FAnimNode_Base;
 struct FAnimationBaseContext
 {
     FAnimationBaseContext() = default;
-    explicit FAnimationBaseContext(FAnimInstanceProxy* InAnimInstanceProxy) : AnimInstanceProxy(InAnimInstanceProxy) {}
+    explicit FAnimationBaseContext(FAnimInstanceProxy* InAnimInstanceProxy)
+        : AnimInstanceProxy(InAnimInstanceProxy)
+    {
+    }
 
     FAnimInstanceProxy* AnimInstanceProxy = nullptr;
 
@@ -70,8 +73,8 @@ struct FPoseContext : FAnimationBaseContext
 };
 
 /**
- * The values bound to a node's pins: a list of copies, set up by the graph's owner, from where the values live
- * (an instance's fields) into the node. Execute runs them in order.
+ * The values bound to a node's pins: a list of copies, set up by the graph's owner, from where the values
+ * live (an instance's fields) into the node. Execute runs them in order.
  */
 class FExposedValueHandler
 {
@@ -82,12 +85,14 @@ public:
     template <typename T>
     void AddCopy(T* Dest, const T* Source)
     {
-        Copies.Add(FCopyRecord{Dest, Source, [](void* To, const void* From)
-                               { *static_cast<T*>(To) = *static_cast<const T*>(From); }});
+        Copies.Add(FCopyRecord{Dest, Source, [](void* To, const void* From) {
+                                   *static_cast<T*>(To) = *static_cast<const T*>(From);
+                               }});
     }
     /**
-     * Copies SourceObject's reflected property SourcePropertyName into the field NodePropertyName of a reflected
-     * node (NodeStruct at NodeData). False, and nothing bound, when either is missing or their types differ.
+     * Copies SourceObject's reflected property SourcePropertyName into the field NodePropertyName of a
+     * reflected node (NodeStruct at NodeData). False, and nothing bound, when either is missing or their
+     * types differ.
      */
     bool BindProperty(const UObject* SourceObject, FName SourcePropertyName, const UScriptStruct* NodeStruct,
                       void* NodeData, FName NodePropertyName);

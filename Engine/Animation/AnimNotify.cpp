@@ -20,10 +20,14 @@ void UAnimNotify::Received_Notify(USkeletalMeshComponent* MeshComp, UAnimSequenc
     EVENT_BODY(Received_Notify, MeshComp, Animation);
 }
 
-void UAnimNotify::Received_Notify_Implementation(USkeletalMeshComponent* MeshComp, UAnimSequenceBase* Animation)
+void UAnimNotify::Received_Notify_Implementation(USkeletalMeshComponent* MeshComp,
+                                                 UAnimSequenceBase* Animation)
 {
     (void)MeshComp;
     (void)Animation;
 }
 
-FString UAnimNotify::GetNotifyName() const { return GetClass()->GetName(); }
+FString UAnimNotify::GetNotifyName() const
+{
+    return GetClass()->GetName();
+}

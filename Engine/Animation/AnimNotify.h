@@ -20,7 +20,8 @@ class UAnimNotify : public UObject
 
     /** Native event raised by the base Notify; empty by default. */
     void Received_Notify(USkeletalMeshComponent* MeshComp, UAnimSequenceBase* Animation);
-    virtual void Received_Notify_Implementation(USkeletalMeshComponent* MeshComp, UAnimSequenceBase* Animation);
+    virtual void Received_Notify_Implementation(USkeletalMeshComponent* MeshComp,
+                                                UAnimSequenceBase* Animation);
 
     /** The name shown for the event: the class name without its type letter. */
     virtual FString GetNotifyName() const;

@@ -28,7 +28,10 @@ struct FCoveredInterval
         return (Time > Lo || (bLoIncluded && Time == Lo)) && (Time < Hi || (bHiIncluded && Time == Hi));
     }
     /** Whether [Begin, End) shares a time with the interval. */
-    bool Meets(float Begin, float End) const { return End > Lo && (Begin < Hi || (bHiIncluded && Begin == Hi)); }
+    bool Meets(float Begin, float End) const
+    {
+        return End > Lo && (Begin < Hi || (bHiIncluded && Begin == Hi));
+    }
 };
 
 /** The sweep key of holder time Time: how far along the travel it lies. */
@@ -66,15 +69,16 @@ void FAnimNotifyCollector::Collect(const UAnimSequenceBase& Holder, const FAnimS
         Reference.PlayId = PlayId;
         Reference.Duration = Duration;
         // A window is reached where the travel first enters it.
-        const float Entry = Duration > 0.f ? (bForward ? FMath::Max(Begin, Range.From) : FMath::Min(End, Range.From))
-                                           : Begin;
+        const float Entry =
+            Duration > 0.f ? (bForward ? FMath::Max(Begin, Range.From) : FMath::Min(End, Range.From)) : Begin;
         Reference.SweepKey = KeyOf(Range, Entry);
         Reference.RangeOrdinal = RangeOrdinal;
         if (Event.NotifyStateClass)
         {
             Reference.NotifyState = Event.NotifyStateClass;
-            const bool bListed = States.ContainsByPredicate([&Reference](const FAnimNotifyEventReference& Other)
-                                                            { return Other.IsSameEvent(Reference); });
+            const bool bListed =
+                States.ContainsByPredicate([&Reference](const FAnimNotifyEventReference& Other)
+                                           { return Other.IsSameEvent(Reference); });
             if (!bListed)
             {
                 States.Add(Reference);
@@ -90,7 +94,8 @@ void FAnimNotifyCollector::Collect(const UAnimSequenceBase& Holder, const FAnimS
 
 namespace
 {
-/** Earlier along the advance; at the same place, the one of the earlier range, then the one authored first. */
+/** Earlier along the advance; at the same place, the one of the earlier range, then the one authored first.
+ */
 bool ComesBefore(const FAnimNotifyEventReference& A, const FAnimNotifyEventReference& B)
 {
     if (A.SweepKey != B.SweepKey)

@@ -55,8 +55,8 @@ struct FAnimSweepRange
 class FAnimNotifyCollector
 {
 public:
-    FAnimNotifyCollector(TArray<FAnimNotifyEventReference>& InPoints, TArray<FAnimNotifyEventReference>& InStates,
-                         uint32 InPlayId)
+    FAnimNotifyCollector(TArray<FAnimNotifyEventReference>& InPoints,
+                         TArray<FAnimNotifyEventReference>& InStates, uint32 InPlayId)
         : Points(InPoints), States(InStates), PlayId(InPlayId)
     {
     }

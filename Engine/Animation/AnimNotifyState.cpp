@@ -69,4 +69,7 @@ void UAnimNotifyState::Received_NotifyEnd_Implementation(USkeletalMeshComponent*
     (void)Animation;
 }
 
-FString UAnimNotifyState::GetNotifyName() const { return GetClass()->GetName(); }
+FString UAnimNotifyState::GetNotifyName() const
+{
+    return GetClass()->GetName();
+}

@@ -102,7 +102,8 @@ void UAnimSequence::CompileTracks() const
             FString Unused;
             Raw.RotKeys[Key].ToQuat(Track.RotKeys[Key], Unused);
         }
-        LongestKeys = FMath::Max3(LongestKeys, Raw.PosKeys.Num(), FMath::Max(Raw.RotKeys.Num(), Raw.ScaleKeys.Num()));
+        LongestKeys =
+            FMath::Max3(LongestKeys, Raw.PosKeys.Num(), FMath::Max(Raw.RotKeys.Num(), Raw.ScaleKeys.Num()));
     }
     CompiledNumberOfKeys = NumberOfKeys > 0 ? NumberOfKeys : LongestKeys;
 }
@@ -131,7 +132,8 @@ void UAnimSequence::ValidateTracks()
             if (!Track.BoneName.IsNone() && Tracks[Earlier].BoneName == Track.BoneName)
             {
                 ReportError(this, Key + ".BoneName",
-                            "bone '" + Track.BoneName.ToString() + "' already has a track; this one is ignored");
+                            "bone '" + Track.BoneName.ToString() +
+                                "' already has a track; this one is ignored");
                 break;
             }
         }
@@ -198,7 +200,8 @@ void UAnimSequence::GetKeyPosition(float Time, int32& OutKey0, int32& OutKey1, f
     float KeyPosition = 0.f;
     if (SequenceLength > 0.f && FMath::IsFinite(Time))
     {
-        KeyPosition = (FMath::Clamp(Time, 0.f, SequenceLength) / SequenceLength) * static_cast<float>(LastKey);
+        KeyPosition =
+            (FMath::Clamp(Time, 0.f, SequenceLength) / SequenceLength) * static_cast<float>(LastKey);
         KeyPosition = FMath::Clamp(KeyPosition, 0.f, static_cast<float>(LastKey));
     }
     OutKey0 = FMath::Min(FMath::FloorToInt(KeyPosition), LastKey);
@@ -217,7 +220,8 @@ void UAnimSequence::GetAnimationPose(FCompactPose& OutPose, float Time) const
     TArray<FTransform>& Bones = OutPose.GetMutableBones();
     for (int32 TrackIndex = 0; TrackIndex < CompiledTracks.Num(); ++TrackIndex)
     {
-        const int32 Bone = Map.TrackToBone.IsValidIndex(TrackIndex) ? Map.TrackToBone[TrackIndex] : INDEX_NONE;
+        const int32 Bone =
+            Map.TrackToBone.IsValidIndex(TrackIndex) ? Map.TrackToBone[TrackIndex] : INDEX_NONE;
         if (!Bones.IsValidIndex(Bone))
         {
             continue;
@@ -231,16 +235,19 @@ void UAnimSequence::GetAnimationPose(FCompactPose& OutPose, float Time) const
         }
         if (!Track.RotKeys.IsEmpty())
         {
-            Out.Rotation = InterpolateRotation(ClampedKey(Track.RotKeys, Key0), ClampedKey(Track.RotKeys, Key1), Alpha);
+            Out.Rotation =
+                InterpolateRotation(ClampedKey(Track.RotKeys, Key0), ClampedKey(Track.RotKeys, Key1), Alpha);
         }
         if (!Track.ScaleKeys.IsEmpty())
         {
-            Out.Scale3D = FMath::Lerp(ClampedKey(Track.ScaleKeys, Key0), ClampedKey(Track.ScaleKeys, Key1), Alpha);
+            Out.Scale3D =
+                FMath::Lerp(ClampedKey(Track.ScaleKeys, Key0), ClampedKey(Track.ScaleKeys, Key1), Alpha);
         }
     }
 }
 
-FVector UAnimSequence::SampleRootTranslation(int32 TrackIndex, float Time, const FVector& RefTranslation) const
+FVector UAnimSequence::SampleRootTranslation(int32 TrackIndex, float Time,
+                                             const FVector& RefTranslation) const
 {
     const FCompiledTrack& Track = CompiledTracks[TrackIndex];
     if (Track.PosKeys.IsEmpty())
@@ -262,5 +269,6 @@ FVector UAnimSequence::ExtractRootMotion(float StartTime, float EndTime, const F
         return FVector::ZeroVector;
     }
     const FVector Ref = Bones.GetRefPoseTransform(FCompactPoseBoneIndex(0)).Translation;
-    return SampleRootTranslation(Map.RootTrack, EndTime, Ref) - SampleRootTranslation(Map.RootTrack, StartTime, Ref);
+    return SampleRootTranslation(Map.RootTrack, EndTime, Ref) -
+           SampleRootTranslation(Map.RootTrack, StartTime, Ref);
 }

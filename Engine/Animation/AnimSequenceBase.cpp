@@ -36,7 +36,8 @@ void UAnimSequenceBase::GetAnimationPose(FCompactPose& OutPose, float Time) cons
     OutPose.ResetToRefPose();
 }
 
-FVector UAnimSequenceBase::ExtractRootMotion(float StartTime, float EndTime, const FBoneContainer& Bones) const
+FVector UAnimSequenceBase::ExtractRootMotion(float StartTime, float EndTime,
+                                             const FBoneContainer& Bones) const
 {
     (void)StartTime;
     (void)EndTime;
@@ -49,7 +50,8 @@ void UAnimSequenceBase::PostLoad()
     Super::PostLoad();
     if (!FMath::IsFinite(SequenceLength) || SequenceLength < 0.f)
     {
-        AnimationContent::ReportError(this, "SequenceLength", "the length must be a number of seconds, 0 or more");
+        AnimationContent::ReportError(this, "SequenceLength",
+                                      "the length must be a number of seconds, 0 or more");
         SequenceLength = 0.f;
     }
     if (!FMath::IsFinite(RateScale))
@@ -84,8 +86,9 @@ void UAnimSequenceBase::ValidateNotifies()
         }
         else if (Event.TriggerTime > Length)
         {
-            ReportError(this, Key + ".TriggerTime",
-                        FString::Printf("%g is past the end of the animation (%g s)", Event.TriggerTime, Length));
+            ReportError(
+                this, Key + ".TriggerTime",
+                FString::Printf("%g is past the end of the animation (%g s)", Event.TriggerTime, Length));
             Event.TriggerTime = Length;
         }
         if (!FMath::IsFinite(Event.Duration) || Event.Duration < 0.f)
@@ -93,7 +96,8 @@ void UAnimSequenceBase::ValidateNotifies()
             ReportError(this, Key + ".Duration", "negative or not finite; 0 is used");
             Event.Duration = 0.f;
         }
-        else if (Event.NotifyStateClass && Event.TriggerTime + Event.Duration > Length + NotifyEndToleranceSeconds)
+        else if (Event.NotifyStateClass &&
+                 Event.TriggerTime + Event.Duration > Length + NotifyEndToleranceSeconds)
         {
             ReportError(this, Key + ".Duration",
                         FString::Printf("the window ends at %g, past the end of the animation (%g s)",

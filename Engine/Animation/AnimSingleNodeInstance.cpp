@@ -31,8 +31,8 @@ void UAnimSingleNodeInstance::SetPlaying(bool bIsPlaying)
 {
     if (bIsPlaying && Player.GetAsset() && (!Player.IsLive() || Player.IsFinished()))
     {
-        const float Start = Player.IsFinished() ? (Player.PlayRate < 0.f ? Player.GetLength() : 0.f)
-                                                : Player.GetPosition();
+        const float Start =
+            Player.IsFinished() ? (Player.PlayRate < 0.f ? Player.GetLength() : 0.f) : Player.GetPosition();
         StartPlay(Player.GetAsset(), Player.bLooping, Player.PlayRate, Start);
     }
     Player.bPlaying = bIsPlaying;

@@ -9,9 +9,11 @@ public:
     USTRUCT_BODY(FAnimSingleNodeInstanceProxy)
 
     FAnimSingleNodeInstanceProxy() = default;
-    explicit FAnimSingleNodeInstanceProxy(UAnimInstance* InAnimInstance) : FAnimInstanceProxy(InAnimInstance) {}
+    explicit FAnimSingleNodeInstanceProxy(UAnimInstance* InAnimInstance) : FAnimInstanceProxy(InAnimInstance)
+    {
+    }
 
-    /** The single-node evaluation: the current asset (played, finished or stopped) at its current time, or the
-     *  reference pose without one. Always true. */
+    /** The single-node evaluation: the current asset (played, finished or stopped) at its current time, or
+     * the reference pose without one. Always true. */
     bool Evaluate(FPoseContext& Output) override;
 };

@@ -6,7 +6,8 @@
 
 DEFINE_LOG_CATEGORY(LogAnimation)
 
-IMPLEMENT_UENUM(EAnimationMode, "/Script/Engine", "AnimationBlueprint", "AnimationSingleNode", "AnimationCustomMode")
+IMPLEMENT_UENUM(EAnimationMode, "/Script/Engine", "AnimationBlueprint", "AnimationSingleNode",
+                "AnimationCustomMode")
 IMPLEMENT_UENUM(ERootMotionMode, "/Script/Engine", "NoRootMotionExtraction", "IgnoreRootMotion",
                 "RootMotionFromEverything", "RootMotionFromMontagesOnly")
 IMPLEMENT_UENUM(EMontagePlayReturnType, "/Script/Engine", "MontageLength", "Duration")

@@ -6,9 +6,9 @@
 namespace AnimationContent
 {
 /**
- * Reports one problem of Asset at Key ("Tracks[2].RotKeys"). Assets loaded from content go to the content
- * loader's error list under their file, so the content checker prints them; assets built in code are logged.
- * The asset stays usable: the caller repairs or skips what is wrong.
+ * Reports one problem of Asset at Key ("Tracks[2].RotKeys"). For an asset loaded from content it is a load
+ * error of its file: the content checker prints it and the asset fails to load. An asset built in code gets
+ * a log line. Either way the caller repairs or skips what is wrong, so sampling never depends on it.
  */
 void ReportError(const UObject* Asset, const FString& Key, const FString& Reason);
 

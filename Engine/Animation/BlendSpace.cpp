@@ -51,7 +51,10 @@ float CellPosition(const FBlendParameter& Axis, float Value)
     return (Clamped - Axis.Min) / Range * static_cast<float>(FMath::Max(Axis.GridNum, 1));
 }
 
-int32 GridPoints(const FBlendParameter& Axis) { return FMath::Max(Axis.GridNum, 1) + 1; }
+int32 GridPoints(const FBlendParameter& Axis)
+{
+    return FMath::Max(Axis.GridNum, 1) + 1;
+}
 } // namespace
 
 const FBlendParameter& UBlendSpaceBase::GetAxis(int32 Axis) const
@@ -65,7 +68,10 @@ void UBlendSpaceBase::GetGridCoordinates(const FVector& Value, int32& OutX, int3
     OutY = FMath::Clamp(FMath::RoundToInt(CellPosition(GetAxis(1), Value.Y)), 0, GridPoints(GetAxis(1)) - 1);
 }
 
-void UBlendSpaceBase::InvalidateGrid() { bGridBuilt = false; }
+void UBlendSpaceBase::InvalidateGrid()
+{
+    bGridBuilt = false;
+}
 
 void UBlendSpaceBase::BuildGrid(bool bReport) const
 {
@@ -94,8 +100,8 @@ void UBlendSpaceBase::BuildGrid(bool bReport) const
             if (bReport)
             {
                 ReportError(this, IndexKey("SampleData", Index) + ".SampleValue",
-                            FString::Printf("grid point (%d, %d) already has sample %d; this one is ignored", X, Y,
-                                            Slot));
+                            FString::Printf("grid point (%d, %d) already has sample %d; this one is ignored",
+                                            X, Y, Slot));
             }
             continue;
         }
@@ -121,8 +127,8 @@ void UBlendSpaceBase::GetSamplesFromBlendInput(const FVector& Input, FBlendSampl
     const float AlphaY = CellY - static_cast<float>(Y0);
     const int32 CornerX[] = {X0, X0 + 1, X0, X0 + 1};
     const int32 CornerY[] = {Y0, Y0, Y0 + 1, Y0 + 1};
-    const float CornerWeight[] = {(1.f - AlphaX) * (1.f - AlphaY), AlphaX * (1.f - AlphaY), (1.f - AlphaX) * AlphaY,
-                                  AlphaX * AlphaY};
+    const float CornerWeight[] = {(1.f - AlphaX) * (1.f - AlphaY), AlphaX * (1.f - AlphaY),
+                                  (1.f - AlphaX) * AlphaY, AlphaX * AlphaY};
     float Total = 0.f;
     for (int32 Corner = 0; Corner < FBlendSampleWeights::MaxSamples; ++Corner)
     {
@@ -233,8 +239,8 @@ void UBlendSpaceBase::PostLoad()
     Super::PostLoad();
     if (BlendParameters.Num() != NumAxes)
     {
-        ReportError(this, "BlendParameters", FString::Printf("a 2D blend space has %d axes, not %d", NumAxes,
-                                                             BlendParameters.Num()));
+        ReportError(this, "BlendParameters",
+                    FString::Printf("a 2D blend space has %d axes, not %d", NumAxes, BlendParameters.Num()));
     }
     for (int32 Axis = 0; Axis < BlendParameters.Num(); ++Axis)
     {
@@ -246,7 +252,8 @@ void UBlendSpaceBase::PostLoad()
         }
         if (Parameter.GridNum < 1)
         {
-            ReportError(this, IndexKey("BlendParameters", Axis) + ".GridNum", "an axis has at least one cell");
+            ReportError(this, IndexKey("BlendParameters", Axis) + ".GridNum",
+                        "an axis has at least one cell");
             Parameter.GridNum = 1;
         }
     }

@@ -11,8 +11,9 @@ const FBoneContainer& EmptyBoneContainer()
 
 uint64 MakeSkeletonKey(const USkeleton* Skeleton)
 {
-    return Skeleton ? (static_cast<uint64>(Skeleton->GetUniqueID()) << 32) | Skeleton->GetReferenceSkeletonSerial()
-                    : 0;
+    return Skeleton
+               ? (static_cast<uint64>(Skeleton->GetUniqueID()) << 32) | Skeleton->GetReferenceSkeletonSerial()
+               : 0;
 }
 } // namespace
 

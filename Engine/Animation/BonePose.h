@@ -24,7 +24,8 @@ private:
     int32 Index = INDEX_NONE;
 };
 
-/** The bones a pose holds: every bone of a skeleton, in reference order, with a copy of its reference pose. */
+/** The bones a pose holds: every bone of a skeleton, in reference order, with a copy of its reference pose.
+ */
 class FBoneContainer
 {
 public:
@@ -36,7 +37,10 @@ public:
 
     int32 GetNumBones() const { return ReferenceSkeleton.GetNum(); }
     /** The pose index of the bone (ignoring case); INDEX_NONE when absent or none. */
-    int32 GetPoseBoneIndexForBoneName(FName BoneName) const { return ReferenceSkeleton.FindBoneIndex(BoneName); }
+    int32 GetPoseBoneIndexForBoneName(FName BoneName) const
+    {
+        return ReferenceSkeleton.FindBoneIndex(BoneName);
+    }
     const TArray<FTransform>& GetRefPoseArray() const { return ReferenceSkeleton.GetRefBonePose(); }
     /** The bone's local reference transform; the identity for an index out of range. */
     const FTransform& GetRefPoseTransform(FCompactPoseBoneIndex BoneIndex) const;
@@ -87,7 +91,10 @@ public:
     void NormalizeRotations();
 
     int32 GetNumBones() const { return Bones.Num(); }
-    bool IsValidIndex(FCompactPoseBoneIndex BoneIndex) const { return Bones.IsValidIndex(BoneIndex.GetInt()); }
+    bool IsValidIndex(FCompactPoseBoneIndex BoneIndex) const
+    {
+        return Bones.IsValidIndex(BoneIndex.GetInt());
+    }
     FBoneIndexRange ForEachBoneIndex() const { return FBoneIndexRange{Bones.Num()}; }
     FTransform& operator[](FCompactPoseBoneIndex BoneIndex) { return Bones[BoneIndex.GetInt()]; }
     const FTransform& operator[](FCompactPoseBoneIndex BoneIndex) const { return Bones[BoneIndex.GetInt()]; }

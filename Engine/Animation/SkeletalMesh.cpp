@@ -94,7 +94,8 @@ void USkeletalMesh::ValidateSockets()
         }
         else if (FindSocket(Socket->SocketName) != Socket)
         {
-            ReportError(this, Key + ".SocketName", "duplicate socket '" + Socket->SocketName.ToString() + "'");
+            ReportError(this, Key + ".SocketName",
+                        "duplicate socket '" + Socket->SocketName.ToString() + "'");
         }
         if (Skeleton && Skeleton->GetReferenceSkeleton().FindBoneIndex(Socket->BoneName) == INDEX_NONE)
         {

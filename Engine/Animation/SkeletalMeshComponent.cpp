@@ -44,9 +44,15 @@ USkeletalMeshComponent::USkeletalMeshComponent()
 
 USkeletalMeshComponent::~USkeletalMeshComponent() = default;
 
-int32 USkeletalMeshComponent::GetPrePhysicsTickPhase() const { return EPrePhysicsPhase::SkeletalMeshes; }
+int32 USkeletalMeshComponent::GetPrePhysicsTickPhase() const
+{
+    return EPrePhysicsPhase::SkeletalMeshes;
+}
 
-USkeleton* USkeletalMeshComponent::GetSkeleton() const { return SkeletalMesh ? SkeletalMesh->Skeleton : nullptr; }
+USkeleton* USkeletalMeshComponent::GetSkeleton() const
+{
+    return SkeletalMesh ? SkeletalMesh->Skeleton : nullptr;
+}
 
 void USkeletalMeshComponent::SetSkeletalMesh(USkeletalMesh* NewMesh, bool bReinitPose)
 {
@@ -310,6 +316,7 @@ void USkeletalMeshComponent::RefreshBoneTransforms(FActorComponentTickFunction* 
     SyncAnimInstance();
     EnsureBoneContainer();
     EvaluationContext.SetBoneContainer(&BoneContainer);
+    EvaluationContext.AnimInstanceProxy = nullptr;
     UAnimInstance* Instance = AnimScriptInstance.Get();
     bool bEvaluated = false;
     if (Instance && BoneContainer.IsValid())
@@ -352,7 +359,8 @@ void USkeletalMeshComponent::UpdateComponentSpaceTransforms()
     }
 }
 
-bool USkeletalMeshComponent::HandleExistingParallelEvaluationTask(bool bBlockOnTask, bool bPerformPostAnimEvaluation)
+bool USkeletalMeshComponent::HandleExistingParallelEvaluationTask(bool bBlockOnTask,
+                                                                  bool bPerformPostAnimEvaluation)
 {
     (void)bBlockOnTask;
     (void)bPerformPostAnimEvaluation;
@@ -414,7 +422,8 @@ bool USkeletalMeshComponent::DoesSocketExist(FName InSocketName) const
     return GetBoneIndex(InSocketName) != INDEX_NONE;
 }
 
-FTransform USkeletalMeshComponent::GetSocketTransform(FName InSocketName, ERelativeTransformSpace TransformSpace) const
+FTransform USkeletalMeshComponent::GetSocketTransform(FName InSocketName,
+                                                      ERelativeTransformSpace TransformSpace) const
 {
     FTransform ComponentSpace;
     FTransform ParentBoneSpace;
@@ -431,7 +440,8 @@ FTransform USkeletalMeshComponent::GetSocketTransform(FName InSocketName, ERelat
     }
     else
     {
-        ParentBoneSpace = BoneSpaceTransforms.IsValidIndex(Bone) ? BoneSpaceTransforms[Bone] : FTransform::Identity;
+        ParentBoneSpace =
+            BoneSpaceTransforms.IsValidIndex(Bone) ? BoneSpaceTransforms[Bone] : FTransform::Identity;
         ComponentSpace = ComponentSpaceTransforms[Bone];
     }
     switch (TransformSpace)

@@ -60,8 +60,9 @@ class USkeletalMeshComponent : public USceneComponent
     void PlayAnimation(UAnimationAsset* NewAnimToPlay, bool bLooping);
     /** The single-node instance's new asset (not looping), from its start. */
     void SetAnimation(UAnimationAsset* NewAnimToPlay);
+    /** Runs the single-node instance's asset, looping or not; a finished or stopped one starts again. */
     void Play(bool bLooping);
-    /** Ends the current play; the pose holds. */
+    /** Ends the current play (montage events and window ends follow at the next update); the pose holds. */
     void Stop();
     bool IsPlaying() const;
     /** Seconds into the single-node instance's asset. */
@@ -71,7 +72,8 @@ class USkeletalMeshComponent : public USceneComponent
     float GetPlayRate() const;
 
     // Update.
-    void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override;
+    void TickComponent(float DeltaTime, ELevelTick TickType,
+                       FActorComponentTickFunction* ThisTickFunction) override;
     /** Advances the instance by DeltaTime (zero refreshes nothing but the proxy's delta). */
     void TickAnimation(float DeltaTime, bool bNeedsValidRootMotion);
     /** Evaluates the pose and moves the attached components. */
@@ -86,9 +88,10 @@ class USkeletalMeshComponent : public USceneComponent
     FRootMotionMovementParams ConsumeRootMotion();
 
     // Bones and sockets.
-    /** A socket: SocketRelative * Bone * ComponentWorld; a bone: Bone * ComponentWorld (Bone in component space
-     *  in the current pose); otherwise the component's transform. */
-    FTransform GetSocketTransform(FName InSocketName, ERelativeTransformSpace TransformSpace = RTS_World) const override;
+    /** A socket: SocketRelative * Bone * ComponentWorld; a bone: Bone * ComponentWorld (Bone in component
+     * space in the current pose); otherwise the component's transform. */
+    FTransform GetSocketTransform(FName InSocketName,
+                                  ERelativeTransformSpace TransformSpace = RTS_World) const override;
     /** True for sockets of the mesh (on a bone of the skeleton) and for bones. */
     bool DoesSocketExist(FName InSocketName) const override;
     USkeletalMeshSocket* GetSocketByName(FName InSocketName) const;

@@ -8,7 +8,8 @@
 
 namespace
 {
-bool ContainsEvent(const TArray<FAnimNotifyEventReference>& References, const FAnimNotifyEventReference& Reference)
+bool ContainsEvent(const TArray<FAnimNotifyEventReference>& References,
+                   const FAnimNotifyEventReference& Reference)
 {
     for (const FAnimNotifyEventReference& Other : References)
     {
@@ -106,9 +107,10 @@ void USkeletalMeshComponent::DeliverMontageQueue(UAnimInstance* Instance, TArray
     {
         return;
     }
-    // Swapped out first: events that handlers queue meanwhile wait for the next dispatch.
+    // Swapped out first: events that handlers queue meanwhile wait for the next dispatch. Every event taken
+    // out is delivered, even after a handler destroyed the mesh, since nothing else would deliver it.
     std::swap(MontageEventScratch.GetStdVector(), Queue.GetStdVector());
-    for (int32 Index = 0; Index < MontageEventScratch.Num() && !bAnimShutDown; ++Index)
+    for (int32 Index = 0; Index < MontageEventScratch.Num(); ++Index)
     {
         Instance->BroadcastMontageEvent(MontageEventScratch[Index]);
     }

@@ -23,7 +23,10 @@ IMPLEMENT_STRUCT(FSkeletonBone, "/Script/Engine")
     REFLECT_PROPERTY(Scale);
 }
 
-IMPLEMENT_CLASS(USkeleton, "/Script/Engine") { REFLECT_PROPERTY(Bones); }
+IMPLEMENT_CLASS(USkeleton, "/Script/Engine")
+{
+    REFLECT_PROPERTY(Bones);
+}
 
 namespace
 {
@@ -121,7 +124,8 @@ bool FReferenceSkeleton::Add(FName BoneName, int32 ParentIndex, const FTransform
     {
         return false;
     }
-    const bool bValidParent = BoneInfo.IsEmpty() ? ParentIndex == INDEX_NONE : BoneInfo.IsValidIndex(ParentIndex);
+    const bool bValidParent =
+        BoneInfo.IsEmpty() ? ParentIndex == INDEX_NONE : BoneInfo.IsValidIndex(ParentIndex);
     if (!bValidParent)
     {
         return false;
@@ -152,7 +156,10 @@ uint32 USkeleton::GetReferenceSkeletonSerial() const
     return ReferenceSkeletonSerial;
 }
 
-void USkeleton::InvalidateReferenceSkeleton() { bReferenceSkeletonBuilt = false; }
+void USkeleton::InvalidateReferenceSkeleton()
+{
+    bReferenceSkeletonBuilt = false;
+}
 
 void USkeleton::PostLoad()
 {
@@ -165,7 +172,8 @@ int32 USkeleton::AddBone(FName BoneName, FName ParentName, const FTransform& Loc
 {
     FReferenceSkeleton& Reference = const_cast<FReferenceSkeleton&>(GetReferenceSkeleton());
     const int32 ParentIndex = ParentName.IsNone() ? INDEX_NONE : Reference.FindBoneIndex(ParentName);
-    if ((!ParentName.IsNone() && ParentIndex == INDEX_NONE) || !Reference.Add(BoneName, ParentIndex, LocalRefPose))
+    if ((!ParentName.IsNone() && ParentIndex == INDEX_NONE) ||
+        !Reference.Add(BoneName, ParentIndex, LocalRefPose))
     {
         return INDEX_NONE;
     }
@@ -206,8 +214,8 @@ void USkeleton::BuildReferenceSkeleton() const
         {
             if (ReferenceSkeleton.GetNum() > 0)
             {
-                ReportError(this, Key + ".Parent", "only the first bone is the root; '" + Bone.Name.ToString() +
-                                                       "' needs a parent");
+                ReportError(this, Key + ".Parent",
+                            "only the first bone is the root; '" + Bone.Name.ToString() + "' needs a parent");
                 continue;
             }
         }

@@ -65,7 +65,10 @@ public:
      * error names the object's file, and the asset fails to load when it is part of the load under way.
      */
     void ReportAssetError(const UObject* Object, const FString& Key, const FString& Reason);
-    /** Forgets the cache (the loaded objects stay alive); tests use it between content roots. */
+    /**
+     * Forgets the cache: later loads read the files again into new objects. Objects loaded before stay alive,
+     * moved out of the way into packages of their own, so that nothing that still points at them dangles.
+     */
     void ResetCache();
 
     /** The file of an asset path, or empty when the path is malformed or leaves the content root. */
@@ -108,7 +111,11 @@ UClass* LoadClass(UObject* Outer, const FString& Path)
 /** Called by code that assembles objects from content (e.g. components of content classes). */
 struct FContentHooks
 {
-    /** Attaches a component made from a content class's "Components" list; set by the engine library. */
-    using FAttachComponent = void (*)(UObject* Owner, UObject* Component, FName ParentName, FName SocketName);
+    /**
+     * Attaches a component made from a content class's "Components" list; set by the engine library. Returns
+     * false with a reason when the entry cannot be attached as written (the class then fails to load).
+     */
+    using FAttachComponent = bool (*)(UObject* Owner, UObject* Component, FName ParentName, FName SocketName,
+                                      FString& OutReason);
     static FAttachComponent AttachComponent;
 };

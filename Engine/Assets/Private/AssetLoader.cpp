@@ -158,7 +158,20 @@ FAssetRecord* FAssetRegistry::Add(const FString& PackagePath)
     return Slot.get();
 }
 
-void FAssetRegistry::Reset() { Records.clear(); }
+void FAssetRegistry::Reset()
+{
+    static int32 StaleCounter = 0;
+    for (auto& [Path, Record] : Records)
+    {
+        // Objects that were loaded keep living (others may point at them) under a package name of their own,
+        // so that loading the path again makes new objects with the file's names.
+        if (Record->Package && IsValid(Record->Package))
+        {
+            Record->Package->Rename(FName(FString::Printf("%s__Unloaded%d", *Record->PackagePath, StaleCounter++)));
+        }
+    }
+    Records.clear();
+}
 
 namespace
 {

@@ -694,6 +694,13 @@ void FFileReader::ReadValue(const FProperty* Property, void* Value, const FJson&
                 Error(Key, "'" + ToFString(Json) + "' is not a valid " + Type->GetName());
             }
         }
+        else if (Json.is_array() && Fields.Num() == 0 && Type->GetAllProperties().Num() == 1 &&
+                 CastField<FArrayProperty>(Type->GetAllProperties()[0]))
+        {
+            // A structure that is only a list (a tag container) may be written as the bare list.
+            FProperty* List = Type->GetAllProperties()[0];
+            ReadValue(List, List->ContainerPtrToValuePtr(Value), Json, Owner, Key);
+        }
         else if (Json.is_array() && IsAllNumeric(Type, Fields))
         {
             if (Json.size() != static_cast<SIZE_T>(Fields.Num()))
@@ -872,9 +879,11 @@ private:
                 }
             }
             Reader.ApplyToObject(Component, Values, Key);
-            if (FContentHooks::AttachComponent)
+            FString Reason;
+            if (FContentHooks::AttachComponent &&
+                !FContentHooks::AttachComponent(Object, Component, ParentName, SocketName, Reason))
             {
-                FContentHooks::AttachComponent(Object, Component, ParentName, SocketName);
+                Reader.Error(JoinKey(Key, "Parent"), Reason);
             }
         }
     }
@@ -928,6 +937,11 @@ UObject* FFileReader::ReadContentClass(const FJson& Root, const FString& AssetNa
 
     const FString ClassName = AssetName + "_C";
     UClass* Class = NewObject<UClass>(Record.Package, FName(ClassName), RF_Public | RF_Standalone | RF_WasLoaded);
+    if (!Class)
+    {
+        Error("", "cannot create the class " + ClassName);
+        return nullptr;
+    }
     Class->SetSuperStruct(Parent);
     Class->SetClassConstructor(Parent->GetClassConstructor());
     Class->SetConfigName(Parent->GetConfigName());
@@ -940,7 +954,8 @@ UObject* FFileReader::ReadContentClass(const FJson& Root, const FString& AssetNa
     auto Applier = std::make_shared<FJsonClassDefaults>(Defaults, Components, Record);
     Applier->ApplyWith(*this, Class->GetDefaultObject());
     Class->AddContentDefaults(TSharedPtr<IClassDefaults>(Applier));
-    FReflectionRegistry::Get().RegisterClassName(Class);
+    // The newest definition of a content class answers lookups by its short name.
+    FReflectionRegistry::Get().RegisterClassName(Class, true);
     return Class;
 }
 } // namespace AssetsPrivate

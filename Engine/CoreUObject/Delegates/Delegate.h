@@ -3,10 +3,10 @@
 
 #include "Core/Containers/Array.h"
 #include "Core/Templates/SharedPointer.h"
+#include "CoreUObject/Delegates/BroadcastList.h"
 #include "CoreUObject/UObject/WeakObjectPtr.h"
 
 #include <functional>
-#include <deque>
 
 /** Identifies one binding of a multicast delegate, for removal. */
 class FDelegateHandle
@@ -104,24 +104,14 @@ template <typename SignatureT>
 class TMulticastDelegate;
 
 /**
- * Several bindings called in the order added. A broadcast walks the list as it stood when it began: a
- * binding removed before its turn, or whose object is destroyed, is skipped; one added during it waits for
- * the next broadcast. Handlers may clear the list, destroy their own object or broadcast again.
+ * Several bindings called in the order added, by the broadcast rule of TBroadcastList; a binding whose object
+ * is destroyed is skipped. Handlers may clear the list, destroy their own object or broadcast again.
  */
 template <typename... A>
 class TMulticastDelegate<void(A...)>
 {
 public:
     TMulticastDelegate() = default;
-    TMulticastDelegate(const TMulticastDelegate& Other) : Entries(Other.Entries) {}
-    TMulticastDelegate& operator=(const TMulticastDelegate& Other)
-    {
-        if (this != &Other)
-        {
-            Entries = Other.Entries;
-        }
-        return *this;
-    }
 
     template <typename F>
     FDelegateHandle AddLambda(F&& Functor)
@@ -152,78 +142,34 @@ public:
     /** Removes one binding; true when it was there. */
     bool Remove(FDelegateHandle Handle)
     {
-        for (FEntry& Entry : Entries)
-        {
-            if (!Entry.bRemoved && Entry.Handle == Handle)
-            {
-                MarkRemoved(Entry);
-                return true;
-            }
-        }
-        return false;
+        return Bindings.RemoveIf([Handle](const FEntry& Entry) { return Entry.Handle == Handle; }) > 0;
     }
     /** Removes every binding made for UserObject; returns how many. */
     int32 RemoveAll(const void* UserObject)
     {
-        int32 Count = 0;
-        for (FEntry& Entry : Entries)
-        {
-            if (!Entry.bRemoved && UserObject && Entry.UserObject == UserObject)
-            {
-                MarkRemoved(Entry);
-                ++Count;
-            }
-        }
-        return Count;
+        return UserObject ? Bindings.RemoveIf([UserObject](const FEntry& Entry) { return Entry.UserObject == UserObject; })
+                          : 0;
     }
-    void Clear()
-    {
-        for (FEntry& Entry : Entries)
-        {
-            MarkRemoved(Entry);
-        }
-    }
+    void Clear() { Bindings.Clear(); }
     bool IsBound() const
     {
-        for (const FEntry& Entry : Entries)
-        {
-            if (IsLive(Entry))
-            {
-                return true;
-            }
-        }
-        return false;
+        return Bindings.AnyOf([](const FEntry& Entry) { return IsLive(Entry); });
     }
     bool IsBoundToObject(const void* UserObject) const
     {
-        for (const FEntry& Entry : Entries)
-        {
-            if (IsLive(Entry) && Entry.UserObject == UserObject)
-            {
-                return true;
-            }
-        }
-        return false;
+        return Bindings.AnyOf([UserObject](const FEntry& Entry) { return IsLive(Entry) && Entry.UserObject == UserObject; });
     }
 
     void Broadcast(A... Args) const
     {
-        TMulticastDelegate* Self = const_cast<TMulticastDelegate*>(this);
-        ++Self->BroadcastDepth;
-        const SIZE_T Count = Entries.size();
-        for (SIZE_T Index = 0; Index < Count; ++Index)
-        {
-            if (!IsLive(Entries[Index]))
+        Bindings.Broadcast(
+            [&](const FEntry& Entry)
             {
-                continue;
-            }
-            // A deque keeps this entry in place while the handler adds bindings.
-            Entries[Index].Function(Args...);
-        }
-        if (--Self->BroadcastDepth == 0 && Self->bHasRemoved)
-        {
-            Self->Compact();
-        }
+                if (IsLive(Entry))
+                {
+                    Entry.Function(Args...);
+                }
+            });
     }
 
 private:
@@ -234,7 +180,6 @@ private:
         FWeakObjectPtr Object;
         bool bHasObject = false;
         const void* UserObject = nullptr;
-        bool bRemoved = false;
     };
 
     FDelegateHandle AddEntry(std::function<void(A...)> Function, const UObject* Object, const void* UserObject)
@@ -245,28 +190,12 @@ private:
         Entry.Object = Object;
         Entry.bHasObject = Object != nullptr;
         Entry.UserObject = UserObject;
-        Entries.push_back(std::move(Entry));
-        return Entries.back().Handle;
+        return Bindings.Add(std::move(Entry)).Handle;
     }
-    static bool IsLive(const FEntry& Entry) { return !Entry.bRemoved && (!Entry.bHasObject || Entry.Object.IsValid()); }
-    void MarkRemoved(FEntry& Entry)
-    {
-        Entry.bRemoved = true;
-        bHasRemoved = true;
-        if (BroadcastDepth == 0)
-        {
-            Compact();
-        }
-    }
-    void Compact()
-    {
-        std::erase_if(Entries, [](const FEntry& Entry) { return Entry.bRemoved; });
-        bHasRemoved = false;
-    }
+    /** Bound, and its object (if it has one) not destroyed. */
+    static bool IsLive(const FEntry& Entry) { return !Entry.bHasObject || Entry.Object.IsValid(); }
 
-    std::deque<FEntry> Entries;
-    int32 BroadcastDepth = 0;
-    bool bHasRemoved = false;
+    TBroadcastList<FEntry> Bindings;
 };
 
 #define DECLARE_DELEGATE(Name) using Name = TDelegate<void()>;

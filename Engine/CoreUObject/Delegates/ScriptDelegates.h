@@ -1,12 +1,12 @@
 // Dynamic delegates: bindings by object and function name, called through parameter blocks.
 #pragma once
 
+#include "CoreUObject/Delegates/BroadcastList.h"
 #include "CoreUObject/UObject/Class.h"
 #include "CoreUObject/UObject/ParmBlock.h"
 #include "CoreUObject/UObject/PropertyMaker.h"
 #include "CoreUObject/UObject/WeakObjectPtr.h"
 
-#include <deque>
 
 /** "&AMyActor::OnHit" -> "OnHit": the name under which a member function pointer is bound. */
 const TCHAR* KvrShortFunctionName(const TCHAR* QualifiedName);
@@ -143,23 +143,12 @@ template <typename... A>
 class TDynamicMulticastDelegate<void(A...)> : public FMulticastScriptDelegateBase
 {
 public:
-    TDynamicMulticastDelegate() = default;
-    TDynamicMulticastDelegate(const TDynamicMulticastDelegate& Other) : Entries(Other.Entries) {}
-    TDynamicMulticastDelegate& operator=(const TDynamicMulticastDelegate& Other)
-    {
-        if (this != &Other)
-        {
-            Entries = Other.Entries;
-        }
-        return *this;
-    }
-
     template <auto Fn, typename C>
     void Internal_AddDynamic(C* Object, FName Name)
     {
         static_assert(TIsParmPrefix<typename TFunctionTraits<decltype(Fn)>::Params, TTypeList<A...>>::Value,
                       "A handler must take a leading part of the delegate's parameters");
-        Entries.push_back(FEntry{FScriptDelegateBinding(Object, Name, &ScriptDelegateDetail::InvokeMember<Fn>, nullptr)});
+        Bindings.Add(FScriptDelegateBinding(Object, Name, &ScriptDelegateDetail::InvokeMember<Fn>, nullptr));
     }
     /** As AddDynamic, unless this object and name are bound already. */
     template <auto Fn, typename C>
@@ -177,105 +166,43 @@ public:
             Object, Name, ScriptDelegateDetail::TagsOf<A...>(), false, false, nullptr);
         if (Function)
         {
-            Entries.push_back(FEntry{FScriptDelegateBinding(Object, Name, nullptr, Function)});
+            Bindings.Add(FScriptDelegateBinding(Object, Name, nullptr, Function));
         }
     }
     void Internal_RemoveDynamic(const UObject* Object, FName Name)
     {
-        for (FEntry& Entry : Entries)
-        {
-            if (!Entry.bRemoved && Entry.Binding.IsBoundTo(Object, Name))
-            {
-                MarkRemoved(Entry);
-            }
-        }
+        Bindings.RemoveIf([Object, Name](const FScriptDelegateBinding& Binding) { return Binding.IsBoundTo(Object, Name); });
     }
     bool Contains(const UObject* Object, FName Name) const
     {
-        for (const FEntry& Entry : Entries)
-        {
-            if (!Entry.bRemoved && Entry.Binding.IsBoundTo(Object, Name))
-            {
-                return true;
-            }
-        }
-        return false;
+        return Bindings.AnyOf([Object, Name](const FScriptDelegateBinding& Binding) { return Binding.IsBoundTo(Object, Name); });
     }
     /** Removes every binding to Object. */
     void RemoveAll(const UObject* Object)
     {
-        for (FEntry& Entry : Entries)
-        {
-            if (!Entry.bRemoved && Entry.Binding.GetUObject() == Object)
-            {
-                MarkRemoved(Entry);
-            }
-        }
+        Bindings.RemoveIf([Object](const FScriptDelegateBinding& Binding) { return Binding.GetUObject() == Object; });
     }
-    void Clear()
-    {
-        for (FEntry& Entry : Entries)
-        {
-            MarkRemoved(Entry);
-        }
-    }
+    void Clear() { Bindings.Clear(); }
     bool IsBound() const
     {
-        for (const FEntry& Entry : Entries)
-        {
-            if (!Entry.bRemoved && Entry.Binding.IsBound())
-            {
-                return true;
-            }
-        }
-        return false;
+        return Bindings.AnyOf([](const FScriptDelegateBinding& Binding) { return Binding.IsBound(); });
     }
 
     void Broadcast(A... Args) const
     {
-        auto* Self = const_cast<TDynamicMulticastDelegate*>(this);
-        ++Self->BroadcastDepth;
         TParmBlock<std::decay_t<A>...> Block(std::in_place, Args...);
-        const SIZE_T Count = Entries.size();
-        for (SIZE_T Index = 0; Index < Count; ++Index)
-        {
-            const FEntry& Entry = Entries[Index];
-            if (!Entry.bRemoved && Entry.Binding.IsBound())
+        Bindings.Broadcast(
+            [&Block](const FScriptDelegateBinding& Binding)
             {
-                Entry.Binding.Invoke(Block.Data());
-            }
-        }
-        if (--Self->BroadcastDepth == 0 && Self->bHasRemoved)
-        {
-            Self->Compact();
-        }
+                if (Binding.IsBound())
+                {
+                    Binding.Invoke(Block.Data());
+                }
+            });
     }
 
 private:
-    struct FEntry
-    {
-        FScriptDelegateBinding Binding;
-        bool bRemoved = false;
-    };
-
-    void MarkRemoved(FEntry& Entry)
-    {
-        Entry.bRemoved = true;
-        bHasRemoved = true;
-        if (BroadcastDepth == 0)
-        {
-            Compact();
-        }
-    }
-    void Compact()
-    {
-        std::erase_if(Entries, [](const FEntry& Entry) { return Entry.bRemoved; });
-        bHasRemoved = false;
-    }
-
-    std::deque<FEntry> Entries;
-    int32 BroadcastDepth = 0;
-    bool bHasRemoved = false;
+    TBroadcastList<FScriptDelegateBinding> Bindings;
 };
 
 #define BindDynamic(UserObject, FuncName) Internal_BindDynamic<FuncName>(UserObject, FName(KvrShortFunctionName(#FuncName)))

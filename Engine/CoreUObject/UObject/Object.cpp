@@ -56,6 +56,25 @@ void UObject::SetIdentity(UClass* Class, UObject* Outer, FName Name, EObjectFlag
     }
 }
 
+bool UObject::Rename(FName NewName)
+{
+    if (NewName == NamePrivate)
+    {
+        return true;
+    }
+    if (NewName.IsNone() || FObjectHash::Find(OuterPrivate, NewName))
+    {
+        return false;
+    }
+    FObjectHash::Remove(this);
+    NamePrivate = NewName;
+    if (!IsPendingKill())
+    {
+        FObjectHash::Add(this);
+    }
+    return true;
+}
+
 UPackage* UObject::GetOutermost() const
 {
     const UObject* Top = this;

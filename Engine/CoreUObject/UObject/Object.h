@@ -88,6 +88,9 @@ public:
     /** The objects whose outer this is, in creation order. */
     const TArray<UObject*>& GetInnerObjects() const { return InnerObjects; }
 
+    /** Gives the object a new name in its outer; false, and nothing changed, when the name is taken there. */
+    bool Rename(FName NewName);
+
     /** Called after construction and content defaults. */
     virtual void PostInitProperties() {}
     /** Called after an asset's properties were loaded. */

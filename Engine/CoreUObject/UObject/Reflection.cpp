@@ -108,9 +108,10 @@ void FReflectionRegistry::EnsureBuilt()
     bBuilt = true;
 }
 
-void FReflectionRegistry::RegisterClassName(UClass* Class)
+void FReflectionRegistry::RegisterClassName(UClass* Class, bool bReplace)
 {
-    if (!ClassesByName.Contains(Class->GetFName()))
+    UClass* const* Existing = ClassesByName.Find(Class->GetFName());
+    if (!Existing || !IsValid(*Existing) || (bReplace && !(*Existing)->IsNative()))
     {
         ClassesByName.Add(Class->GetFName(), Class);
     }

@@ -181,8 +181,11 @@ public:
     void EnsureBuilt();
     bool IsBuilt() const { return bBuilt; }
 
-    /** Registers a class under its short name, for lookup by name (content classes use this too). */
-    void RegisterClassName(UClass* Class);
+    /**
+     * Registers a class under its short name, for lookup by name (content classes use this too). The first
+     * native class of a name keeps it; with bReplace (a reloaded content class) the new class takes it.
+     */
+    void RegisterClassName(UClass* Class, bool bReplace = false);
     UClass* FindClassByShortName(FName Name) const;
     UScriptStruct* FindStructByShortName(FName Name) const;
     UEnum* FindEnumByShortName(FName Name) const;

@@ -19,15 +19,12 @@ UObject* FSoftObjectPath::ResolveObject() const
     {
         return nullptr;
     }
-    if (UObject* Found = StaticFindObject(nullptr, nullptr, AssetPath))
-    {
-        return Found;
-    }
-    // "/Game/Dir/Name" names the asset Name of the package /Game/Dir/Name.
+    // "/Game/Dir/Name" names the asset Name of the package /Game/Dir/Name, not the package.
     int32 Slash = INDEX_NONE;
-    if (AssetPath.FindLastChar('/', Slash) && !AssetPath.Contains(".", ESearchCase::CaseSensitive))
+    if (AssetPath.FindLastChar('/', Slash) && !AssetPath.Contains(".", ESearchCase::CaseSensitive) &&
+        !AssetPath.Contains(":", ESearchCase::CaseSensitive))
     {
         return StaticFindObject(nullptr, nullptr, AssetPath + "." + AssetPath.Mid(Slash + 1));
     }
-    return nullptr;
+    return StaticFindObject(nullptr, nullptr, AssetPath);
 }

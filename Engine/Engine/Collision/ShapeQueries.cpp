@@ -468,8 +468,28 @@ void FWorldShape::GetSegment(FVector& OutA, FVector& OutB) const
     }
 }
 
+namespace
+{
+/** The radius of a sphere around the shape's centre that holds the whole shape. */
+float BoundingRadius(const FWorldShape& Shape)
+{
+    switch (Shape.Kind)
+    {
+    case FWorldShape::EKind::Box: return Shape.HalfExtent.Size();
+    case FWorldShape::EKind::Capsule: return FMath::Max(Shape.HalfHeight, Shape.Radius);
+    default: return Shape.Radius;
+    }
+}
+} // namespace
+
 bool ShapesOverlap(const FWorldShape& A, const FWorldShape& B)
 {
+    // Most pairs of a scene are far apart; their bounding spheres say so without the exact test.
+    const float Reach = BoundingRadius(A) + BoundingRadius(B);
+    if ((A.Center - B.Center).SizeSquared() >= Reach * Reach * (1.f + 1e-4f) + 1e-4f)
+    {
+        return false;
+    }
     const bool bBoxA = IsBox(A);
     const bool bBoxB = IsBox(B);
     if (!bBoxA && !bBoxB)

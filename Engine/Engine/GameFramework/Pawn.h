@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Engine/GameFramework/Actor.h"
+#include "Engine/GameFramework/Controller.h"
 
 class AController;
 class UPawnMovementComponent;

@@ -2,8 +2,6 @@
 #include "Assets/AssetLoader.h"
 #include "Engine/GameFramework/Actor.h"
 
-DEFINE_LOG_CATEGORY_STATIC(LogContentComponents, Log, All)
-
 namespace
 {
 USceneComponent* FindSceneComponentByName(const AActor& Owner, FName Name)
@@ -18,33 +16,21 @@ USceneComponent* FindSceneComponentByName(const AActor& Owner, FName Name)
     return nullptr;
 }
 
-void ReportAttachError(const AActor& Owner, const FString& Reason)
-{
-    // The class is the content file's asset, so its path leads to the file.
-    const UClass* Class = Owner.GetClass();
-    FString File = FContentLoader::Get().AssetPathToFile(Class->GetPathName());
-    if (File.IsEmpty())
-    {
-        File = Class->GetPathName();
-    }
-    const FLoadError Error{File, "Components", Reason};
-    FContentLoader::Get().AddError(Error);
-    UE_LOG(LogContentComponents, Error, "%s", *Error.ToString());
-}
 
 /**
  * Hangs a component made from a class's "Components" list on the named component of its actor (the root when
  * unnamed, or it becomes the root of an actor without one), keeping the relative transform its values gave
  * it.
  */
-void AttachContentComponent(UObject* OwnerObject, UObject* ComponentObject, FName ParentName,
-                            FName SocketName)
+bool AttachContentComponent(UObject* OwnerObject, UObject* ComponentObject, FName ParentName, FName SocketName,
+                            FString& OutReason)
 {
     AActor* Owner = Cast<AActor>(OwnerObject);
     UActorComponent* Component = Cast<UActorComponent>(ComponentObject);
     if (!Owner || !Component)
     {
-        return;
+        OutReason = "components belong to actor classes";
+        return false;
     }
     const bool bTemplate = Owner->HasAnyFlags(RF_ClassDefaultObject | RF_ArchetypeObject);
     if (bTemplate)
@@ -55,7 +41,7 @@ void AttachContentComponent(UObject* OwnerObject, UObject* ComponentObject, FNam
     USceneComponent* Scene = Cast<USceneComponent>(Component);
     if (!Scene)
     {
-        return;
+        return true;
     }
     USceneComponent* Parent = nullptr;
     if (ParentName.IsNone())
@@ -64,31 +50,27 @@ void AttachContentComponent(UObject* OwnerObject, UObject* ComponentObject, FNam
         if (!Parent)
         {
             Owner->SetRootComponent(Scene);
-            return;
+            return true;
         }
     }
     else
     {
         Parent = FindSceneComponentByName(*Owner, ParentName);
-        if (!Parent && bTemplate)
-        {
-            // Reported once, as the class loads; its instances quietly take the root.
-            ReportAttachError(*Owner, "component '" + Component->GetName() + "' names the parent '" +
-                                          ParentName.ToString() +
-                                          "', which is no scene component of the actor made before it");
-        }
         if (!Parent)
         {
-            Parent = Owner->GetRootComponent();
+            OutReason = "component '" + Component->GetName() + "' names the parent '" + ParentName.ToString() +
+                        "', which is no scene component of the actor made before it";
+            return false;
         }
     }
     if (Parent && Parent != Scene &&
-        !Scene->AttachToComponent(Parent, FAttachmentTransformRules::KeepRelativeTransform, SocketName) &&
-        bTemplate)
+        !Scene->AttachToComponent(Parent, FAttachmentTransformRules::KeepRelativeTransform, SocketName))
     {
-        ReportAttachError(*Owner, "component '" + Component->GetName() + "' cannot hang from '" +
-                                      Parent->GetName() + "' (it would hang from itself)");
+        OutReason = "component '" + Component->GetName() + "' cannot hang from '" + Parent->GetName() +
+                    "' (it would hang from itself)";
+        return false;
     }
+    return true;
 }
 
 /** Set before any module starts, so that no content class can load without it. */

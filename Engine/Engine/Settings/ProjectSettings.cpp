@@ -66,16 +66,21 @@ UProjectSettings* UProjectSettings::Load(const FString& Path)
         Loader.AddError(FLoadError{File, "Class",
                                    "the project configuration is a ProjectSettings, not a " +
                                        Asset->GetClass()->GetName()});
-        return nullptr;
     }
+    return Settings;
+}
+
+void UProjectSettings::PostLoad()
+{
+    Super::PostLoad();
+    // Checked as it loads, so that a configuration the engine cannot start with fails like any broken asset.
     TArray<FLoadError> Problems;
-    Settings->Validate(File, Problems);
+    Validate(FString(), Problems);
     for (const FLoadError& Problem : Problems)
     {
-        Loader.AddError(Problem);
-        UE_LOG(LogProjectSettings, Error, "%s", *Problem.ToString());
+        FContentLoader::Get().ReportAssetError(this, Problem.Key, Problem.Reason);
+        UE_LOG(LogProjectSettings, Error, "%s: %s", *Problem.Key, *Problem.Reason);
     }
-    return Problems.IsEmpty() ? Settings : nullptr;
 }
 
 void UProjectSettings::Validate(const FString& File, TArray<FLoadError>& OutErrors) const
@@ -89,7 +94,8 @@ void UProjectSettings::Validate(const FString& File, TArray<FLoadError>& OutErro
         OutErrors.Add(
             FLoadError{File, "StartStage", "the configuration names the stage a program starts with"});
     }
-    if (!StageDirectory.StartsWith("/Game"))
+    if (!StageDirectory.Equals("/Game", ESearchCase::CaseSensitive) &&
+        !StageDirectory.StartsWith("/Game/", ESearchCase::CaseSensitive))
     {
         OutErrors.Add(
             FLoadError{File, "StageDirectory", "'" + StageDirectory + "' is not a content path (/Game/...)"});

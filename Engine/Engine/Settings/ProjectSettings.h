@@ -43,8 +43,8 @@ class UProjectSettings : public UObject
     int32 HeadlessSeed = 0;
 
     /**
-     * Loads the configuration at Path and checks its values; null when it cannot be used, with every problem
-     * reported by the content loader as file, key and reason.
+     * Loads the configuration at Path; null when it cannot be used, with every problem reported by the
+     * content loader as file, key and reason (its values are checked as it loads).
      */
     static UProjectSettings* Load(const FString& Path = DefaultConfigPath);
     /** Appends a problem per value the engine cannot start with (File names the configuration's file). */
@@ -53,4 +53,7 @@ class UProjectSettings : public UObject
     void ApplyInputSettings() const;
     /** What UGameEngine::Start needs from this configuration. */
     FGameStartParameters MakeStartParameters() const;
+
+    /** Fails the load of a configuration with values the engine cannot start with. */
+    void PostLoad() override;
 };

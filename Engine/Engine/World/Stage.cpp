@@ -67,6 +67,7 @@ UStage* UStage::Load(FName StageName, const FString& StageDirectory, const UClas
         return nullptr;
     }
     const FString Path = GetStagePath(StageName, StageDirectory);
+    // The stage's own checks ran as it loaded (PostLoad): a stage that failed them is not loaded.
     UObject* Asset = Loader.LoadObject(UObject::StaticClass(), Path);
     UStage* Stage = Cast<UStage>(Asset);
     const FString File = Loader.AssetPathToFile(Path);
@@ -85,7 +86,7 @@ UStage* UStage::Load(FName StageName, const FString& StageDirectory, const UClas
         return nullptr;
     }
     TArray<FLoadError> Problems;
-    Stage->Validate(File, WorldSettingsClass, Problems);
+    Stage->Validate(File, WorldSettingsClass ? WorldSettingsClass : AWorldSettings::StaticClass(), Problems);
     for (const FLoadError& Problem : Problems)
     {
         Loader.AddError(Problem);
@@ -98,12 +99,11 @@ void UStage::Validate(const FString& File, const UClass* WorldSettingsClass,
                       TArray<FLoadError>& OutErrors) const
 {
     const AWorldSettings* Settings = WorldSettings.Get();
-    const UClass* Configured = WorldSettingsClass ? WorldSettingsClass : AWorldSettings::StaticClass();
-    if (Settings && !Configured->IsChildOf(Settings->GetClass()))
+    if (Settings && WorldSettingsClass && !WorldSettingsClass->IsChildOf(Settings->GetClass()))
     {
         Report(OutErrors, File, "WorldSettings.Class",
-               "the world settings are of class " + Configured->GetName() + ", so their values cannot be a " +
-                   Settings->GetClass()->GetName());
+               "the world settings are of class " + WorldSettingsClass->GetName() +
+                   ", so their values cannot be a " + Settings->GetClass()->GetName());
     }
     if (const UClass* Mode = GameMode.Get(); Mode && Mode->HasAnyClassFlags(CLASS_Abstract))
     {
@@ -171,5 +171,12 @@ void UStage::PostLoad()
     for (const FStageActor& Entry : Actors)
     {
         MarkArchetype(Entry.Template.Get());
+    }
+    // What needs no configuration is checked now, so that a broken stage fails to load like any asset.
+    TArray<FLoadError> Problems;
+    Validate(FString(), nullptr, Problems);
+    for (const FLoadError& Problem : Problems)
+    {
+        FContentLoader::Get().ReportAssetError(this, Problem.Key, Problem.Reason);
     }
 }

@@ -52,7 +52,10 @@ class UStage : public UObject
      * be played, with every problem reported by the content loader as file, key and reason.
      */
     static UStage* Load(FName StageName, const FString& StageDirectory, const UClass* WorldSettingsClass);
-    /** Appends a problem per value the stage cannot be played with. */
+    /**
+     * Appends a problem per value the stage cannot be played with; the world settings' values are checked
+     * against WorldSettingsClass only when it is given (it comes from the configuration).
+     */
     void Validate(const FString& File, const UClass* WorldSettingsClass, TArray<FLoadError>& OutErrors) const;
     /**
      * Spawns the placed actors into World (which has not begun play) in content order, each constructed with
@@ -61,7 +64,10 @@ class UStage : public UObject
      */
     void SpawnActors(UWorld* World) const;
 
-    /** The templates are archetypes: object iteration skips them and they never join a world. */
+    /**
+     * Marks the templates as archetypes (object iteration skips them and they never join a world) and fails
+     * the load of a stage whose own values cannot be played.
+     */
     void PostLoad() override;
 
     /** The name worlds of this stage take (the asset's name). */

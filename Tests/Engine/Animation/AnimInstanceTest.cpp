@@ -115,7 +115,8 @@ TEST_F(FAnimInstanceTest, PoseSnapshotIsTheCurrentLocalPoseInSkeletonOrderAndRep
     ASSERT_NE(Snapshot, nullptr);
     EXPECT_TRUE(Snapshot->bIsValid);
     ASSERT_EQ(Snapshot->LocalTransforms.Num(), 3);
-    EXPECT_EQ(Snapshot->LocalTransforms[1].Translation, FVector(0.f, 0.f, 10.f)) << "saved before the new pose";
+    EXPECT_EQ(Snapshot->LocalTransforms[1].Translation, FVector(0.f, 0.f, 10.f))
+        << "saved before the new pose";
     EXPECT_EQ(Snapshot->BoneNames, (TArray<FName>{"root", "spine", "arm"}));
 
     Instance->SavePoseSnapshot("Blend");
@@ -157,6 +158,7 @@ TEST_F(FAnimInstanceTest, PausedPlaybackKeepsItsWindowsAndResumesTheSamePlay)
     EXPECT_EQ(Instance->GetCurrentTime(), 2.f * TestStep);
     Instance->SetPlaying(true);
     Step();
-    EXPECT_EQ(AnimLog(), std::vector<std::string>{"1:Begin:Window"}) << "a pause is neither an end nor a restart";
+    EXPECT_EQ(AnimLog(), std::vector<std::string>{"1:Begin:Window"})
+        << "a pause is neither an end nor a restart";
     EXPECT_EQ(Instance->GetCurrentTime(), 3.f * TestStep);
 }

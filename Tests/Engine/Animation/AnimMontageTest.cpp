@@ -12,8 +12,8 @@ TEST_F(FAnimMontageTest, DynamicMontageWrapsTheWholeSequenceOnce)
     UAnimSequence* Sequence = MakeSequence("Punch", 0.75f);
     Sequence->bEnableRootMotion = true;
     AddPoint(Sequence, "Hit", 0.3f);
-    UAnimMontage* Montage = UAnimMontage::CreateSlotAnimationAsDynamicMontage(Sequence, "Default", 0.1f, 0.2f, 2.f, 3,
-                                                                              0.05f, 0.4f);
+    UAnimMontage* Montage = UAnimMontage::CreateSlotAnimationAsDynamicMontage(Sequence, "Default", 0.1f, 0.2f,
+                                                                              2.f, 3, 0.05f, 0.4f);
     ASSERT_NE(Montage, nullptr);
     EXPECT_TRUE(Montage->IsDynamicMontage());
     EXPECT_TRUE(Montage->HasAnyFlags(RF_Transient));
@@ -83,21 +83,22 @@ TEST_F(FAnimMontageTest, SegmentsPlayInTurnAndTheirSequencesDispatchTheirOwnNoti
     FCompactPose Pose;
     Pose.SetBoneContainer(&Bones);
     Montage->GetAnimationPose(Pose, 0.1f);
-    EXPECT_TRUE(Pose[FCompactPoseBoneIndex(2)].Translation.Equals(FVector(1.f + 0.1f / 0.21f, 0.f, 0.f), 1e-4f));
+    EXPECT_TRUE(
+        Pose[FCompactPoseBoneIndex(2)].Translation.Equals(FVector(1.f + 0.1f / 0.21f, 0.f, 0.f), 1e-4f));
     // 0.7 s into the strike segment is 0.35 s of the strike at half speed: 0.15 s into its second loop, which
     // starts at 0.1 s, so 0.25 s into the sequence.
     Montage->GetAnimationPose(Pose, 0.21f + 0.7f);
-    EXPECT_TRUE(Pose[FCompactPoseBoneIndex(2)].Translation.Equals(FVector(10.f + 10.f * (0.25f / 0.4f), 0.f, 0.f),
-                                                                   1e-4f));
+    EXPECT_TRUE(Pose[FCompactPoseBoneIndex(2)].Translation.Equals(
+        FVector(10.f + 10.f * (0.25f / 0.4f), 0.f, 0.f), 1e-4f));
 
     AAnimTestActor* Actor = SpawnMeshActor();
     Actor->Mesh->PlayAnimation(Montage, false);
     Step(FrameReaching(Montage->GetPlayLength()) + 2);
     EXPECT_EQ(WindEnd->LastAnimation, Wind);
     EXPECT_EQ(StrikeStart->LastAnimation, Strike);
-    EXPECT_EQ(AnimLog(), (std::vector<std::string>{std::to_string(FrameCovering(0.21f)) + ":Notify:WindEnd",
-                                                   std::to_string(FrameCovering(0.21f)) + ":Notify:StrikeStart",
-                                                   std::to_string(FrameCovering(0.21f + 0.4f)) +
-                                                       ":Notify:StrikeStart"}))
+    EXPECT_EQ(AnimLog(),
+              (std::vector<std::string>{std::to_string(FrameCovering(0.21f)) + ":Notify:WindEnd",
+                                        std::to_string(FrameCovering(0.21f)) + ":Notify:StrikeStart",
+                                        std::to_string(FrameCovering(0.21f + 0.4f)) + ":Notify:StrikeStart"}))
         << "the end of the first segment, then the start of each loop of the second";
 }

@@ -71,7 +71,10 @@ class UTestGraphInstance : public UAnimGraphInstance
     float DesiredOffset = 5.f;
 };
 
-IMPLEMENT_CLASS(UTestGraphInstance, "/Script/AnimationTests") { REFLECT_PROPERTY(DesiredOffset); }
+IMPLEMENT_CLASS(UTestGraphInstance, "/Script/AnimationTests")
+{
+    REFLECT_PROPERTY(DesiredOffset);
+}
 
 class FAnimNodeBaseTest : public FAnimationFixture
 {
@@ -101,7 +104,8 @@ TEST_F(FAnimNodeBaseTest, GraphInitialisesOnceCachesBonesOnSkeletonChangesAndUpd
     EXPECT_EQ(Outer.Initialized, 1);
     EXPECT_EQ(Inner.Initialized, 1) << "the link passes initialisation on";
     EXPECT_EQ(Outer.CachedBones, 1);
-    EXPECT_EQ(Calls, (std::vector<std::string>{"Update", "Evaluate", "Update", "Evaluate", "Update", "Evaluate"}));
+    EXPECT_EQ(Calls,
+              (std::vector<std::string>{"Update", "Evaluate", "Update", "Evaluate", "Update", "Evaluate"}));
     EXPECT_EQ(Actor->Mesh->GetBoneSpaceTransforms()[1].Translation, FVector(0.f, 0.f, 13.f))
         << "the unlinked inner input gives the reference pose; each node adds its offset";
 
@@ -125,7 +129,8 @@ TEST_F(FAnimNodeBaseTest, ExposedValueHandlerCopiesBoundValuesIntoTheNode)
     Graph->Root.SetLinkNode(&Node);
     FExposedValueHandler Handler;
     EXPECT_TRUE(Handler.BindProperty(Graph, "DesiredOffset", FTestLiftNode::StaticStruct(), &Node, "Offset"));
-    EXPECT_FALSE(Handler.BindProperty(Graph, "DesiredOffset", FTestLiftNode::StaticStruct(), &Node, "bEnabled"))
+    EXPECT_FALSE(
+        Handler.BindProperty(Graph, "DesiredOffset", FTestLiftNode::StaticStruct(), &Node, "bEnabled"))
         << "types must match";
     EXPECT_FALSE(Handler.BindProperty(Graph, "Missing", FTestLiftNode::StaticStruct(), &Node, "Offset"));
     bool bSwitch = false;
@@ -137,7 +142,8 @@ TEST_F(FAnimNodeBaseTest, ExposedValueHandlerCopiesBoundValuesIntoTheNode)
     Step();
     EXPECT_EQ(Node.Offset, 7.f);
     EXPECT_FALSE(Node.bEnabled);
-    EXPECT_EQ(Actor->Mesh->GetBoneSpaceTransforms()[1].Translation, FVector(0.f, 0.f, 10.f)) << "disabled by its pin";
+    EXPECT_EQ(Actor->Mesh->GetBoneSpaceTransforms()[1].Translation, FVector(0.f, 0.f, 10.f))
+        << "disabled by its pin";
     Node.SetExposedValueHandler(nullptr);
 }
 

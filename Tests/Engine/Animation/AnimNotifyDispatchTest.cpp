@@ -13,7 +13,8 @@ std::string Line(int32 Frame, const char* Event, const char* Name)
     return std::to_string(Frame) + ":" + Event + ":" + Name;
 }
 
-/** Every Begin of a name is followed by exactly one End of it before its next Begin, and nothing is left open. */
+/** Every Begin of a name is followed by exactly one End of it before its next Begin, and nothing is left
+ * open. */
 ::testing::AssertionResult EveryBeginHasOneEnd(const std::vector<std::string>& Log)
 {
     std::map<std::string, int32> Open;
@@ -58,6 +59,12 @@ struct FNotifyCase
     std::function<std::vector<std::string>()> Expected;
 };
 
+/** Failure messages name the case. */
+void PrintTo(const FNotifyCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
 class FNotifyDispatchTest : public FAnimationFixture, public ::testing::WithParamInterface<FNotifyCase>
 {
 public:
@@ -78,7 +85,8 @@ const FNotifyCase NotifyCases[] = {
          Mesh->PlayAnimation(Sequence, true);
      },
      nullptr,
-     [] {
+     []
+     {
          return std::vector<std::string>{Line(FrameCovering(0.455f), "Begin", "Tail"),
                                          Line(FrameReaching(Length) + 1, "End", "Tail")};
      }},
@@ -99,9 +107,10 @@ const FNotifyCase NotifyCases[] = {
              Mesh->PlayAnimation(Test.Second, false);
          }
      },
-     [] {
-         return std::vector<std::string>{Line(FrameCovering(0.455f), "Begin", "Tail"), Line(41, "End", "Tail"),
-                                         Line(41, "Begin", "Next")};
+     []
+     {
+         return std::vector<std::string>{Line(FrameCovering(0.455f), "Begin", "Tail"),
+                                         Line(41, "End", "Tail"), Line(41, "Begin", "Next")};
      }},
     {"WindowCutByANewMontageEndsBeforeTheNewOneBegins", 14,
      [](FNotifyDispatchTest& Test, USkeletalMeshComponent* Mesh)
@@ -120,7 +129,8 @@ const FNotifyCase NotifyCases[] = {
              Mesh->PlayAnimation(Test.Second, false);
          }
      },
-     [] {
+     []
+     {
          return std::vector<std::string>{Line(FrameCovering(0.105f), "Begin", "Cut"), Line(13, "End", "Cut"),
                                          Line(13, "Begin", "Fresh")};
      }},
@@ -140,7 +150,8 @@ const FNotifyCase NotifyCases[] = {
              Mesh->Play(false);
          }
      },
-     [] {
+     []
+     {
          return std::vector<std::string>{Line(1, "Begin", "Again"), Line(11, "End", "Again"),
                                          Line(11, "Begin", "Again")};
      }},
@@ -154,10 +165,12 @@ const FNotifyCase NotifyCases[] = {
          Mesh->PlayAnimation(Sequence, false);
      },
      nullptr,
-     [] {
+     []
+     {
          const int32 FirstEnds = FrameCovering(0.195f) + 1;
          EXPECT_EQ(FirstEnds, FrameCovering(0.205f)) << "the case needs the end and the begin on one frame";
-         return std::vector<std::string>{Line(FrameCovering(0.105f), "Begin", "First"), Line(FirstEnds, "End", "First"),
+         return std::vector<std::string>{Line(FrameCovering(0.105f), "Begin", "First"),
+                                         Line(FirstEnds, "End", "First"),
                                          Line(FrameCovering(0.205f), "Begin", "Second"),
                                          Line(FrameCovering(0.295f) + 1, "End", "Second")};
      }},
@@ -170,8 +183,10 @@ const FNotifyCase NotifyCases[] = {
          Mesh->PlayAnimation(Sequence, false);
      },
      nullptr,
-     [] {
-         return std::vector<std::string>{Line(1, "Notify", "First"), Line(FrameReaching(Length), "Notify", "Last")};
+     []
+     {
+         return std::vector<std::string>{Line(1, "Notify", "First"),
+                                         Line(FrameReaching(Length), "Notify", "Last")};
      }},
     {"WindowShorterThanAFrameBeginsInOneUpdateAndEndsInTheNext", 10,
      [](FNotifyDispatchTest& Test, USkeletalMeshComponent* Mesh)
@@ -181,7 +196,8 @@ const FNotifyCase NotifyCases[] = {
          Mesh->PlayAnimation(Sequence, false);
      },
      nullptr,
-     [] {
+     []
+     {
          return std::vector<std::string>{Line(FrameCovering(0.105f), "Begin", "Blink"),
                                          Line(FrameCovering(0.105f) + 1, "End", "Blink")};
      }},
@@ -195,12 +211,14 @@ const FNotifyCase NotifyCases[] = {
          Mesh->PlayAnimation(Sequence, false);
      },
      nullptr,
-     [] {
+     []
+     {
          const int32 Frame = FrameCovering(0.105f);
          EXPECT_EQ(Frame, FrameCovering(0.11f));
          EXPECT_EQ(Frame, FrameCovering(0.099f) + 1);
-         return std::vector<std::string>{Line(FrameCovering(0.055f), "Begin", "Earlier"), Line(Frame, "End", "Earlier"),
-                                         Line(Frame, "Begin", "Later"), Line(Frame, "Notify", "Point"),
+         return std::vector<std::string>{Line(FrameCovering(0.055f), "Begin", "Earlier"),
+                                         Line(Frame, "End", "Earlier"), Line(Frame, "Begin", "Later"),
+                                         Line(Frame, "Notify", "Point"),
                                          Line(FrameCovering(0.19f) + 1, "End", "Later")};
      }},
     {"LoopingWrapSplitsTheSweptRange", 50,
@@ -213,15 +231,20 @@ const FNotifyCase NotifyCases[] = {
          Mesh->PlayAnimation(Sequence, true);
      },
      nullptr,
-     [] {
+     []
+     {
          const int32 Wrap = FrameReaching(Length);
-         return std::vector<std::string>{Line(1, "Notify", "Zero"), Line(FrameCovering(0.255f), "Notify", "Mid"),
+         return std::vector<std::string>{Line(1, "Notify", "Zero"),
+                                         Line(FrameCovering(0.255f), "Notify", "Mid"),
                                          Line(Wrap, "Notify", "Last"), Line(Wrap, "Notify", "Zero"),
                                          Line(FrameCovering(0.255f + Length), "Notify", "Mid")};
      }},
 };
 
-std::string CaseName(const ::testing::TestParamInfo<FNotifyCase>& Info) { return Info.param.Name; }
+std::string CaseName(const ::testing::TestParamInfo<FNotifyCase>& Info)
+{
+    return Info.param.Name;
+}
 } // namespace
 
 TEST_P(FNotifyDispatchTest, DispatchesOnTheRightFrameInTheRightOrder)
@@ -272,8 +295,8 @@ TEST_F(FNotifyRulesTest, NothingIsDispatchedWhilePausedOrTickedOffAndWindowsStay
     Actor->Mesh->SetComponentTickEnabled(true);
     Step(6);
     // The window continues (no second begin) and the point fires once the position passes it.
-    EXPECT_EQ(AnimLog(), (std::vector<std::string>{Line(1, "Begin", "Window"), Line(22 + FrameCovering(0.105f) - 2,
-                                                                                      "Notify", "Point")}));
+    EXPECT_EQ(AnimLog(), (std::vector<std::string>{Line(1, "Begin", "Window"),
+                                                   Line(22 + FrameCovering(0.105f) - 2, "Notify", "Point")}));
 }
 
 TEST_F(FNotifyRulesTest, ZeroTimeUpdateRefreshesThePoseButDispatchesNothing)
@@ -329,7 +352,8 @@ TEST_F(FNotifyRulesTest, AnimationIsTheAssetHoldingTheEventAndTotalDurationItsLe
 
     EXPECT_EQ(Window->LastAnimation, Sequence) << "a dynamic montage's notifies report its sequence";
     EXPECT_EQ(Point->LastAnimation, Sequence);
-    EXPECT_FLOAT_EQ(Window->LastTotalDuration, 0.25f) << "in the sequence's seconds, whatever the montage's rate";
+    EXPECT_FLOAT_EQ(Window->LastTotalDuration, 0.25f)
+        << "in the sequence's seconds, whatever the montage's rate";
 }
 
 TEST_F(FNotifyRulesTest, OneNotifyObjectServesEveryMeshThatPlaysItsAsset)
@@ -395,7 +419,40 @@ TEST_F(FNotifyRulesTest, ReplacedInstanceEndsItsWindowsAtTheNextUpdate)
     UAnimSingleNodeInstance* Replacement = NewObject<UAnimSingleNodeInstance>(Actor->Mesh);
     Actor->Mesh->AnimScriptInstance = Replacement;
     Replacement->InitializeAnimation();
-    EXPECT_EQ(AnimLog(), std::vector<std::string>{Line(1, "Begin", "Window")}) << "nothing at the replacement";
+    EXPECT_EQ(AnimLog(), std::vector<std::string>{Line(1, "Begin", "Window")})
+        << "nothing at the replacement";
     Step();
     EXPECT_EQ(AnimLog(), (std::vector<std::string>{Line(1, "Begin", "Window"), Line(3, "End", "Window")}));
+}
+
+TEST_F(FNotifyRulesTest, HandlersMayCreateAndDestroyComponentsAndSpawnActors)
+{
+    AAnimTestActor* Actor = SpawnMeshActor();
+    UAnimSequence* Sequence = MakeSequence("Attack", Length);
+    UTestStateNotify* Window = AddState(Sequence, "Hitbox", 0.005f, 0.1f);
+    TWeakObjectPtr<USceneComponent> Made;
+    TWeakObjectPtr<AActor> Spawned;
+    Window->OnBegin = [&](USkeletalMeshComponent* Mesh)
+    {
+        USceneComponent* Box = NewObject<USceneComponent>(Mesh->GetOwner());
+        Box->AttachToComponent(Mesh, FAttachmentTransformRules::SnapToTargetIncludingScale, "hand_socket");
+        Box->RegisterComponent();
+        Made = Box;
+        Spawned = Mesh->GetWorld()->SpawnActor(AAnimTestActor::StaticClass());
+    };
+    Window->OnEnd = [&](USkeletalMeshComponent*)
+    {
+        Made->DestroyComponent();
+        Spawned->Destroy();
+    };
+    Actor->Mesh->PlayAnimation(Sequence, false);
+    Step();
+    ASSERT_TRUE(Made.IsValid());
+    EXPECT_TRUE(Made->GetComponentLocation().Equals(Actor->Mesh->GetSocketLocation("hand_socket")));
+    EXPECT_TRUE(Spawned.IsValid());
+    Step(FrameCovering(0.105f));
+    EXPECT_FALSE(Made.IsValid());
+    EXPECT_FALSE(Spawned.IsValid());
+    Window->OnBegin = nullptr;
+    Window->OnEnd = nullptr;
 }

@@ -11,6 +11,12 @@ struct FSampleCase
     float Time;
 };
 
+/** Failure messages name the case. */
+void PrintTo(const FSampleCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
 class FAnimSequenceTest : public FAnimationFixture, public ::testing::WithParamInterface<FSampleCase>
 {
 protected:
@@ -37,7 +43,8 @@ protected:
     }
 
     static constexpr float SequenceLength = 0.8f;
-    const TArray<FVector> Positions{FVector(0.f, 0.f, 10.f), FVector(4.f, 0.f, 12.f), FVector(4.f, 8.f, 20.f)};
+    const TArray<FVector> Positions{FVector(0.f, 0.f, 10.f), FVector(4.f, 0.f, 12.f),
+                                    FVector(4.f, 8.f, 20.f)};
     const TArray<FQuat> Rotations{FQuat::Identity, FRotator(0.f, 90.f, 0.f).Quaternion(),
                                   FRotator(30.f, 180.f, 0.f).Quaternion()};
     const TArray<FVector> Scales{FVector(1.f), FVector(2.f), FVector(1.f, 1.f, 3.f)};
@@ -47,8 +54,8 @@ protected:
 };
 
 const FSampleCase SampleCases[] = {
-    {"Start", 0.f},          {"BetweenFirstKeys", 0.1f}, {"OnTheMiddleKey", 0.4f}, {"BetweenLastKeys", 0.7f},
-    {"End", 0.8f}, {"BeforeTheStartClamps", -0.3f}, {"AfterTheEndClamps", 5.f},
+    {"Start", 0.f}, {"BetweenFirstKeys", 0.1f},      {"OnTheMiddleKey", 0.4f},   {"BetweenLastKeys", 0.7f},
+    {"End", 0.8f},  {"BeforeTheStartClamps", -0.3f}, {"AfterTheEndClamps", 5.f},
 };
 } // namespace
 

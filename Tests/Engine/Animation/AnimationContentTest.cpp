@@ -1,5 +1,5 @@
 // Animation content as JSON: skeletons, meshes, sequences, montages and blend spaces load by property name,
-// and malformed ones are reported with file, key and reason and still sample safely.
+// and malformed ones are reported with file, key and reason and fail to load.
 #include "AnimationTestTypes.h"
 #include "Support/Content/TempContent.h"
 
@@ -129,7 +129,8 @@ TEST_F(FAnimationContentTest, HandWrittenAssetsLoadWithTheirValues)
     EXPECT_EQ(Mesh->Skeleton, Loaded);
     ASSERT_NE(Mesh->FindSocket("HAND"), nullptr);
     EXPECT_EQ(Mesh->FindSocket("hand")->RelativeRotation, FRotator(0.f, 45.f, 0.f));
-    EXPECT_FLOAT_EQ(Mesh->GetBounds().SphereRadius, FVector(30.f, 30.f, 50.f).Size()) << "derived from the box";
+    EXPECT_FLOAT_EQ(Mesh->GetBounds().SphereRadius, FVector(30.f, 30.f, 50.f).Size())
+        << "derived from the box";
 
     EXPECT_EQ(Walk->GetNumberOfFrames(), 3);
     EXPECT_EQ(Walk->RateScale, 1.5f);
@@ -165,6 +166,12 @@ struct FBadAnimationCase
     const char* Reason;
 };
 
+/** Failure messages name the case. */
+void PrintTo(const FBadAnimationCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
 std::string Sequence(const std::string& Fields)
 {
     return R"({"Class": "AnimSequence", "Skeleton": "/Game/Anim/Skel", "SequenceLength": 1, )" + Fields + "}";
@@ -175,15 +182,17 @@ const FBadAnimationCase BadCases[] = {
      R"({"Class": "Skeleton", "Bones": [{"Name": "root"}, {"Name": "hand", "Parent": "arm"},
                                        {"Name": "arm", "Parent": "root"}]})",
      "Bones[1].Parent", "is listed after 'hand'"},
-    {"UnknownParent", R"({"Class": "Skeleton", "Bones": [{"Name": "root"}, {"Name": "arm", "Parent": "torso"}]})",
+    {"UnknownParent",
+     R"({"Class": "Skeleton", "Bones": [{"Name": "root"}, {"Name": "arm", "Parent": "torso"}]})",
      "Bones[1].Parent", "unknown parent bone 'torso'"},
     {"DuplicateBone",
      R"({"Class": "Skeleton", "Bones": [{"Name": "root"}, {"Name": "arm", "Parent": "root"},
                                        {"Name": "ARM", "Parent": "root"}]})",
      "Bones[2].Name", "duplicate bone"},
-    {"SecondRoot", R"({"Class": "Skeleton", "Bones": [{"Name": "root"}, {"Name": "other"}]})", "Bones[1].Parent",
-     "only the first bone is the root"},
-    {"BothRotationForms", R"({"Class": "Skeleton", "Bones": [{"Name": "root", "Rotation": {"Yaw": 10, "W": 1}}]})",
+    {"SecondRoot", R"({"Class": "Skeleton", "Bones": [{"Name": "root"}, {"Name": "other"}]})",
+     "Bones[1].Parent", "only the first bone is the root"},
+    {"BothRotationForms",
+     R"({"Class": "Skeleton", "Bones": [{"Name": "root", "Rotation": {"Yaw": 10, "W": 1}}]})",
      "Bones[0].Rotation", "not both"},
     {"KeysDoNotMatchFrames",
      Sequence(R"("NumberOfKeys": 3, "Tracks": [{"BoneName": "spine", "PosKeys": [[0, 0, 1], [0, 0, 2]]}])"),
@@ -191,15 +200,16 @@ const FBadAnimationCase BadCases[] = {
     {"UnknownTrackBone", Sequence(R"("Tracks": [{"BoneName": "tail", "PosKeys": [[0, 0, 1]]}])"),
      "Tracks[0].BoneName", "unknown bone 'tail'"},
     {"ZeroQuaternionKey",
-     Sequence(R"("NumberOfKeys": 2, "Tracks": [{"BoneName": "spine", "RotKeys": [{"W": 1}, {"X": 0.000001}]}])"),
+     Sequence(
+         R"("NumberOfKeys": 2, "Tracks": [{"BoneName": "spine", "RotKeys": [{"W": 1}, {"X": 0.000001}]}])"),
      "Tracks[0].RotKeys[1]", "too close to zero"},
     {"NegativeLength", R"({"Class": "AnimSequence", "Skeleton": "/Game/Anim/Skel", "SequenceLength": -2})",
      "SequenceLength", "0 or more"},
     {"NegativeTriggerTime",
-     Sequence(R"("Notifies": [{"TriggerTime": -0.5, "Notify": {"Class": "/Script/AnimationTests.TestPointNotify"}}])"),
+     Sequence(
+         R"("Notifies": [{"TriggerTime": -0.5, "Notify": {"Class": "/Script/AnimationTests.TestPointNotify"}}])"),
      "Notifies[0].TriggerTime", "negative"},
-    {"WindowPastTheEnd",
-     Sequence(R"("Notifies": [{"TriggerTime": 0.8, "Duration": 0.5,
+    {"WindowPastTheEnd", Sequence(R"("Notifies": [{"TriggerTime": 0.8, "Duration": 0.5,
                    "NotifyStateClass": {"Class": "/Script/AnimationTests.TestStateNotify"}}])"),
      "Notifies[0].Duration", "past the end"},
     {"EventWithoutNotify", Sequence(R"("Notifies": [{"TriggerTime": 0.5}])"), "Notifies[0]", "neither"},
@@ -223,13 +233,13 @@ class FBadAnimationContentTest : public FAnimationContentTest,
 };
 } // namespace
 
-TEST_P(FBadAnimationContentTest, IsReportedWithFileKeyAndReasonAndStaysSafeToPlay)
+TEST_P(FBadAnimationContentTest, IsReportedWithFileKeyAndReasonAndLoadsNothing)
 {
     const FBadAnimationCase& Case = GetParam();
     Content.Write(std::string("Anim/") + Case.Name + ".json", Case.Json);
-    UObject* Asset = StaticLoadObject(UObject::StaticClass(), nullptr, FString("/Game/Anim/") + Case.Name);
-    ASSERT_NE(Asset, nullptr) << "problems found after loading repair the asset instead of failing it\n"
-                              << *DescribeErrors();
+    const FString Path = FString("/Game/Anim/") + Case.Name;
+    EXPECT_EQ(StaticLoadObject(UObject::StaticClass(), nullptr, Path), nullptr);
+    EXPECT_EQ(StaticFindObject(nullptr, nullptr, Path + "." + Case.Name), nullptr) << "nothing of it loads";
 
     const TArray<FLoadError>& Errors = FContentLoader::Get().GetErrors();
     const FString File = FString(Case.Name) + ".json";
@@ -240,28 +250,21 @@ TEST_P(FBadAnimationContentTest, IsReportedWithFileKeyAndReasonAndStaysSafeToPla
                    Error.Reason.Contains(FString(Case.Reason));
         });
     EXPECT_TRUE(bFound) << "expected " << Case.Key << ": " << Case.Reason << "\ngot\n" << *DescribeErrors();
+}
 
-    // Whatever was wrong, playing it on a mesh neither crashes nor produces a broken pose.
-    AAnimTestActor* Actor = SpawnMeshActor();
-    if (UAnimationAsset* Animation = Cast<UAnimationAsset>(Asset))
-    {
-        Actor->Mesh->PlayAnimation(Animation, true);
-    }
-    else if (USkeleton* BadSkeleton = Cast<USkeleton>(Asset))
-    {
-        USkeletalMesh* BadMesh = NewObject<USkeletalMesh>(Assets);
-        BadMesh->Skeleton = BadSkeleton;
-        Actor->Mesh->SetSkeletalMesh(BadMesh);
-        Actor->Mesh->PlayAnimation(LoadObject<UAnimSequence>(nullptr, "/Game/Anim/Walk"), true);
-    }
-    Step(40);
-    for (const FTransform& Bone : Actor->Mesh->GetComponentSpaceTransforms())
-    {
-        const bool bFinite = FMath::IsFinite(Bone.Translation.X) && FMath::IsFinite(Bone.Translation.Y) &&
-                             FMath::IsFinite(Bone.Translation.Z);
-        EXPECT_TRUE(bFinite && Bone.Rotation.IsNormalized()) << Bone.ToString();
-    }
+TEST_F(FAnimationContentTest, AnimationOfABrokenSkeletonFailsWithIt)
+{
+    Content.Write("Anim/Skel.json",
+                  R"({"Class": "Skeleton", "Bones": [{"Name": "root"}, {"Name": "root"}]})");
+    Content.Write("Anim/Still.json",
+                  R"({"Class": "AnimSequence", "Skeleton": "/Game/Anim/Skel", "SequenceLength": 1})");
+    EXPECT_EQ(LoadObject<UAnimSequence>(nullptr, "/Game/Anim/Still"), nullptr);
+    const bool bReferrerNamed = FContentLoader::Get().GetErrors().ContainsByPredicate(
+        [](const FLoadError& Error)
+        { return Error.File.EndsWith("Still.json") && Error.Reason.Contains("/Game/Anim/Skel"); });
+    EXPECT_TRUE(bReferrerNamed) << *DescribeErrors();
 }
 
 INSTANTIATE_TEST_SUITE_P(BadCases, FBadAnimationContentTest, ::testing::ValuesIn(BadCases),
-                         [](const ::testing::TestParamInfo<FBadAnimationCase>& Info) { return Info.param.Name; });
+                         [](const ::testing::TestParamInfo<FBadAnimationCase>& Info)
+                         { return Info.param.Name; });

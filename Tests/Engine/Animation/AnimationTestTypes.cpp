@@ -12,9 +12,15 @@ IMPLEMENT_CLASS(AAnimTestActor, "/Script/AnimationTests")
     REFLECT_PROPERTY(Mesh, CPF_Edit | CPF_InstancedReference);
 }
 
-int32 FrameCovering(float Time) { return FMath::FloorToInt(Time / TestStep) + 1; }
+int32 FrameCovering(float Time)
+{
+    return FMath::FloorToInt(Time / TestStep) + 1;
+}
 
-int32 FrameReaching(float Time) { return FMath::CeilToInt(Time / TestStep); }
+int32 FrameReaching(float Time)
+{
+    return FMath::CeilToInt(Time / TestStep);
+}
 
 std::vector<std::string>& AnimLog()
 {
@@ -123,8 +129,7 @@ void FAnimationFixture::SetUp()
     Skeleton->AddBone("arm", "spine", FTransform(FVector(10.f, 0.f, 0.f)));
     MeshAsset = NewObject<USkeletalMesh>(Assets, USkeletalMesh::StaticClass(), "TestMesh");
     MeshAsset->Skeleton = Skeleton;
-    MeshAsset->AddSocket("hand_socket", "arm",
-                         FTransform(FRotator(0.f, 30.f, 0.f), FVector(5.f, 2.f, 1.f)));
+    MeshAsset->AddSocket("hand_socket", "arm", FTransform(FRotator(0.f, 30.f, 0.f), FVector(5.f, 2.f, 1.f)));
 }
 
 void FAnimationFixture::TearDown()
@@ -157,7 +162,8 @@ UAnimSequence* FAnimationFixture::MakeSequence(const char* Name, float Length, i
 UTestStateNotify* FAnimationFixture::AddState(UAnimSequenceBase* Asset, const char* Name, float Begin,
                                               float Duration)
 {
-    UTestStateNotify* State = NewObject<UTestStateNotify>(Asset, UTestStateNotify::StaticClass(), FName(Name));
+    UTestStateNotify* State =
+        NewObject<UTestStateNotify>(Asset, UTestStateNotify::StaticClass(), FName(Name));
     FAnimNotifyEvent& Event = Asset->Notifies.Emplace_GetRef();
     Event.TriggerTime = Begin;
     Event.Duration = Duration;
@@ -167,7 +173,8 @@ UTestStateNotify* FAnimationFixture::AddState(UAnimSequenceBase* Asset, const ch
 
 UTestPointNotify* FAnimationFixture::AddPoint(UAnimSequenceBase* Asset, const char* Name, float Time)
 {
-    UTestPointNotify* Point = NewObject<UTestPointNotify>(Asset, UTestPointNotify::StaticClass(), FName(Name));
+    UTestPointNotify* Point =
+        NewObject<UTestPointNotify>(Asset, UTestPointNotify::StaticClass(), FName(Name));
     FAnimNotifyEvent& Event = Asset->Notifies.Emplace_GetRef();
     Event.TriggerTime = Time;
     Event.Notify = Point;

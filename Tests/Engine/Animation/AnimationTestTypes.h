@@ -51,8 +51,10 @@ class UTestStateNotify : public UAnimNotifyState
 {
     UCLASS_BODY(UTestStateNotify, UAnimNotifyState)
 
-    void NotifyBegin(USkeletalMeshComponent* MeshComp, UAnimSequenceBase* Animation, float TotalDuration) override;
-    void NotifyTick(USkeletalMeshComponent* MeshComp, UAnimSequenceBase* Animation, float FrameDeltaTime) override;
+    void NotifyBegin(USkeletalMeshComponent* MeshComp, UAnimSequenceBase* Animation,
+                     float TotalDuration) override;
+    void NotifyTick(USkeletalMeshComponent* MeshComp, UAnimSequenceBase* Animation,
+                    float FrameDeltaTime) override;
     void NotifyEnd(USkeletalMeshComponent* MeshComp, UAnimSequenceBase* Animation) override;
 
     bool bLogTicks = false;

@@ -18,13 +18,23 @@ struct FWeightCase
     std::map<int32, float> Weights;
 };
 
+/** Failure messages name the case. */
+void PrintTo(const FWeightCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
 const std::vector<std::pair<int32, int32>> FullCell = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
 
 const FWeightCase WeightCases[] = {
-    {"InsideACell", FVector(0.25f, 0.5f, 0.f), FullCell,
+    {"InsideACell",
+     FVector(0.25f, 0.5f, 0.f),
+     FullCell,
      {{0, 0.75f * 0.5f}, {1, 0.25f * 0.5f}, {2, 0.75f * 0.5f}, {3, 0.25f * 0.5f}}},
     {"OnASample", FVector(1.f, 1.f, 0.f), FullCell, {{3, 1.f}}},
-    {"MissingCornerRenormalises", FVector(0.5f, 0.5f, 0.f), {{0, 0}, {1, 0}, {0, 1}},
+    {"MissingCornerRenormalises",
+     FVector(0.5f, 0.5f, 0.f),
+     {{0, 0}, {1, 0}, {0, 1}},
      {{0, 0.25f / 0.75f}, {1, 0.25f / 0.75f}, {2, 0.25f / 0.75f}}},
     {"InputOutsideTheAxesClamps", FVector(-5.f, 0.5f, 0.f), FullCell, {{0, 0.5f}, {2, 0.5f}}},
     {"NoSampleAroundTakesTheNearest", FVector(1.9f, 1.9f, 0.f), {{0, 0}, {1, 0}}, {{1, 1.f}}},
@@ -42,8 +52,9 @@ protected:
             const std::string Name = "Sample" + std::to_string(Index);
             UAnimSequence* Sample = MakeSequence(Name.c_str(), 0.2f * static_cast<float>(Index + 1), 2);
             Sample->AddTrack("arm", {FVector(static_cast<float>(Index) * 10.f, 0.f, 0.f)}, {}, {});
-            BlendSpace->SampleData.Add(FBlendSample{
-                Sample, FVector(static_cast<float>(Points[Index].first), static_cast<float>(Points[Index].second), 0.f)});
+            BlendSpace->SampleData.Add(
+                FBlendSample{Sample, FVector(static_cast<float>(Points[Index].first),
+                                             static_cast<float>(Points[Index].second), 0.f)});
         }
         return BlendSpace;
     }

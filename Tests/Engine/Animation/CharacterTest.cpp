@@ -72,8 +72,9 @@ TEST_F(FCharacterTest, SingleNodeModeFromTheConstructorGivesAnInstanceOnceSpawne
     Mesh->SetSkeletalMesh(MeshAsset);
     UAnimSingleNodeInstance* Instance = Mesh->GetSingleNodeInstance();
     ASSERT_NE(Instance, nullptr);
-    EXPECT_EQ(GetDefault<ASingleNodeCharacter>(ASingleNodeCharacter::StaticClass())->GetMesh()->GetAnimInstance(),
-              nullptr)
+    EXPECT_EQ(
+        GetDefault<ASingleNodeCharacter>(ASingleNodeCharacter::StaticClass())->GetMesh()->GetAnimInstance(),
+        nullptr)
         << "the default object's mesh makes no instance";
 
     UAnimSequence* Sequence = MakeSequence("Idle", 0.5f);

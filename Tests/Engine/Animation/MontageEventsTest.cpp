@@ -1,7 +1,10 @@
-// Montage events: blending out and ended, once per play, natural or interrupted, delivered at the right update.
+// Montage events: blending out and ended, once per play, natural or interrupted, delivered at the right
+// update.
 #include "AnimationTestTypes.h"
 
 #include "Animation/BlendSpace.h"
+
+#include <map>
 
 namespace
 {
@@ -21,6 +24,12 @@ struct FMontageCase
     std::function<std::vector<std::string>(FMontageEventsTest&)> Expected;
 };
 
+/** Failure messages name the case. */
+void PrintTo(const FMontageCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
 class FMontageEventsTest : public FAnimationFixture, public ::testing::WithParamInterface<FMontageCase>
 {
 public:
@@ -35,13 +44,18 @@ public:
         SecondSequence = MakeSequence("Recover", Length);
         First = MakeMontage(FirstSequence, BlendOutTime);
         Second = MakeMontage(SecondSequence, BlendOutTime);
+        // Names taken now: a released dynamic montage is freed, so its pointer is only compared afterwards.
+        Names[First] = *First->GetName();
+        Names[Second] = *Second->GetName();
     }
 
     std::string Event(int32 Frame, const char* Kind, UAnimMontage* Montage, bool bInterrupted) const
     {
-        return std::to_string(Frame) + ":" + Kind + ":" + *Montage->GetName() +
+        return std::to_string(Frame) + ":" + Kind + ":" + Names.at(Montage) +
                (bInterrupted ? ":Interrupted" : ":Natural");
     }
+
+    std::map<const UAnimMontage*, std::string> Names;
 
     AAnimTestActor* Actor = nullptr;
     UTestMontageListener* Listener = nullptr;
@@ -51,7 +65,10 @@ public:
     UAnimMontage* Second = nullptr;
 };
 
-void PlayFirst(FMontageEventsTest& Test, USkeletalMeshComponent* Mesh) { Mesh->PlayAnimation(Test.First, false); }
+void PlayFirst(FMontageEventsTest& Test, USkeletalMeshComponent* Mesh)
+{
+    Mesh->PlayAnimation(Test.First, false);
+}
 
 /** An action after frame 10 of a montage that started before frame 1. */
 std::function<void(FMontageEventsTest&, USkeletalMeshComponent*, int32)>
@@ -76,7 +93,8 @@ const int32 EndFrame = FrameReaching(Length);
 
 const FMontageCase MontageCases[] = {
     {"NaturalBlendOutAtLengthMinusBlendTimeThenEnd", 40, PlayFirst, nullptr,
-     [](FMontageEventsTest& Test) {
+     [](FMontageEventsTest& Test)
+     {
          return std::vector<std::string>{Test.Event(BlendOutFrame, "BlendOut", Test.First, false),
                                          Test.Event(EndFrame, "Ended", Test.First, false)};
      }},
@@ -87,9 +105,11 @@ const FMontageCase MontageCases[] = {
          Mesh->PlayAnimation(Test.First, false);
      },
      nullptr,
-     [](FMontageEventsTest& Test) {
-         return std::vector<std::string>{Test.Event(FrameReaching(Length - 0.2f), "BlendOut", Test.First, false),
-                                         Test.Event(EndFrame, "Ended", Test.First, false)};
+     [](FMontageEventsTest& Test)
+     {
+         return std::vector<std::string>{
+             Test.Event(FrameReaching(Length - 0.2f), "BlendOut", Test.First, false),
+             Test.Event(EndFrame, "Ended", Test.First, false)};
      }},
     {"ReplacedByPlayAnimation", 40, PlayFirst,
      AfterFrameTen([](FMontageEventsTest& Test, USkeletalMeshComponent* Mesh)
@@ -108,7 +128,8 @@ const FMontageCase MontageCases[] = {
          Expected.push_back(Test.Event(10 + BlendOutFrame, "BlendOut", Test.Second, false));
          return Expected;
      }},
-    {"Stopped", 40, PlayFirst, AfterFrameTen([](FMontageEventsTest&, USkeletalMeshComponent* Mesh) { Mesh->Stop(); }),
+    {"Stopped", 40, PlayFirst,
+     AfterFrameTen([](FMontageEventsTest&, USkeletalMeshComponent* Mesh) { Mesh->Stop(); }),
      InterruptedAtEleven},
     {"InstanceReplaced", 40, PlayFirst,
      AfterFrameTen(
@@ -120,7 +141,8 @@ const FMontageCase MontageCases[] = {
      InterruptedAtEleven},
     {"MeshDestroyedDeliversAsItIsDestroyed", 12, PlayFirst,
      AfterFrameTen([](FMontageEventsTest&, USkeletalMeshComponent* Mesh) { Mesh->DestroyComponent(); }),
-     [](FMontageEventsTest& Test) {
+     [](FMontageEventsTest& Test)
+     {
          return std::vector<std::string>{Test.Event(10, "BlendOut", Test.First, true),
                                          Test.Event(10, "Ended", Test.First, true)};
      }},
@@ -132,15 +154,17 @@ const FMontageCase MontageCases[] = {
              Mesh->Stop();
          }
      },
-     [](FMontageEventsTest& Test) {
+     [](FMontageEventsTest& Test)
+     {
          return std::vector<std::string>{Test.Event(BlendOutFrame, "BlendOut", Test.First, false),
                                          Test.Event(BlendOutFrame + 2, "Ended", Test.First, false)};
      }},
     {"LoopingMontageWrapsWithoutEvents", 70,
-     [](FMontageEventsTest& Test, USkeletalMeshComponent* Mesh) { Mesh->PlayAnimation(Test.First, true); }, nullptr,
-     [](FMontageEventsTest&) { return std::vector<std::string>{}; }},
+     [](FMontageEventsTest& Test, USkeletalMeshComponent* Mesh) { Mesh->PlayAnimation(Test.First, true); },
+     nullptr, [](FMontageEventsTest&) { return std::vector<std::string>{}; }},
     {"SequencePlayedDirectlyRaisesNothing", 45,
-     [](FMontageEventsTest& Test, USkeletalMeshComponent* Mesh) { Mesh->PlayAnimation(Test.FirstSequence, false); },
+     [](FMontageEventsTest& Test, USkeletalMeshComponent* Mesh)
+     { Mesh->PlayAnimation(Test.FirstSequence, false); },
      [](FMontageEventsTest& Test, USkeletalMeshComponent* Mesh, int32 Frame)
      {
          if (Frame == 40)
@@ -162,14 +186,18 @@ const FMontageCase MontageCases[] = {
          Mesh->PlayAnimation(Test.First, false);
      },
      nullptr,
-     [](FMontageEventsTest& Test) {
+     [](FMontageEventsTest& Test)
+     {
          return std::vector<std::string>{Test.Event(BlendOutFrame, "BlendOut", Test.First, false),
                                          Test.Event(BlendOutFrame + 1, "Ended", Test.First, false),
                                          Test.Event(2 * BlendOutFrame, "BlendOut", Test.Second, false)};
      }},
 };
 
-std::string CaseName(const ::testing::TestParamInfo<FMontageCase>& Info) { return Info.param.Name; }
+std::string CaseName(const ::testing::TestParamInfo<FMontageCase>& Info)
+{
+    return Info.param.Name;
+}
 } // namespace
 
 TEST_P(FMontageEventsTest, BlendOutOncePerPlayWithTheRightInterruptedFlag)
@@ -204,8 +232,9 @@ TEST_F(FMontageDeliveryTest, InterruptionArrivesAtTheNextUpdateBeforeTheNewAnima
     EXPECT_EQ(LogFrom(2), std::vector<std::string>{}) << "nothing is raised inside the interrupting call";
 
     Step();
-    EXPECT_EQ(LogFrom(2), (std::vector<std::string>{Event(11, "BlendOut", First, true), Event(11, "Ended", First, true),
-                                                     "11:End:Old", "11:Begin:New"}));
+    EXPECT_EQ(LogFrom(2),
+              (std::vector<std::string>{Event(11, "BlendOut", First, true), Event(11, "Ended", First, true),
+                                        "11:End:Old", "11:Begin:New"}));
 }
 
 TEST_F(FMontageDeliveryTest, CurrentActiveMontageIsTheOneThatPlaysUntilItEnds)

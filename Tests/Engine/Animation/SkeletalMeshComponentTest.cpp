@@ -1,7 +1,10 @@
-// [SkeletalMeshComponent] sockets and bones in the world, attached components, modes, playback and root motion.
+// [SkeletalMeshComponent] sockets and bones in the world, attached components, modes, playback and root
+// motion.
 #include "AnimationTestTypes.h"
 
 #include "Engine/Components/BoxComponent.h"
+
+#include <limits>
 
 namespace
 {
@@ -39,7 +42,10 @@ class ABoxTestActor : public AActor
 
 IMPLEMENT_CLASS(UTransformCounter, "/Script/AnimationTests") {}
 IMPLEMENT_CLASS(USubclassedSingleNode, "/Script/AnimationTests") {}
-IMPLEMENT_CLASS(ABoxTestActor, "/Script/AnimationTests") { REFLECT_PROPERTY(Box, CPF_Edit | CPF_InstancedReference); }
+IMPLEMENT_CLASS(ABoxTestActor, "/Script/AnimationTests")
+{
+    REFLECT_PROPERTY(Box, CPF_Edit | CPF_InstancedReference);
+}
 
 class FSkeletalMeshComponentTest : public FAnimationFixture
 {
@@ -110,18 +116,21 @@ TEST_F(FSkeletalMeshComponentTest, SocketAttachedComponentsFollowThePoseAndUpdat
 {
     AAnimTestActor* Actor = SpawnMeshActor();
     UTransformCounter* Counter = NewObject<UTransformCounter>(Actor);
-    Counter->AttachToComponent(Actor->Mesh, FAttachmentTransformRules::SnapToTargetIncludingScale, "hand_socket");
+    Counter->AttachToComponent(Actor->Mesh, FAttachmentTransformRules::SnapToTargetIncludingScale,
+                               "hand_socket");
     Counter->RegisterComponent();
     UBoxComponent* Blade = NewObject<UBoxComponent>(Actor);
     Blade->SetBoxExtent(FVector(2.f, 2.f, 2.f), false);
     Blade->SetCollisionResponseToAllChannels(ECR_Overlap);
-    Blade->AttachToComponent(Actor->Mesh, FAttachmentTransformRules::SnapToTargetIncludingScale, "hand_socket");
+    Blade->AttachToComponent(Actor->Mesh, FAttachmentTransformRules::SnapToTargetIncludingScale,
+                             "hand_socket");
     Blade->RegisterComponent();
 
     UAnimSequence* Swing = MakeSwing();
     const FRotator Rotation = FRotator::ZeroRotator;
     // Where the socket ends up: the arm turned to yaw 90 on the raised spine.
-    const FVector Target = FVector(10.f, 0.f, 16.f) + FRotator(0.f, 90.f, 0.f).RotateVector(FVector(5.f, 2.f, 1.f));
+    const FVector Target =
+        FVector(10.f, 0.f, 16.f) + FRotator(0.f, 90.f, 0.f).RotateVector(FVector(5.f, 2.f, 1.f));
     ABoxTestActor* Obstacle =
         Cast<ABoxTestActor>(World->SpawnActor(ABoxTestActor::StaticClass(), &Target, &Rotation));
     EXPECT_FALSE(Blade->IsOverlappingComponent(Obstacle->Box));
@@ -159,7 +168,8 @@ TEST_F(FSkeletalMeshComponentTest, ModesChooseTheInstance)
     EXPECT_EQ(Mesh->GetSingleNodeInstance(), Custom) << "subclasses count as single-node instances";
 
     Mesh->PlayAnimation(MakeSwing(), false);
-    EXPECT_EQ(Mesh->GetAnimationMode(), EAnimationMode::AnimationSingleNode) << "PlayAnimation leaves custom mode";
+    EXPECT_EQ(Mesh->GetAnimationMode(), EAnimationMode::AnimationSingleNode)
+        << "PlayAnimation leaves custom mode";
     ASSERT_NE(Mesh->GetAnimInstance(), Custom);
     EXPECT_EQ(Mesh->GetAnimInstance()->GetClass(), UAnimSingleNodeInstance::StaticClass());
 
@@ -246,13 +256,28 @@ TEST_F(FSkeletalMeshComponentTest, RootMotionIsSummedAndTheRootStaysInPlace)
     {
         Step();
         const float Next = Position + TestStep;
-        Expected += Next >= Length ? (RootAt(Length) - RootAt(Position)) + (RootAt(Next - Length) - RootAt(0.f))
-                                   : RootAt(Next) - RootAt(Position);
+        Expected += Next >= Length
+                        ? (RootAt(Length) - RootAt(Position)) + (RootAt(Next - Length) - RootAt(0.f))
+                        : RootAt(Next) - RootAt(Position);
         Position = Next >= Length ? Next - Length : Next;
     }
     const FRootMotionMovementParams Motion = Actor->Mesh->ConsumeRootMotion();
     EXPECT_TRUE(Motion.bHasRootMotion);
     EXPECT_NEAR(Motion.GetRootMotionTransform().Translation.X, Expected, 1e-3f);
-    EXPECT_EQ(Actor->Mesh->GetBoneSpaceTransforms()[0].Translation, FVector::ZeroVector) << "root kept in place";
+    EXPECT_EQ(Actor->Mesh->GetBoneSpaceTransforms()[0].Translation, FVector::ZeroVector)
+        << "root kept in place";
     EXPECT_FALSE(Actor->Mesh->ConsumeRootMotion().bHasRootMotion) << "consuming clears the sum";
+}
+
+TEST_F(FSkeletalMeshComponentTest, MontageStretchedToNoTimeEndsAtTheNextUpdate)
+{
+    AAnimTestActor* Actor = SpawnMeshActor();
+    UAnimSequence* Swing = MakeSwing();
+    UAnimMontage* Montage = MakeMontage(Swing);
+    Montage->RateScale = std::numeric_limits<float>::infinity(); // a stretch to a duration of 0
+    Actor->Mesh->PlayAnimation(Montage, false);
+    UAnimInstance* Instance = Actor->Mesh->GetAnimInstance();
+    Step();
+    EXPECT_EQ(Actor->Mesh->GetPosition(), Length);
+    EXPECT_EQ(Instance->GetCurrentActiveMontage(), nullptr) << "an unbounded rate finishes at once";
 }

@@ -198,3 +198,27 @@ TEST_F(ContentLoaderTest, TopLevelNameIsAPropertyAndPostLoadChecksCanFailTheAsse
     EXPECT_TRUE(CheckErrors[0].Key.Equals("Count"));
     EXPECT_EQ(StaticFindObject(nullptr, nullptr, "/Game/Checked.Checked"), nullptr);
 }
+
+TEST_F(ContentLoaderTest, ReloadingAfterTheCacheIsForgottenMakesNewObjectsAndKeepsTheOldOnes)
+{
+    Content.Write("Again.json", R"({"Class": "AssetTestObject", "Count": 1})");
+    Content.Write("AgainClass.json", R"({"Class": "Class", "Parent": "AssetTestObject", "Defaults": {"Count": 2}})");
+    UAssetTestObject* First = Load("/Game/Again");
+    UClass* FirstClass = LoadClass<UAssetTestObject>(nullptr, "/Game/AgainClass");
+    ASSERT_NE(First, nullptr);
+    ASSERT_NE(FirstClass, nullptr);
+    EXPECT_EQ(FSoftObjectPath("/Game/Again").ResolveObject(), First) << "a package path resolves to its asset";
+
+    FContentLoader::Get().ResetCache();
+    Content.Write("Again.json", R"({"Class": "AssetTestObject", "Count": 3})");
+    UAssetTestObject* Second = Load("/Game/Again");
+    UClass* SecondClass = LoadClass<UAssetTestObject>(nullptr, "/Game/AgainClass");
+    ASSERT_NE(Second, nullptr) << *Errors();
+    ASSERT_NE(SecondClass, nullptr) << *Errors();
+    EXPECT_NE(Second, First);
+    EXPECT_EQ(Second->Count, 3);
+    EXPECT_TRUE(IsValid(First)) << "objects loaded before stay alive";
+    EXPECT_EQ(First->Count, 1);
+    EXPECT_EQ(FindClassByName("AgainClass_C"), SecondClass) << "the newest content class answers its name";
+    EXPECT_EQ(NewObject<UAssetTestObject>(nullptr, FirstClass)->Count, 2);
+}

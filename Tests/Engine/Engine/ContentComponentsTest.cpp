@@ -121,22 +121,18 @@ TEST_F(ContentComponentsTest, AnActorWithoutARootTakesItsFirstUnparentedComponen
     EXPECT_EQ(FindScene(Actor, "Top")->GetComponentLocation(), FVector(0.f, 30.f, 50.f));
 }
 
-TEST_F(ContentComponentsTest, AnUnknownParentIsReportedOnceWithTheFileAndTheRootTakesTheComponent)
+TEST_F(ContentComponentsTest, AnUnknownParentFailsTheClassWithTheFileAndTheKey)
 {
     FLogCapture Capture;
     UClass* Class = LoadClassFile("Orphaned", R"({
         "Class": "Class", "Parent": "/Script/EngineTests.TestActor",
         "Components": [{"Class": "/Script/Engine.SceneComponent", "Name": "Orphan", "Parent": "Nowhere"}]})");
-    ASSERT_NE(Class, nullptr);
-    World->SpawnActor(Class);
-    ATestActor* Actor = Cast<ATestActor>(World->SpawnActor(Class));
-    ASSERT_NE(Actor, nullptr);
+    EXPECT_EQ(Class, nullptr);
 
     const TArray<FLoadError>& Errors = FContentLoader::Get().GetErrors();
     ASSERT_EQ(Errors.Num(), 1);
     EXPECT_TRUE(Errors[0].File.EndsWith("Things/Orphaned.json")) << *Errors[0].File;
-    EXPECT_EQ(Errors[0].Key, FString("Components"));
+    EXPECT_EQ(Errors[0].Key, FString("Components[0].Parent"));
     EXPECT_TRUE(Errors[0].Reason.Contains("Nowhere")) << *Errors[0].Reason;
-    EXPECT_EQ(FindScene(Actor, "Orphan")->GetAttachParent(), Actor->Body);
 }
 } // namespace

@@ -1,9 +1,9 @@
 // The input step: routing by controller id, key events with their state, AnyKey, axes and virtual stick keys.
 #include "EngineTestTypes.h"
 
-#include <algorithm>
-
 #include "Engine/Kismet/GameplayStatics.h"
+
+#include <algorithm>
 
 namespace
 {

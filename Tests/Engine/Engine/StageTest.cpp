@@ -493,6 +493,29 @@ TEST_F(StageTest, OpenLevelToTheCurrentStageStartsItAfreshFromItsContent)
     EXPECT_EQ(GetWorld()->GetName(), FString("Arena"));
 }
 
+TEST_F(StageTest, APlacedContentClassKeepsItsOwnComponentsAndTakesTheStagesValues)
+{
+    Content.Write("Things/Lamp.json", R"({"Class": "Class", "Parent": "/Script/EngineTests.StageTestActor",
+        "Defaults": {"CustomTimeDilation": 0.5, "Value": 1},
+        "Components": [{"Class": "/Script/Engine.SceneComponent", "Name": "Bulb", "RelativeLocation": [0, 0, 10]}]})");
+    Content.Write("Stages/Lit.json", R"({"Class": "/Script/Engine.Stage",
+        "Actors": [{"Name": "Lamp", "Location": [5, 0, 0], "Template": {"Class": "/Game/Things/Lamp.Lamp_C", "Value": 4}}]})");
+    ASSERT_TRUE(StartProject());
+    UGameplayStatics::OpenLevel(GetWorld(), FName("Lit"));
+    Frame();
+
+    const AStageTestActor* Lamp = FindActor<AStageTestActor>("Lamp");
+    ASSERT_NE(Lamp, nullptr);
+    EXPECT_EQ(Lamp->ValueAtConstruction, 4);
+    EXPECT_EQ(Lamp->CustomTimeDilation, 0.5f);
+    TArray<USceneComponent*> Components;
+    Lamp->GetComponents(Components);
+    ASSERT_EQ(Components.Num(), 2);
+    EXPECT_EQ(Components[1]->GetFName(), FName("Bulb"));
+    EXPECT_EQ(Components[1]->GetAttachParent(), Lamp->Body);
+    EXPECT_EQ(Components[1]->GetComponentLocation(), FVector(5.f, 0.f, 10.f));
+}
+
 TEST_F(StageTest, OpenLevelToAStageThatCannotLoadKeepsTheCurrentOne)
 {
     Content.Write("Stages/Broken.json", R"({"Class": "/Script/Engine.Stage", "Actors": [{"Nmae": "Typo"}]})");
@@ -522,6 +545,11 @@ struct FBadStartCase
     const char* File;
     const char* Key;
 };
+
+void PrintTo(const FBadStartCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
 
 std::string ProjectWith(const std::string& Fields)
 {
@@ -567,6 +595,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "MaxPlayers"},
         FBadStartCase{"TooManyPlayers", ProjectWith(R"(, "MaxLocalPlayers": 9)"), GoodStage,
                       "Config/Project.json", "MaxLocalPlayers"},
+        FBadStartCase{"StageDirectoryOutsideContent", ProjectWith(R"(, "StageDirectory": "Stages")"),
+                      GoodStage, "Config/Project.json", "StageDirectory"},
         FBadStartCase{"NoViewport", ProjectWith(R"(, "ViewportSizeY": 0)"), GoodStage, "Config/Project.json",
                       "ViewportSizeY"},
         FBadStartCase{"NotAGameMode", ProjectWith(R"(, "GameModeClass": "/Script/Engine.HUD")"), GoodStage,
@@ -588,7 +618,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "Config/Project.json", ""},
         FBadStartCase{"MissingStage", ProjectWith(R"(, "StartStage": "Nowhere")"), GoodStage,
                       "Stages/Nowhere.json", ""},
-        FBadStartCase{"StageIsNoStage", ProjectWith(""), R"({"Class": "/Script/Engine.ProjectSettings"})",
+        FBadStartCase{"StageIsNoStage", ProjectWith(""), R"({"Class": "/Script/Engine.Material"})",
                       "Stages/Bad.json", "Class"},
         FBadStartCase{"PlacedActorWithoutTemplate", ProjectWith(""),
                       StageWith(R"(, "Actors": [{"Name": "A"}])"), "Stages/Bad.json", "Actors[0].Template"},
