@@ -158,17 +158,35 @@ FAssetRecord* FAssetRegistry::Add(const FString& PackagePath)
     return Slot.get();
 }
 
-void FAssetRegistry::Reset()
+namespace
+{
+/** Objects that were loaded keep living (others may point at them) under a package name of their own, so that
+ * loading the path again makes new objects with the file's names. */
+void MovePackageAside(FAssetRecord& Record)
 {
     static int32 StaleCounter = 0;
+    if (UPackage* Package = Record.Package.Get())
+    {
+        Package->Rename(FName(FString::Printf("%s__Unloaded%d", *Record.PackagePath, StaleCounter++)));
+    }
+}
+} // namespace
+
+void FAssetRegistry::Forget(const FString& PackagePath)
+{
+    const auto Found = Records.find(FoldKey(PackagePath).ToStdString());
+    if (Found != Records.end())
+    {
+        MovePackageAside(*Found->second);
+        Records.erase(Found);
+    }
+}
+
+void FAssetRegistry::Reset()
+{
     for (auto& [Path, Record] : Records)
     {
-        // Objects that were loaded keep living (others may point at them) under a package name of their own,
-        // so that loading the path again makes new objects with the file's names.
-        if (Record->Package && IsValid(Record->Package))
-        {
-            Record->Package->Rename(FName(FString::Printf("%s__Unloaded%d", *Record->PackagePath, StaleCounter++)));
-        }
+        MovePackageAside(*Record);
     }
     Records.clear();
 }
@@ -216,7 +234,7 @@ void FLoadSession::Finish()
         if (Record->State == EAssetState::Loaded && !Record->Errors.IsEmpty())
         {
             Record->State = EAssetState::Failed;
-            DestroyPackageContents(Record->Package);
+            DestroyPackageContents(Record->Package.Get());
             Record->Asset = nullptr;
         }
     }
@@ -239,7 +257,7 @@ void FLoadSession::Finish()
                     const FLoadError Error{Record->File, "", "depends on " + Dependency->PackagePath + ", which failed to load"};
                     Record->Errors.Add(Error);
                     FContentLoader::Get().AddError(Error);
-                    DestroyPackageContents(Record->Package);
+                    DestroyPackageContents(Record->Package.Get());
                     Record->Asset = nullptr;
                     bChanged = true;
                     break;
@@ -299,7 +317,14 @@ FAssetRecord* LoadPackage(const FString& PackagePath, FAssetRecord* Referrer)
         return nullptr;
     }
     FAssetRegistry& Registry = FAssetRegistry::Get();
-    if (FAssetRecord* Existing = Registry.Find(PackagePath))
+    FAssetRecord* Existing = Registry.Find(PackagePath);
+    if (Existing && Existing->State == EAssetState::Loaded && !Existing->Asset.IsValid())
+    {
+        // Its asset was destroyed since: read the file again.
+        Registry.Forget(PackagePath);
+        Existing = nullptr;
+    }
+    if (Existing)
     {
         if (Referrer)
         {
@@ -369,8 +394,9 @@ FAssetRecord* LoadPackage(const FString& PackagePath, FAssetRecord* Referrer)
             }
             if (Record->Errors.IsEmpty())
             {
-                Record->Package = CreatePackage(PackagePath);
-                Record->Package->PackageFlags |= PKG_ContentAsset;
+                UPackage* Package = CreatePackage(PackagePath);
+                Package->PackageFlags |= PKG_ContentAsset;
+                Record->Package = Package;
                 int32 Slash = INDEX_NONE;
                 PackagePath.FindLastChar('/', Slash);
                 ++Current->Depth;
@@ -392,7 +418,7 @@ FAssetRecord* LoadPackage(const FString& PackagePath, FAssetRecord* Referrer)
         {
             Loader.AddError(Error);
         }
-        DestroyPackageContents(Record->Package);
+        DestroyPackageContents(Record->Package.Get());
         Record->Asset = nullptr;
     }
     return Record;
@@ -492,7 +518,7 @@ UObject* FContentLoader::LoadObject(const UClass* Class, const FString& Path)
             return nullptr;
         }
         const bool bWholeAsset = PackagePathOf(Redirected) == Redirected;
-        Found = bWholeAsset ? Record->Asset : StaticFindObject(nullptr, nullptr, Redirected);
+        Found = bWholeAsset ? Record->Asset.Get() : StaticFindObject(nullptr, nullptr, Redirected);
     }
     return (Found && (!Class || Found->IsA(Class))) ? Found : nullptr;
 }

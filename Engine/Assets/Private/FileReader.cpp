@@ -101,13 +101,13 @@ UClass* FFileReader::ResolveClass(const FString& Name, const UClass* Limit, cons
             Error(Key, "class '" + Redirected + "' failed to load");
             return nullptr;
         }
-        if (Target->State == EAssetState::Loading && !Target->Asset)
+        if (Target->State == EAssetState::Loading && !Target->Asset.IsValid())
         {
             Error(Key, "class '" + Redirected + "' is part of a reference cycle through its own definition");
             return nullptr;
         }
         Class = Cast<UClass>(Redirected.Contains(".") ? StaticFindObject(UClass::StaticClass(), nullptr, Redirected)
-                                                      : Target->Asset);
+                                                      : Target->Asset.Get());
     }
     else
     {
@@ -158,7 +158,7 @@ UObject* FFileReader::ReadAsset(const FJson& Root, const FString& AssetName)
         Error("Class", "an asset cannot be a " + Class->GetName());
         return nullptr;
     }
-    UObject* Asset = NewObject<UObject>(Record.Package, Class, FName(AssetName), RF_Public | RF_Standalone | RF_WasLoaded);
+    UObject* Asset = NewObject<UObject>(Record.Package.Get(), Class, FName(AssetName), RF_Public | RF_Standalone | RF_WasLoaded);
     if (!Asset)
     {
         Error("", "cannot create the asset object");
@@ -477,7 +477,7 @@ UObject* FFileReader::ResolveObjectPath(const FString& Path, const UClass* Limit
             return nullptr;
         }
         Found = Redirected.Contains(".") || Redirected.Contains(":") ? StaticFindObject(nullptr, nullptr, Redirected)
-                                                                     : Target->Asset;
+                                                                     : Target->Asset.Get();
     }
     else
     {
@@ -936,7 +936,7 @@ UObject* FFileReader::ReadContentClass(const FJson& Root, const FString& AssetNa
     }
 
     const FString ClassName = AssetName + "_C";
-    UClass* Class = NewObject<UClass>(Record.Package, FName(ClassName), RF_Public | RF_Standalone | RF_WasLoaded);
+    UClass* Class = NewObject<UClass>(Record.Package.Get(), FName(ClassName), RF_Public | RF_Standalone | RF_WasLoaded);
     if (!Class)
     {
         Error("", "cannot create the class " + ClassName);

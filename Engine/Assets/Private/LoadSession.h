@@ -27,8 +27,9 @@ struct FAssetRecord
     FString PackagePath;
     FString File;
     EAssetState State = EAssetState::Loading;
-    UPackage* Package = nullptr;
-    UObject* Asset = nullptr;
+    /** Weak: code may destroy what was loaded, and the record must not dangle then. */
+    TWeakObjectPtr<UPackage> Package;
+    TWeakObjectPtr<UObject> Asset;
     TArray<FLoadError> Errors;
     TArray<FAssetRecord*> DependsOn;
     /** Objects made from this file, for PostLoad. */
@@ -42,6 +43,8 @@ public:
     static FAssetRegistry& Get();
     FAssetRecord* Find(const FString& PackagePath);
     FAssetRecord* Add(const FString& PackagePath);
+    /** Forgets one record, moving its package out of the way so that the path can load again. */
+    void Forget(const FString& PackagePath);
     void Reset();
 
 private:
