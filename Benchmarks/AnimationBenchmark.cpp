@@ -12,86 +12,12 @@
 #include "Engine/GameFramework/GameModeBase.h"
 #include "Engine/World/World.h"
 
+#include "Support/AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cerrno>
-#include <cstdlib>
 #include <memory>
 
-// The program's operator new is already replaced by another benchmark of this executable, and there can be
-// only one; so this file counts one level down, at the C allocator that every operator new ends in. The
-// sanitizers bring their own allocator, so there the count is not taken.
-#if defined(__SANITIZE_ADDRESS__)
-#define KVR_COUNT_ALLOCATIONS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KVR_COUNT_ALLOCATIONS 0
-#endif
-#endif
-#ifndef KVR_COUNT_ALLOCATIONS
-#define KVR_COUNT_ALLOCATIONS 1
-#endif
-
-namespace
-{
-std::atomic<int64> GAllocatorCalls{0};
-} // namespace
-
-#if KVR_COUNT_ALLOCATIONS
-namespace
-{
-void CountAllocation()
-{
-    GAllocatorCalls.fetch_add(1, std::memory_order_relaxed);
-}
-} // namespace
-
-extern "C"
-{
-    void* __libc_malloc(size_t Size);
-    void* __libc_calloc(size_t Count, size_t Size);
-    void* __libc_realloc(void* Memory, size_t Size);
-    void* __libc_memalign(size_t Alignment, size_t Size);
-
-    void* malloc(size_t Size)
-    {
-        CountAllocation();
-        return __libc_malloc(Size);
-    }
-    void* calloc(size_t Count, size_t Size)
-    {
-        CountAllocation();
-        return __libc_calloc(Count, Size);
-    }
-    void* realloc(void* Memory, size_t Size)
-    {
-        CountAllocation();
-        return __libc_realloc(Memory, Size);
-    }
-    void* memalign(size_t Alignment, size_t Size)
-    {
-        CountAllocation();
-        return __libc_memalign(Alignment, Size);
-    }
-    void* aligned_alloc(size_t Alignment, size_t Size)
-    {
-        CountAllocation();
-        return __libc_memalign(Alignment, Size);
-    }
-    int posix_memalign(void** OutMemory, size_t Alignment, size_t Size)
-    {
-        CountAllocation();
-        void* Memory = __libc_memalign(Alignment, Size);
-        if (!Memory)
-        {
-            return ENOMEM;
-        }
-        *OutMemory = Memory;
-        return 0;
-    }
-}
-#endif
 
 /** A point notify with nothing of its own: the base raises its native event. */
 class UBenchPointNotify : public UAnimNotify
@@ -236,19 +162,19 @@ void MeshPoseAndNotifies(benchmark::State& State)
         Mesh->TickComponent(FrameStep, LEVELTICK_All, &Mesh->PrimaryComponentTick);
     }
     // The count must see an allocation made on purpose, or a zero below would prove nothing.
-    const int64 BeforeProbe = GAllocatorCalls.load(std::memory_order_relaxed);
+    const int64 BeforeProbe = GetHeapAllocationCount();
     {
         const std::unique_ptr<int64> Probe = std::make_unique<int64>(1);
         benchmark::DoNotOptimize(Probe.get());
     }
-    const bool bCounterWorks = GAllocatorCalls.load(std::memory_order_relaxed) > BeforeProbe;
+    const bool bCounterWorks = GetHeapAllocationCount() > BeforeProbe;
     int64 SteadyAllocations = 0;
     int64 Frames = 0;
     for (auto _ : State)
     {
-        const int64 Before = GAllocatorCalls.load(std::memory_order_relaxed);
+        const int64 Before = GetHeapAllocationCount();
         Mesh->TickComponent(FrameStep, LEVELTICK_All, &Mesh->PrimaryComponentTick);
-        SteadyAllocations += GAllocatorCalls.load(std::memory_order_relaxed) - Before;
+        SteadyAllocations += GetHeapAllocationCount() - Before;
         ++Frames;
         benchmark::DoNotOptimize(Weapon->GetComponentLocation());
     }
@@ -257,11 +183,7 @@ void MeshPoseAndNotifies(benchmark::State& State)
     State.counters["steady_allocations"] = static_cast<double>(SteadyAllocations);
     State.counters["allocations_per_frame"] =
         Frames > 0 ? static_cast<double>(SteadyAllocations) / static_cast<double>(Frames) : 0.0;
-    if (!KVR_COUNT_ALLOCATIONS)
-    {
-        State.SetLabel("allocations not counted under the sanitizers");
-    }
-    else if (!bCounterWorks)
+    if (!bCounterWorks)
     {
         State.SkipWithError("the allocation count does not see this program's allocations");
     }

@@ -13,107 +13,15 @@
 #include "Engine/Timer/TimerManager.h"
 #include "Engine/World/World.h"
 
+#include "Support/AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
-// Every allocation of the program goes through these, so the benchmark can count those of one frame.
-namespace
-{
-std::atomic<int64> GHeapAllocations{0};
 
-void* CountedAllocate(std::size_t Size, std::size_t Alignment)
-{
-    GHeapAllocations.fetch_add(1, std::memory_order_relaxed);
-    void* Memory = nullptr;
-    const std::size_t Bytes = Size ? Size : 1;
-    if (Alignment <= alignof(std::max_align_t))
-    {
-        Memory = std::malloc(Bytes);
-    }
-    else if (posix_memalign(&Memory, Alignment, Bytes) != 0)
-    {
-        Memory = nullptr;
-    }
-    return Memory;
-}
-
-void* CountedAllocateOrThrow(std::size_t Size, std::size_t Alignment)
-{
-    if (void* Memory = CountedAllocate(Size, Alignment))
-    {
-        return Memory;
-    }
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t Size)
-{
-    return CountedAllocateOrThrow(Size, alignof(std::max_align_t));
-}
-void* operator new[](std::size_t Size)
-{
-    return CountedAllocateOrThrow(Size, alignof(std::max_align_t));
-}
-void* operator new(std::size_t Size, std::align_val_t Alignment)
-{
-    return CountedAllocateOrThrow(Size, static_cast<std::size_t>(Alignment));
-}
-void* operator new[](std::size_t Size, std::align_val_t Alignment)
-{
-    return CountedAllocateOrThrow(Size, static_cast<std::size_t>(Alignment));
-}
-void* operator new(std::size_t Size, const std::nothrow_t&) noexcept
-{
-    return CountedAllocate(Size, alignof(std::max_align_t));
-}
-void* operator new[](std::size_t Size, const std::nothrow_t&) noexcept
-{
-    return CountedAllocate(Size, alignof(std::max_align_t));
-}
-void operator delete(void* Memory) noexcept
-{
-    std::free(Memory);
-}
-void operator delete[](void* Memory) noexcept
-{
-    std::free(Memory);
-}
-void operator delete(void* Memory, std::size_t) noexcept
-{
-    std::free(Memory);
-}
-void operator delete[](void* Memory, std::size_t) noexcept
-{
-    std::free(Memory);
-}
-void operator delete(void* Memory, std::align_val_t) noexcept
-{
-    std::free(Memory);
-}
-void operator delete[](void* Memory, std::align_val_t) noexcept
-{
-    std::free(Memory);
-}
-void operator delete(void* Memory, std::size_t, std::align_val_t) noexcept
-{
-    std::free(Memory);
-}
-void operator delete[](void* Memory, std::size_t, std::align_val_t) noexcept
-{
-    std::free(Memory);
-}
-void operator delete(void* Memory, const std::nothrow_t&) noexcept
-{
-    std::free(Memory);
-}
-void operator delete[](void* Memory, const std::nothrow_t&) noexcept
-{
-    std::free(Memory);
-}
 
 /** A fighter-sized pawn: a Pawn-profile capsule, a movement component that sweeps it, and hitbox-like boxes.
  */
@@ -290,12 +198,12 @@ void RunFrames(benchmark::State& State, bool bRender)
     {
         Bench.Frame(bRender);
     }
-    const int64 Before = GHeapAllocations.load(std::memory_order_relaxed);
+    const int64 Before = GetHeapAllocationCount();
     for (auto _ : State)
     {
         Bench.Frame(bRender);
     }
-    const int64 Allocations = GHeapAllocations.load(std::memory_order_relaxed) - Before;
+    const int64 Allocations = GetHeapAllocationCount() - Before;
     State.counters["HeapAllocationsPerFrame"] =
         benchmark::Counter(static_cast<double>(Allocations), benchmark::Counter::kAvgIterations);
     State.counters["Overlaps"] = static_cast<double>(Bench.First->Overlaps + Bench.Second->Overlaps);

@@ -238,7 +238,6 @@ IMPLEMENT_CLASS(AKVRPawn, "/Script/KelvaranMaster")
     REFLECT_FUNCTION(GetPlayerController, Pure);
     REFLECT_FUNCTION(GetStageOrigin, Pure);
     REFLECT_FUNCTION(GetSuperLevel, Pure);
-    REFLECT_FUNCTION(IsAttackActive, Pure);
     REFLECT_FUNCTION(IsFloored, Pure);
     REFLECT_FUNCTION(IsFrozen, Pure);
     REFLECT_FUNCTION(IsInputAllowed, Pure);
@@ -258,8 +257,8 @@ IMPLEMENT_CLASS(AKVRPawn, "/Script/KelvaranMaster")
     REFLECT_EVENT(OnTrainingRefill);
     REFLECT_EVENT(OnTurnaround);
     REFLECT_EVENT(OnWallHit, "bTech");
-    REFLECT_FUNCTION(PlayAnim, Callable, "AnimationAsset", "bLoop", "DesiredDuration", "BlendInTime", "BlendOutTime",
-                     "bIgnoreMovNotifs", "bDisableBlending");
+    REFLECT_FUNCTION(PlayAnim, Callable, "AnimationAsset", "bLoop", "DesiredDuration", "BlendInTime",
+                     "BlendOutTime", "bIgnoreMovNotifs", "bDisableBlending");
     REFLECT_FUNCTION(RefillTransform, Callable);
     REFLECT_FUNCTION(SetActorToFollow, Callable, "ActorToFollow");
     REFLECT_FUNCTION(SetControllerId, FUNC_None, "Id");
@@ -301,7 +300,8 @@ AKVRPawn::AKVRPawn(const FObjectInitializer& ObjectInitializer)
     ChargeSoundLoop->SetupAttachment(Capsule);
     ChargeSoundLoop->bAutoActivate = false;
 
-    MovementComponent = ObjectInitializer.CreateDefaultSubobject<UKVRMovementComponent>("KVRMovementComponent");
+    MovementComponent =
+        ObjectInitializer.CreateDefaultSubobject<UKVRMovementComponent>("KVRMovementComponent");
     MovementComponent->SetUpdatedComponent(Capsule);
 
     Health = 0;
@@ -340,9 +340,15 @@ void AKVRPawn::BeginPlay()
     LastDetransformTime = static_cast<float>(World->GetTimeSeconds()) - TransformCooldownSeconds;
 }
 
-void AKVRPawn::PossessedBy(AController* NewController) { Super::PossessedBy(NewController); }
+void AKVRPawn::PossessedBy(AController* NewController)
+{
+    Super::PossessedBy(NewController);
+}
 
-void AKVRPawn::UnPossessed() { Super::UnPossessed(); }
+void AKVRPawn::UnPossessed()
+{
+    Super::UnPossessed();
+}
 
 void AKVRPawn::EnsureCustomAnimInstance()
 {
@@ -350,22 +356,38 @@ void AKVRPawn::EnsureCustomAnimInstance()
     {
         return;
     }
-    if (SkeletalMesh->GetAnimationMode() != EAnimationMode::AnimationCustomMode || !SkeletalMesh->GetAnimInstance())
+    if (SkeletalMesh->GetAnimationMode() != EAnimationMode::AnimationCustomMode ||
+        !SkeletalMesh->GetAnimInstance())
     {
         SkeletalMesh->SetCustomAnimInstance();
     }
 }
 
 // Native events: the wrappers raise them through reflection, so that content overrides run.
-void AKVRPawn::OnTurnaround() { EVENT_BODY(OnTurnaround); }
+void AKVRPawn::OnTurnaround()
+{
+    EVENT_BODY(OnTurnaround);
+}
 void AKVRPawn::OnKVRAnimNotify(UAnimationAsset* AnimSequence, FName NotifName)
 {
     EVENT_BODY(OnKVRAnimNotify, AnimSequence, NotifName);
 }
-void AKVRPawn::OnAnimationEnd(UAnimationAsset* AnimSequence) { EVENT_BODY(OnAnimationEnd, AnimSequence); }
-void AKVRPawn::OnTrainingRefill() { EVENT_BODY(OnTrainingRefill); }
-void AKVRPawn::OnWallHit(bool bTech) { EVENT_BODY(OnWallHit, bTech); }
-void AKVRPawn::OnLanded() { EVENT_BODY(OnLanded); }
+void AKVRPawn::OnAnimationEnd(UAnimationAsset* AnimSequence)
+{
+    EVENT_BODY(OnAnimationEnd, AnimSequence);
+}
+void AKVRPawn::OnTrainingRefill()
+{
+    EVENT_BODY(OnTrainingRefill);
+}
+void AKVRPawn::OnWallHit(bool bTech)
+{
+    EVENT_BODY(OnWallHit, bTech);
+}
+void AKVRPawn::OnLanded()
+{
+    EVENT_BODY(OnLanded);
+}
 
 void AKVRPawn::OnKVRAnimNotify_Implementation(UAnimationAsset* AnimSequence, FName NotifName)
 {
@@ -373,7 +395,10 @@ void AKVRPawn::OnKVRAnimNotify_Implementation(UAnimationAsset* AnimSequence, FNa
     (void)NotifName;
 }
 
-void AKVRPawn::OnAnimationEnd_Implementation(UAnimationAsset* AnimSequence) { (void)AnimSequence; }
+void AKVRPawn::OnAnimationEnd_Implementation(UAnimationAsset* AnimSequence)
+{
+    (void)AnimSequence;
+}
 
 void AKVRPawn::OnTrainingRefill_Implementation() {}
 

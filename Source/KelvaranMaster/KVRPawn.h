@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CoreUObject/CoreUObject.h"
+#include "Engine/GameFramework/Controller.h"
 #include "Engine/GameFramework/Pawn.h"
 #include "Engine/Timer/TimerManager.h"
 #include "KelvaranMaster/KVRHitTypes.h"
@@ -361,15 +362,13 @@ class AKVRPawn : public APawn
     bool IsInvincible() const;
     /** Whether a match timer should stand still: a knock-out, a super or ultra, or the walk-only phase. */
     bool IsPausingMatchTimer() const;
-    /** An attack's hitbox hangs on SkeletalMesh. */
-    bool IsAttackActive() const;
     bool WasKilled() const;
 
     // Animation playback.
     /**
-     * Plays an asset on SkeletalMesh (as a montage on the "Default" slot unless it is a montage or blend space
-     * already) and makes it CurrentAnimation; DesiredDuration above 0 stretches a montage to that length.
-     * False when refused (no asset, mesh, movement component or opponent; InstantDeath playing).
+     * Plays an asset on SkeletalMesh (as a montage on the "Default" slot unless it is a montage or blend
+     * space already) and makes it CurrentAnimation; DesiredDuration above 0 stretches a montage to that
+     * length. False when refused (no asset, mesh, movement component or opponent; InstantDeath playing).
      */
     bool PlayAnim(UAnimationAsset* AnimationAsset, bool bLoop, float DesiredDuration, float BlendInTime,
                   float BlendOutTime, bool bIgnoreMovNotifs, bool bDisableBlending);
@@ -453,6 +452,13 @@ private:
     void PlayFallAnimation();
     /** A move ended: back to the state the move left the fighter in. */
     void EndMove(EKVRInputDir HeldDirection);
+    /** The air jump of Jump: refused in flight, without air actions, too low, dashing or without animations.
+     */
+    bool DoubleJumpInAir(const UKVRFighterInputs* Inputs);
+    /** Straight for a vertical jump; else Forward toward the side the fighter shows, Backward away from it.
+     */
+    void PlayJumpAnimation(EKVRInputDir Direction, UAnimationAsset* Straight, UAnimationAsset* Forward,
+                           UAnimationAsset* Backward);
     /** Turns to the side the fighter should face. */
     void TurnToShouldFace();
     /** The follow-up of an ended animation A when no earlier rule applied. */

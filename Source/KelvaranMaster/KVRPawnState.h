@@ -43,7 +43,13 @@ inline constexpr uint32 Unavailable = 0x4448;
 inline constexpr uint32 Busy = 0x6448;
 
 /** The bit of one state. */
-constexpr uint32 Bit(EKVRPawnState State) { return 1u << static_cast<uint32>(State); }
+constexpr uint32 Bit(EKVRPawnState State)
+{
+    return 1u << static_cast<uint32>(State);
+}
 /** Whether State is in the set Mask. */
-constexpr bool Contains(uint32 Mask, EKVRPawnState State) { return (Mask & Bit(State)) != 0; }
+constexpr bool Contains(uint32 Mask, EKVRPawnState State)
+{
+    return (Mask & Bit(State)) != 0;
+}
 } // namespace KVRPawnStateSets

@@ -188,3 +188,7 @@ APawn* AGameModeBase::SpawnDefaultPawnFor(APlayerController* Controller)
     }
     return Pawn;
 }
+
+UWorld* UGameInstance::GetWorld() const { return CurrentWorld.Get(); }
+
+void UGameInstance::SetWorld(UWorld* World) { CurrentWorld = World; }

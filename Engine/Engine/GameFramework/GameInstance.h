@@ -15,8 +15,8 @@ class UGameInstance : public UObject
     virtual void Init();
     virtual void Shutdown();
 
-    UWorld* GetWorld() const override { return CurrentWorld.Get(); }
-    void SetWorld(UWorld* World) { CurrentWorld = World; }
+    UWorld* GetWorld() const override;
+    void SetWorld(UWorld* World);
 
     const TArray<ULocalPlayer*>& GetLocalPlayers() const { return LocalPlayers; }
     int32 GetNumLocalPlayers() const { return LocalPlayers.Num(); }

@@ -1,0 +1,591 @@
+// The headless match runner: options, start-up from the project configuration, the match and its account.
+#include "kvr-match/MatchRunner.h"
+
+#include "Assets/AssetLoader.h"
+#include "Core/Misc/Paths.h"
+#include "Engine/GameFramework/LocalPlayer.h"
+#include "Engine/GameFramework/PlayerController.h"
+#include "Engine/Kismet/GameplayStatics.h"
+#include "Engine/Settings/ProjectSettings.h"
+#include "Engine/World/World.h"
+#include "KelvaranMaster/Input/KVRAIController.h"
+#include "KelvaranMaster/Input/KVRPlayerController.h"
+#include "KelvaranMaster/KVRMovementComponent.h"
+#include "KelvaranMaster/KVRPawn.h"
+#include "KelvaranMaster/KVRPawn_Transformed.h"
+#include "KelvaranMaster/Match/KVRGameInstance.h"
+#include "KelvaranMaster/Match/KVRGameMode.h"
+#include "Platform/Null/NullPlatform.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+constexpr const char* FighterDirectory = "/Game/Fighters/";
+constexpr float FramesPerSecond = 60.f;
+
+std::string Format(const char* Pattern, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* Pattern, ...)
+{
+    char Buffer[512];
+    va_list Args;
+    va_start(Args, Pattern);
+    std::vsnprintf(Buffer, sizeof(Buffer), Pattern, Args);
+    va_end(Args);
+    return Buffer;
+}
+
+const char* ModeName(EMatchMode Mode)
+{
+    switch (Mode)
+    {
+    case EMatchMode::Versus:
+        return "versus (two humans)";
+    case EMatchMode::VersusCPU:
+        return "versus CPU (human against CPU)";
+    case EMatchMode::Training:
+        return "training (human against the training dummy)";
+    case EMatchMode::CPUVersusCPU:
+        break;
+    }
+    return "CPU against CPU";
+}
+
+bool ParseMode(const std::string& Text, EMatchMode& OutMode)
+{
+    if (Text == "versus")
+    {
+        OutMode = EMatchMode::Versus;
+    }
+    else if (Text == "versus-cpu")
+    {
+        OutMode = EMatchMode::VersusCPU;
+    }
+    else if (Text == "cpu-cpu")
+    {
+        OutMode = EMatchMode::CPUVersusCPU;
+    }
+    else if (Text == "training")
+    {
+        OutMode = EMatchMode::Training;
+    }
+    else
+    {
+        return false;
+    }
+    return true;
+}
+
+bool ParseNumber(const std::string& Text, long Low, long High, long& OutValue)
+{
+    char* End = nullptr;
+    const long Value = std::strtol(Text.c_str(), &End, 10);
+    if (Text.empty() || *End != '\0' || Value < Low || Value > High)
+    {
+        return false;
+    }
+    OutValue = Value;
+    return true;
+}
+
+/** "Kael" -> "/Game/Fighters/Kael/Kael.Kael_C"; a path is kept. */
+std::string ResolveFighterClass(const std::string& NameOrPath)
+{
+    if (NameOrPath.rfind("/", 0) == 0)
+    {
+        return NameOrPath;
+    }
+    return FighterDirectory + NameOrPath + "/" + NameOrPath + "." + NameOrPath + "_C";
+}
+
+/** The transformed form beside a fighter class: ".../Kael.Kael_C" -> ".../KaelTransformed.KaelTransformed_C".
+ */
+std::string ResolveTransformedClass(const std::string& FighterClassPath)
+{
+    const size_t Slash = FighterClassPath.rfind('/');
+    const size_t Dot = FighterClassPath.find('.', Slash == std::string::npos ? 0 : Slash);
+    const std::string Directory = FighterClassPath.substr(0, Slash + 1);
+    const std::string Name =
+        FighterClassPath.substr(Slash + 1, Dot == std::string::npos ? std::string::npos : Dot - Slash - 1);
+    return Directory + Name + "Transformed." + Name + "Transformed_C";
+}
+
+/** A fighter's name for the account: its class without the content-class suffix. */
+std::string FighterName(const AKVRPawn* Fighter)
+{
+    if (!Fighter)
+    {
+        return "none";
+    }
+    std::string Name = Fighter->GetClass()->GetName().ToStdString();
+    if (Name.size() > 2 && Name.compare(Name.size() - 2, 2, "_C") == 0)
+    {
+        Name.resize(Name.size() - 2);
+    }
+    return Name;
+}
+
+std::string EnumShortName(UEnum* Enum, int64 Value)
+{
+    return Enum ? Enum->GetNameStringByValue(Value).ToStdString() : std::to_string(Value);
+}
+
+std::string DescribeController(const AKVRPawn& Fighter)
+{
+    const AController* Controller = Fighter.GetController();
+    if (const AKVRAIController* CPU = Cast<AKVRAIController>(Controller))
+    {
+        return Format("CPU controller, action %s, level %.2f",
+                      EnumShortName(StaticEnum<EKVRAIAction>(), static_cast<int64>(CPU->Action)).c_str(),
+                      CPU->AILevel);
+    }
+    if (const APlayerController* Human = Cast<APlayerController>(Controller))
+    {
+        const ULocalPlayer* Player = Human->GetLocalPlayer();
+        return Format("human controller %s, controller id %d",
+                      Human->GetClass()->GetName().ToStdString().c_str(),
+                      Player ? Player->GetControllerId() : -1);
+    }
+    return "no controller";
+}
+
+void DescribeFighter(std::string& Out, const char* Label, const AKVRPawn* Fighter)
+{
+    if (!Fighter)
+    {
+        Out += Format("  %s: none\n", Label);
+        return;
+    }
+    const FVector Location = Fighter->GetActorLocation();
+    const UKVRMovementComponent* Movement = Fighter->MovementComponent;
+    const bool bFacingRight = Movement && Movement->bIsFacingRight;
+    Out += Format("  %s: %s\n", Label, FighterName(Fighter).c_str());
+    Out += "    controller   " + DescribeController(*Fighter) + "\n";
+    Out += Format("    position     (%.2f, %.2f, %.2f)%s\n", Location.X, Location.Y, Location.Z,
+                  Movement && Movement->bOnGround ? " on the ground" : " in the air");
+    Out += Format("    facing       %s\n", bFacingRight ? "right" : "left");
+    Out += Format("    state        %s%s\n",
+                  EnumShortName(StaticEnum<EKVRPawnState>(), static_cast<int64>(Fighter->PawnState)).c_str(),
+                  Fighter->bDefeated ? " (defeated)" : "");
+    Out += Format("    health       %d / %d (recoverable up to %d)\n", Fighter->Health, Fighter->MaxHealth,
+                  Fighter->Regen);
+    Out += Format("    super meter  %d points (%d bars)\n", Fighter->SuperPts, Fighter->GetSuperLevel());
+    Out += Format("    transform    %d points\n", Fighter->Transform);
+    Out += Format("    rings        %d\n", Fighter->Rings);
+}
+
+void DescribePlayerControllers(std::string& Out, UWorld& World)
+{
+    Out += "  player controllers:";
+    bool bAny = false;
+    for (AController* Controller : World.GetControllers())
+    {
+        const APlayerController* Human = Cast<APlayerController>(Controller);
+        if (!IsValid(Human))
+        {
+            continue;
+        }
+        const ULocalPlayer* Player = Human->GetLocalPlayer();
+        Out += Format("%s id %d %s", bAny ? "," : "", Player ? Player->GetControllerId() : -1,
+                      Human->GetClass()->GetName().ToStdString().c_str());
+        bAny = true;
+    }
+    Out += bAny ? "\n" : " none\n";
+}
+
+void DescribeMoment(std::string& Out, const char* Title, int Frame, UWorld& World, const AKVRGameMode& Mode)
+{
+    Out += Format("%s (frame %d, %.2f s)\n", Title, Frame, static_cast<float>(Frame) / FramesPerSecond);
+    DescribeFighter(Out, "Player 1", Mode.GetPlayer(0));
+    DescribeFighter(Out, "Player 2", Mode.GetPlayer(1));
+    DescribePlayerControllers(Out, World);
+}
+
+/** What is worth a line when it changes from one frame to the next. */
+struct FFighterSnapshot
+{
+    EKVRPawnState State = EKVRPawnState::KVRPS_Idle;
+    bool bFacingRight = true;
+    bool bOnGround = true;
+    bool bDefeated = false;
+
+    static FFighterSnapshot Of(const AKVRPawn& Fighter)
+    {
+        FFighterSnapshot Snapshot;
+        Snapshot.State = Fighter.PawnState;
+        Snapshot.bDefeated = Fighter.bDefeated;
+        if (const UKVRMovementComponent* Movement = Fighter.MovementComponent)
+        {
+            Snapshot.bFacingRight = Movement->bIsFacingRight;
+            Snapshot.bOnGround = Movement->bOnGround;
+        }
+        return Snapshot;
+    }
+};
+
+void ReportChanges(std::string& Out, int Frame, const char* Label, const FFighterSnapshot& Before,
+                   const FFighterSnapshot& After)
+{
+    UEnum* States = StaticEnum<EKVRPawnState>();
+    if (Before.State != After.State)
+    {
+        Out += Format("  frame %d: %s %s -> %s\n", Frame, Label,
+                      EnumShortName(States, static_cast<int64>(Before.State)).c_str(),
+                      EnumShortName(States, static_cast<int64>(After.State)).c_str());
+    }
+    if (Before.bFacingRight != After.bFacingRight)
+    {
+        Out +=
+            Format("  frame %d: %s turns to face %s\n", Frame, Label, After.bFacingRight ? "right" : "left");
+    }
+    if (Before.bOnGround != After.bOnGround)
+    {
+        Out += Format("  frame %d: %s %s\n", Frame, Label, After.bOnGround ? "lands" : "leaves the ground");
+    }
+    if (Before.bDefeated != After.bDefeated)
+    {
+        Out += Format("  frame %d: %s is defeated\n", Frame, Label);
+    }
+}
+
+void TraceFrame(std::string& Out, int Frame, const AKVRPawn& First, const AKVRPawn& Second)
+{
+    auto Line = [](const AKVRPawn& Fighter)
+    {
+        const FVector Location = Fighter.GetActorLocation();
+        const UKVRMovementComponent* Movement = Fighter.MovementComponent;
+        return Format(
+            "(%.2f, %.2f) %s %s", Location.X, Location.Z,
+            Movement && Movement->bIsFacingRight ? "right" : "left",
+            EnumShortName(StaticEnum<EKVRPawnState>(), static_cast<int64>(Fighter.PawnState)).c_str());
+    };
+    Out += Format("  frame %d: P1 %s | P2 %s\n", Frame, Line(First).c_str(), Line(Second).c_str());
+}
+
+void CollectLoaderErrors(FMatchResult& Result)
+{
+    for (const FLoadError& Error : FContentLoader::Get().GetErrors())
+    {
+        Result.Errors.push_back(Error.ToString().ToStdString());
+    }
+}
+
+/** The reason set-up left the match incomplete, or empty when it completed. */
+std::string FindSetupGap(const AKVRGameMode* Mode)
+{
+    if (!Mode)
+    {
+        return "the stage's game mode is not a fighting game mode (AKVRGameMode)";
+    }
+    if (!Mode->GetPlayer(0) || !Mode->GetPlayer(1))
+    {
+        return "match set-up stopped before both fighters were created (check the stage bounds and fighter "
+               "classes)";
+    }
+    if (!Mode->GetPlayer(0)->Transformed || !Mode->GetPlayer(1)->Transformed)
+    {
+        return "match set-up could not spawn the transformed forms";
+    }
+    if (!Mode->Camera.Get())
+    {
+        return "match set-up could not spawn the camera";
+    }
+    return {};
+}
+
+/** Writes the choices a menu would make into the game instance. */
+void ChooseMatch(UKVRGameInstance& GameInstance, const FMatchOptions& Options, UClass* const (&Classes)[4])
+{
+    GameInstance.P1Char = Classes[0];
+    GameInstance.P1Transformed = Classes[1];
+    GameInstance.P2Char = Classes[2];
+    GameInstance.P2Transformed = Classes[3];
+    GameInstance.ResetModeData();
+    GameInstance.bVersusCPU = Options.Mode == EMatchMode::VersusCPU;
+    GameInstance.bCPUVersusCPU = Options.Mode == EMatchMode::CPUVersusCPU;
+    GameInstance.bTrainingMode = Options.Mode == EMatchMode::Training;
+    GameInstance.AILevel = Options.CPULevel;
+}
+
+/** Loads the four fighter classes; false (with the loader's reasons) when one cannot be used. */
+bool LoadFighterClasses(const FMatchOptions& Options, UClass* (&OutClasses)[4], FMatchResult& Result)
+{
+    const std::string Fighter1 = ResolveFighterClass(Options.Fighter1);
+    const std::string Fighter2 = ResolveFighterClass(Options.Fighter2);
+    const std::string Paths[4] = {
+        Fighter1, Options.Transformed1.empty() ? ResolveTransformedClass(Fighter1) : Options.Transformed1,
+        Fighter2, Options.Transformed2.empty() ? ResolveTransformedClass(Fighter2) : Options.Transformed2};
+    bool bAllLoaded = true;
+    FContentLoader::Get().ClearErrors();
+    for (int Index = 0; Index < 4; ++Index)
+    {
+        UClass* Base = Index % 2 == 0 ? AKVRPawn::StaticClass() : AKVRPawn_Transformed::StaticClass();
+        OutClasses[Index] = FContentLoader::Get().LoadClass(Base, FString(Paths[Index]));
+        if (!OutClasses[Index])
+        {
+            // The loader's own reasons (file, key, reason) come first, then which class could not be used.
+            CollectLoaderErrors(Result);
+            FContentLoader::Get().ClearErrors();
+            Result.Errors.push_back(Format("%s: Class: not a loadable %s class", Paths[Index].c_str(),
+                                           Base->GetName().ToStdString().c_str()));
+            bAllLoaded = false;
+        }
+    }
+    return bAllLoaded;
+}
+
+/** Starts the engine on the Null platform from the project configuration, with the options' seed. */
+bool StartEngine(FNullPlatformDriver& Driver, const FMatchOptions& Options, FMatchResult& Result,
+                 int& OutSeed)
+{
+    FModuleManager::Get().StartupModules();
+    FContentLoader& Loader = FContentLoader::Get();
+    Loader.SetContentRoot(Options.ContentDir.empty() ? FPaths::ProjectContentDir()
+                                                     : FString(Options.ContentDir));
+    Loader.ClearErrors();
+    const UProjectSettings* Settings = UProjectSettings::Load(UProjectSettings::DefaultConfigPath);
+    if (!Settings)
+    {
+        CollectLoaderErrors(Result);
+        return false;
+    }
+    Settings->ApplyInputSettings();
+    FGameStartParameters Parameters = Settings->MakeStartParameters();
+    if (Options.Seed >= 0)
+    {
+        Parameters.Seed = Options.Seed;
+    }
+    OutSeed = Parameters.Seed;
+    if (!Driver.Start(Parameters))
+    {
+        CollectLoaderErrors(Result);
+        Result.Errors.push_back("the start stage '" + Parameters.StartStage.ToString().ToStdString() +
+                                "' cannot be played");
+        return false;
+    }
+    return true;
+}
+
+/** Opens the fighting stage and runs the frame at whose end the switch happens. */
+bool OpenStage(FNullPlatformDriver& Driver, const FMatchOptions& Options, FMatchResult& Result)
+{
+    UGameplayStatics::OpenLevel(Driver.GetEngine()->GetGameWorld(), FName(Options.Stage.c_str()));
+    Driver.RunFrame();
+    if (!Driver.GetEngine()->GetFailedStage().IsNone())
+    {
+        CollectLoaderErrors(Result);
+        Result.Errors.push_back("the stage '" + Options.Stage + "' cannot be played");
+        return false;
+    }
+    return true;
+}
+
+std::string DescribeHeader(const FMatchOptions& Options, int Seed)
+{
+    return Format("Kelvaran match: %s on %s, seed %d, %d frames (%.2f s)\n\n", ModeName(Options.Mode),
+                  Options.Stage.c_str(), Seed, Options.Frames,
+                  static_cast<float>(Options.Frames) / FramesPerSecond);
+}
+
+/** The frames of the match, with the trace and the changes worth a line. */
+void PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const AKVRGameMode& Mode,
+                std::string& Out)
+{
+    std::string Events;
+    const AKVRPawn* First = Mode.GetPlayer(0);
+    const AKVRPawn* Second = Mode.GetPlayer(1);
+    FFighterSnapshot FirstBefore = FFighterSnapshot::Of(*First);
+    FFighterSnapshot SecondBefore = FFighterSnapshot::Of(*Second);
+    if (Options.bTrace)
+    {
+        Out += "Frames\n";
+    }
+    for (int Frame = 1; Frame <= Options.Frames; ++Frame)
+    {
+        Driver.RunFrame();
+        // The transformation swap may re-point the game mode's players.
+        First = Mode.GetPlayer(0);
+        Second = Mode.GetPlayer(1);
+        if (!First || !Second)
+        {
+            Events += Format("  frame %d: a fighter left the match\n", Frame);
+            break;
+        }
+        const FFighterSnapshot FirstNow = FFighterSnapshot::Of(*First);
+        const FFighterSnapshot SecondNow = FFighterSnapshot::Of(*Second);
+        ReportChanges(Events, Frame, "player 1", FirstBefore, FirstNow);
+        ReportChanges(Events, Frame, "player 2", SecondBefore, SecondNow);
+        FirstBefore = FirstNow;
+        SecondBefore = SecondNow;
+        if (Options.bTrace)
+        {
+            TraceFrame(Out, Frame, *First, *Second);
+        }
+    }
+    if (Options.bTrace)
+    {
+        Out += "\n";
+    }
+    Out += "What happened\n";
+    Out += Events.empty() ? "  nothing: no fighter changed state, facing or footing\n" : Events;
+    Out += "\n";
+}
+} // namespace
+
+std::string GetMatchUsage()
+{
+    return "usage: kvr-match [options]\n"
+           "Plays a headless match on the demo content and prints what happened.\n"
+           "  --p1 NAME|PATH      player 1's fighter (default Kael); a name means /Game/Fighters/NAME/NAME\n"
+           "  --p2 NAME|PATH      player 2's fighter (default Vesko)\n"
+           "  --p1-transformed PATH, --p2-transformed PATH\n"
+           "                      transformed forms (default: <fighter>Transformed beside the fighter)\n"
+           "  --mode MODE         versus | versus-cpu | cpu-cpu | training (default cpu-cpu)\n"
+           "  --cpu-level LEVEL   CPU strength, 0 weakest to 1 strongest (default 1)\n"
+           "  --seed N            random seed (default: the project configuration's)\n"
+           "  --frames N          frames to play at 60 per second (default 600)\n"
+           "  --stage NAME        the fighting stage (default Arena)\n"
+           "  --content DIR       the content directory (default: the project's Content)\n"
+           "  --trace             a line per frame with each fighter's position, facing and state\n";
+}
+
+bool ParseMatchOptions(int ArgC, const char* const* ArgV, FMatchOptions& OutOptions, std::string& OutError)
+{
+    for (int Index = 1; Index < ArgC; ++Index)
+    {
+        const std::string Option = ArgV[Index];
+        if (Option == "--trace")
+        {
+            OutOptions.bTrace = true;
+            continue;
+        }
+        if (Option == "--help" || Option == "-h")
+        {
+            OutError = "help";
+            return false;
+        }
+        if (Index + 1 >= ArgC)
+        {
+            OutError = "'" + Option + "' needs a value";
+            return false;
+        }
+        const std::string Value = ArgV[++Index];
+        long Number = 0;
+        if (Option == "--p1")
+        {
+            OutOptions.Fighter1 = Value;
+        }
+        else if (Option == "--p2")
+        {
+            OutOptions.Fighter2 = Value;
+        }
+        else if (Option == "--p1-transformed")
+        {
+            OutOptions.Transformed1 = Value;
+        }
+        else if (Option == "--p2-transformed")
+        {
+            OutOptions.Transformed2 = Value;
+        }
+        else if (Option == "--mode")
+        {
+            if (!ParseMode(Value, OutOptions.Mode))
+            {
+                OutError = "unknown mode '" + Value + "' (versus, versus-cpu, cpu-cpu or training)";
+                return false;
+            }
+        }
+        else if (Option == "--cpu-level")
+        {
+            char* End = nullptr;
+            const float Level = std::strtof(Value.c_str(), &End);
+            if (Value.empty() || *End != '\0' || !(Level >= 0.f && Level <= 1.f))
+            {
+                OutError = "the CPU level is a number from 0 to 1, not '" + Value + "'";
+                return false;
+            }
+            OutOptions.CPULevel = Level;
+        }
+        else if (Option == "--seed")
+        {
+            if (!ParseNumber(Value, 0, 2147483647L, Number))
+            {
+                OutError = "the seed is a whole number from 0, not '" + Value + "'";
+                return false;
+            }
+            OutOptions.Seed = static_cast<int>(Number);
+        }
+        else if (Option == "--frames")
+        {
+            if (!ParseNumber(Value, 0, 10000000L, Number))
+            {
+                OutError = "the frame count is a whole number from 0 to 10000000, not '" + Value + "'";
+                return false;
+            }
+            OutOptions.Frames = static_cast<int>(Number);
+        }
+        else if (Option == "--stage")
+        {
+            OutOptions.Stage = Value;
+        }
+        else if (Option == "--content")
+        {
+            OutOptions.ContentDir = Value;
+        }
+        else
+        {
+            OutError = "unknown option '" + Option + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+FMatchResult RunMatch(const FMatchOptions& Options)
+{
+    FMatchResult Result;
+    FNullPlatformDriver Driver;
+    UClass* Classes[4] = {};
+    UKVRGameInstance* GameInstance = nullptr;
+    int Seed = 0;
+    const bool bStarted = StartEngine(Driver, Options, Result, Seed);
+    if (bStarted)
+    {
+        GameInstance = Cast<UKVRGameInstance>(Driver.GetEngine()->GetGameInstance());
+        if (!GameInstance)
+        {
+            Result.Errors.push_back("Config/Project.json: GameInstanceClass: the game instance is not a "
+                                    "KVRGameInstance");
+        }
+    }
+    if (GameInstance && LoadFighterClasses(Options, Classes, Result))
+    {
+        ChooseMatch(*GameInstance, Options, Classes);
+        if (OpenStage(Driver, Options, Result))
+        {
+            UWorld& World = *Driver.GetEngine()->GetGameWorld();
+            const AKVRGameMode* Mode = Cast<AKVRGameMode>(World.GetAuthGameMode());
+            const std::string Gap = FindSetupGap(Mode);
+            if (!Gap.empty())
+            {
+                Result.Errors.push_back(Options.Stage + ": " + Gap);
+            }
+            else
+            {
+                Result.Account = DescribeHeader(Options, Seed);
+                DescribeMoment(Result.Account, "Start", 0, World, *Mode);
+                Result.Account += "\n";
+                PlayFrames(Driver, Options, *Mode, Result.Account);
+                DescribeMoment(Result.Account, "End", Options.Frames, World, *Mode);
+                Result.bSucceeded = true;
+            }
+        }
+    }
+    if (bStarted)
+    {
+        Driver.Shutdown();
+    }
+    return Result;
+}

@@ -1,0 +1,59 @@
+// The headless match runner behind kvr-match: its options and one run that returns a readable account.
+#pragma once
+
+#include <string>
+#include <vector>
+
+/** Who controls the two fighters. */
+enum class EMatchMode
+{
+    /** Two humans. */
+    Versus,
+    /** A human player 1 against a CPU player 2. */
+    VersusCPU,
+    /** Both fighters CPU-controlled. */
+    CPUVersusCPU,
+    /** A human player 1 against the training dummy. */
+    Training,
+};
+
+struct FMatchOptions
+{
+    /** A fighter name ("Kael": /Game/Fighters/Kael/Kael.Kael_C) or a content class path, per player. */
+    std::string Fighter1 = "Kael";
+    std::string Fighter2 = "Vesko";
+    /** The transformed forms; empty takes <fighter>Transformed beside the fighter's class. */
+    std::string Transformed1;
+    std::string Transformed2;
+    EMatchMode Mode = EMatchMode::CPUVersusCPU;
+    float CPULevel = 1.f;
+    /** The random seed; negative takes the project configuration's headless seed. */
+    int Seed = -1;
+    int Frames = 600;
+    /** A line per frame with each fighter's position, facing and state. */
+    bool bTrace = false;
+    /** The fighting stage the match is played on. */
+    std::string Stage = "Arena";
+    /** The content directory; empty takes the project's. */
+    std::string ContentDir;
+};
+
+/** The outcome of a run: the account on success, the reasons (file, key, reason) on failure. */
+struct FMatchResult
+{
+    bool bSucceeded = false;
+    std::string Account;
+    std::vector<std::string> Errors;
+};
+
+/** Reads the command line (ArgV[0] is the program); false with Error set on a bad option. */
+bool ParseMatchOptions(int ArgC, const char* const* ArgV, FMatchOptions& OutOptions, std::string& OutError);
+
+/** The usage text. */
+std::string GetMatchUsage();
+
+/**
+ * Starts the game headless on the simulated clock with the options' seed, picks the fighters and the mode as
+ * a menu would, opens the stage, runs the frames and describes the match at its start and its end.
+ */
+FMatchResult RunMatch(const FMatchOptions& Options);

@@ -1,0 +1,1343 @@
+#!/usr/bin/env python3
+"""Writes the demo fighters' shared skeleton, mesh, mirror table, animations and flight blend spaces.
+
+Everything under Content/Fighters/Common except its README comes from this script; run it from anywhere and
+commit the JSON it writes:
+
+    python3 Scripts/content/make_demo_animations.py
+
+Frame of the mesh (see Content/Fighters/Common/README.md): +Y is the way the fighter faces, +Z is up, +X is
+the fighter's left. Every reference rotation is the identity, so a bone's local axes are those of the mesh.
+A bone value (flex, side, twist) in degrees is the rotation Rz(twist) * Ry(side) * Rx(flex) in its parent's
+frame: flex swings a bone that hangs down (-Z) forward (+Y) and leans one that points up backward, side
+swings a hanging bone toward -X, twist turns +Y toward -X.
+"""
+
+import json
+import math
+import os
+import shutil
+import sys
+
+FRAMES_PER_SECOND = 30
+COMMON_DIR = "Fighters/Common"
+GAME_COMMON = "/Game/" + COMMON_DIR
+SKELETON_PATH = GAME_COMMON + "/Skeleton"
+DECIMALS = 5
+
+# ---------------------------------------------------------------------------------------------------------
+# Skeleton: (name, parent, translation in the parent's frame, cm). Right bones mirror the left ones in X.
+# ---------------------------------------------------------------------------------------------------------
+
+PELVIS_HEIGHT = 95.0
+THIGH_LENGTH = 44.0
+CALF_LENGTH = 40.0
+HIP_OFFSET = (10.0, 0.0, -5.0)
+ANKLE_HEIGHT = PELVIS_HEIGHT + HIP_OFFSET[2] - THIGH_LENGTH - CALF_LENGTH
+
+
+def side_bones(side, sign):
+    return [
+        ("clavicle_" + side, "spine_02", (4.0 * sign, 0.0, 18.0)),
+        ("upperarm_" + side, "clavicle_" + side, (14.0 * sign, 0.0, 0.0)),
+        ("lowerarm_" + side, "upperarm_" + side, (3.0 * sign, 0.0, -28.0)),
+        ("hand_" + side, "lowerarm_" + side, (1.0 * sign, 0.0, -26.0)),
+    ]
+
+
+def leg_bones(side, sign):
+    return [
+        ("thigh_" + side, "pelvis", (HIP_OFFSET[0] * sign, HIP_OFFSET[1], HIP_OFFSET[2])),
+        ("calf_" + side, "thigh_" + side, (0.0, 0.0, -THIGH_LENGTH)),
+        ("foot_" + side, "calf_" + side, (0.0, 0.0, -CALF_LENGTH)),
+    ]
+
+
+BONES = (
+    [
+        ("root", "", (0.0, 0.0, 0.0)),
+        ("pelvis", "root", (0.0, 0.0, PELVIS_HEIGHT)),
+        ("spine_01", "pelvis", (0.0, 0.0, 10.0)),
+        ("spine_02", "spine_01", (0.0, 0.0, 18.0)),
+        ("neck", "spine_02", (0.0, 0.0, 22.0)),
+        ("head", "neck", (0.0, 0.0, 10.0)),
+    ]
+    + side_bones("l", 1.0)
+    + side_bones("r", -1.0)
+    + leg_bones("l", 1.0)
+    + leg_bones("r", -1.0)
+)
+BONE_NAMES = [Bone[0] for Bone in BONES]
+PARENTS = {Bone[0]: Bone[1] for Bone in BONES}
+REF_TRANSLATION = {Bone[0]: Bone[2] for Bone in BONES}
+SINGLE_BONES = [Name for Name in BONE_NAMES if not Name.endswith(("_l", "_r"))]
+BONE_PAIRS = [(Name, Name[:-2] + "_r") for Name in BONE_NAMES if Name.endswith("_l")]
+
+# Sockets: (name, bone, location relative to the bone). Left and right ones mirror each other in X.
+SOCKETS = [
+    ("HeadSocket", "head", (0.0, 3.0, 12.0)),
+    ("Hand_LSocket", "hand_l", (1.0, 0.0, -8.0)),
+    ("Hand_RSocket", "hand_r", (-1.0, 0.0, -8.0)),
+    ("Foot_LSocket", "foot_l", (0.0, 9.0, -6.0)),
+    ("Foot_RSocket", "foot_r", (0.0, 9.0, -6.0)),
+]
+
+# ---------------------------------------------------------------------------------------------------------
+# Quaternions (X, Y, Z, W), Hamilton product: A * B applies B first.
+# ---------------------------------------------------------------------------------------------------------
+
+IDENTITY = (0.0, 0.0, 0.0, 1.0)
+
+
+def qmul(A, B):
+    ax, ay, az, aw = A
+    bx, by, bz, bw = B
+    return (
+        aw * bx + ax * bw + ay * bz - az * by,
+        aw * by - ax * bz + ay * bw + az * bx,
+        aw * bz + ax * by - ay * bx + az * bw,
+        aw * bw - ax * bx - ay * by - az * bz,
+    )
+
+
+def qconj(Q):
+    return (-Q[0], -Q[1], -Q[2], Q[3])
+
+
+def qaxis(Axis, Degrees):
+    Half = math.radians(Degrees) * 0.5
+    S = math.sin(Half)
+    return (Axis[0] * S, Axis[1] * S, Axis[2] * S, math.cos(Half))
+
+
+def qeuler(Flex, Side, Twist):
+    return qmul(qaxis((0, 0, 1), Twist), qmul(qaxis((0, 1, 0), Side), qaxis((1, 0, 0), Flex)))
+
+
+def qnormalize(Q):
+    Length = math.sqrt(sum(C * C for C in Q))
+    return tuple(C / Length for C in Q)
+
+
+def qnlerp(A, B, T):
+    if sum(a * b for a, b in zip(A, B)) < 0.0:
+        B = tuple(-C for C in B)
+    return qnormalize(tuple(a + (b - a) * T for a, b in zip(A, B)))
+
+
+def qrotate(Q, V):
+    P = qmul(qmul(Q, (V[0], V[1], V[2], 0.0)), qconj(Q))
+    return (P[0], P[1], P[2])
+
+
+def vadd(A, B):
+    return tuple(a + b for a, b in zip(A, B))
+
+
+def vsub(A, B):
+    return tuple(a - b for a, b in zip(A, B))
+
+
+def vlerp(A, B, T):
+    return tuple(a + (b - a) * T for a, b in zip(A, B))
+
+
+# ---------------------------------------------------------------------------------------------------------
+# Poses: bone values as (flex, side, twist) or resolved quaternions, the pelvis and root translations, and
+# optional foot targets (ankle positions in the root's frame) solved by two-bone IK.
+# ---------------------------------------------------------------------------------------------------------
+
+
+class Pose:
+    def __init__(self):
+        self.Euler = {}
+        self.Quats = {}
+        self.Pelvis = (0.0, 0.0, PELVIS_HEIGHT)
+        self.Root = (0.0, 0.0, 0.0)
+        self.Feet = {}
+
+    def copy(self):
+        Copy = Pose()
+        Copy.Euler = dict(self.Euler)
+        Copy.Quats = dict(self.Quats)
+        Copy.Pelvis = self.Pelvis
+        Copy.Root = self.Root
+        Copy.Feet = dict(self.Feet)
+        return Copy
+
+    def set(self, Bone, Flex=0.0, Side=0.0, Twist=0.0):
+        self.Euler[Bone] = (Flex, Side, Twist)
+        self.Quats.pop(Bone, None)
+        return self
+
+    def add(self, Bone, Flex=0.0, Side=0.0, Twist=0.0):
+        F, S, T = self.euler(Bone)
+        return self.set(Bone, F + Flex, S + Side, T + Twist)
+
+    def euler(self, Bone):
+        return self.Euler.get(Bone, (0.0, 0.0, 0.0))
+
+    def foot(self, Side, Target, Yaw=0.0):
+        """Plants the ankle of leg Side ("l" or "r") at Target (root frame), the foot flat, turned by Yaw."""
+        self.Feet[Side] = (Target, Yaw)
+        for Bone in ("thigh_", "calf_", "foot_"):
+            self.Euler.pop(Bone + Side, None)
+            self.Quats.pop(Bone + Side, None)
+        return self
+
+    def free_leg(self, Side, Hip=0.0, Knee=0.0, Ankle=0.0, Spread=0.0):
+        """Sets leg Side by angles: Hip swings the thigh forward, Knee bends back, Spread swings outward."""
+        self.Feet.pop(Side, None)
+        Sign = 1.0 if Side == "l" else -1.0
+        self.set("thigh_" + Side, Hip, -Spread * Sign)
+        self.set("calf_" + Side, -Knee)
+        self.set("foot_" + Side, Ankle)
+        return self
+
+    def arm(self, Side, Raise=0.0, Elbow=0.0, Out=0.0, In=0.0, Wrist=0.0):
+        """Sets arm Side: Raise swings it forward and up, Out swings it away from the body, In turns it across
+        the chest, Elbow bends the forearm forward."""
+        Sign = 1.0 if Side == "l" else -1.0
+        self.set("upperarm_" + Side, Raise, -Out * Sign, In * Sign)
+        self.set("lowerarm_" + Side, Elbow)
+        self.set("hand_" + Side, Wrist)
+        return self
+
+    def quat(self, Bone):
+        if Bone in self.Quats:
+            return self.Quats[Bone]
+        return qeuler(*self.euler(Bone))
+
+
+def solve_leg(P, Side):
+    """Thigh, calf and foot rotations that put the ankle of leg Side on its target with the foot flat."""
+    Target, Yaw = P.Feet[Side]
+    PelvisQ = P.quat("pelvis")
+    Hip = vadd(P.Pelvis, qrotate(PelvisQ, REF_TRANSLATION["thigh_" + Side]))
+    D = qrotate(qconj(PelvisQ), vsub(Target, Hip))
+    Reach = min(math.sqrt(sum(C * C for C in D)), THIGH_LENGTH + CALF_LENGTH - 0.01)
+    CosKnee = (Reach * Reach - THIGH_LENGTH**2 - CALF_LENGTH**2) / (2.0 * THIGH_LENGTH * CALF_LENGTH)
+    Knee = math.acos(max(-1.0, min(1.0, CosKnee)))
+    Lag = math.atan2(-CALF_LENGTH * math.sin(Knee), THIGH_LENGTH + CALF_LENGTH * math.cos(Knee))
+    Swing = math.asin(max(-1.0, min(1.0, D[1] / Reach)))
+    Spread = math.atan2(-D[0], -D[2])
+    ThighQ = qeuler(math.degrees(Swing - Lag), math.degrees(Spread), 0.0)
+    CalfQ = qaxis((1, 0, 0), -math.degrees(Knee))
+    Above = qmul(PelvisQ, qmul(ThighQ, CalfQ))
+    FootQ = qmul(qconj(Above), qaxis((0, 0, 1), Yaw))
+    return {"thigh_" + Side: ThighQ, "calf_" + Side: CalfQ, "foot_" + Side: FootQ}
+
+
+def resolved(P):
+    """P with its foot targets turned into leg rotations."""
+    Out = P.copy()
+    for Side in list(P.Feet):
+        Out.Quats.update(solve_leg(P, Side))
+        del Out.Feet[Side]
+    return Out
+
+
+def blend(A, B, T):
+    """The pose T of the way from A to B: angles, translations and foot targets move linearly; a leg
+    planted in only one of them blends its rotations."""
+    for Side in ("l", "r"):
+        if (Side in A.Feet) != (Side in B.Feet):
+            A, B = resolved(A), resolved(B)
+            break
+    Out = Pose()
+    Out.Pelvis = vlerp(A.Pelvis, B.Pelvis, T)
+    Out.Root = vlerp(A.Root, B.Root, T)
+    for Side in A.Feet:
+        (TargetA, YawA), (TargetB, YawB) = A.Feet[Side], B.Feet[Side]
+        Out.Feet[Side] = (vlerp(TargetA, TargetB, T), YawA + (YawB - YawA) * T)
+    for Bone in BONE_NAMES:
+        if Bone in A.Quats or Bone in B.Quats:
+            Out.Quats[Bone] = qnlerp(A.quat(Bone), B.quat(Bone), T)
+        elif Bone in A.Euler or Bone in B.Euler:
+            Out.Euler[Bone] = tuple(a + (b - a) * T for a, b in zip(A.euler(Bone), B.euler(Bone)))
+    return Out
+
+
+# ---------------------------------------------------------------------------------------------------------
+# Timing: easing curves and keyed clips.
+# ---------------------------------------------------------------------------------------------------------
+
+
+def ease_in_out(T):
+    return T * T * (3.0 - 2.0 * T)
+
+
+def ease_out(T):
+    return 1.0 - (1.0 - T) ** 3
+
+
+def ease_in(T):
+    return T * T
+
+
+def linear(T):
+    return T
+
+
+def keyed(Keys):
+    """A clip from [(time 0..1, pose, easing into this key), ...]; the first key's easing is unused."""
+
+    def Sample(U):
+        for Index in range(1, len(Keys)):
+            T0, P0, _ = Keys[Index - 1]
+            T1, P1, Ease = Keys[Index]
+            if U <= T1 or Index == len(Keys) - 1:
+                Local = 0.0 if T1 <= T0 else max(0.0, min(1.0, (U - T0) / (T1 - T0)))
+                return blend(P0, P1, Ease(Local))
+        return Keys[0][1]
+
+    return Sample
+
+
+def with_root(Clip, Start, End, Ease=ease_in_out):
+    """Clip whose root travels from Start to End (root motion)."""
+
+    def Sample(U):
+        P = Clip(U)
+        P.Root = vlerp(Start, End, Ease(U))
+        return P
+
+    return Sample
+
+
+def with_turn(Clip, Bone, Axis, FromDegrees, ToDegrees, Ease=ease_in_out, Start=0.0, End=1.0):
+    """Clip with Bone turned about Axis (0 flex, 1 side, 2 twist) from one angle to another between Start
+    and End, added to what the clip gives it; whole turns stay whole turns."""
+
+    def Sample(U):
+        P = Clip(U)
+        Local = max(0.0, min(1.0, (U - Start) / (End - Start)))
+        Values = list(P.euler(Bone))
+        Values[Axis] += FromDegrees + (ToDegrees - FromDegrees) * Ease(Local)
+        P.set(Bone, *Values)
+        return P
+
+    return Sample
+
+
+def with_tumble(Clip, Degrees, FromDegrees=0.0, Hold=(0.25, 0.7)):
+    """Clip turning head over heels by Degrees about the mesh's X axis (negative is forward) about the
+    middle of the curled-up body rather than the hips, fully so while Hold lasts."""
+    Pivot = (0.0, 12.0, 20.0)
+    Turned = with_turn(Clip, "pelvis", 0, FromDegrees, FromDegrees + Degrees, ease_in_out, 0.05, 0.9)
+
+    def Sample(U):
+        Before = Clip(U).quat("pelvis")
+        P = Turned(U)
+        Weight = min(1.0, U / Hold[0], (1.0 - U) / (1.0 - Hold[1]))
+        Shift = vsub(qrotate(Before, Pivot), qrotate(P.quat("pelvis"), Pivot))
+        P.Pelvis = vadd(P.Pelvis, tuple(C * ease_in_out(Weight) for C in Shift))
+        return P
+
+    return Sample
+
+
+# ---------------------------------------------------------------------------------------------------------
+# Fighter styles: Kael stands tall and moves quickly, Vesko sits lower and wider and moves heavier.
+# ---------------------------------------------------------------------------------------------------------
+
+
+class Style:
+    def __init__(self, Name, Drop, Width, Front, Back, Lean, Guard, Tempo, Dash):
+        self.Name = Name
+        self.Drop = Drop  # how far the stance lowers the pelvis, cm
+        self.Width = Width  # ankle distance from the mid plane, cm
+        self.Front = Front  # lead (left) ankle ahead of the root, cm
+        self.Back = Back  # rear (right) ankle behind the root, cm
+        self.Lean = Lean  # forward lean of the back in the stance, degrees
+        self.Guard = Guard  # how high the fists are held, degrees of upper-arm raise
+        self.Tempo = Tempo  # multiplies the length of every non-reaction clip
+        self.Dash = Dash  # ground dash distance forward, cm
+
+
+KAEL = Style("Kael", Drop=5.0, Width=11.0, Front=13.0, Back=-15.0, Lean=4.0, Guard=45.0, Tempo=1.0, Dash=200.0)
+VESKO = Style("Vesko", Drop=15.0, Width=16.0, Front=17.0, Back=-20.0, Lean=11.0, Guard=35.0, Tempo=1.2, Dash=160.0)
+
+
+# ---------------------------------------------------------------------------------------------------------
+# The pose vocabulary.
+# ---------------------------------------------------------------------------------------------------------
+
+
+def spine(P, Lean, Twist=0.0, Look=0.0, Side=0.0):
+    """Bends the back forward by Lean over both spine bones and turns the chest by Twist; the head turns
+    back to face the front and levels itself against the lean, plus Look (positive looks up). Set the
+    pelvis first: its turn is taken out of the head's too."""
+    Turned = Twist + P.euler("pelvis")[2]
+    P.set("spine_01", -Lean * 0.5, Side * 0.5, Twist * 0.4)
+    P.set("spine_02", -Lean * 0.5, Side * 0.5, Twist * 0.6)
+    P.set("neck", Lean * 0.4 + Look * 0.5, 0.0, -Turned * 0.5)
+    P.set("head", Lean * 0.4 + Look * 0.5, 0.0, -Turned * 0.5)
+    return P
+
+
+def guard(P, S, High=0.0):
+    P.arm("l", Raise=S.Guard + High, Elbow=105.0, In=25.0, Wrist=10.0)
+    P.arm("r", Raise=S.Guard - 15.0 + High, Elbow=120.0, In=30.0, Wrist=10.0)
+    return P
+
+
+def planted(P, S, Drop, Width=0.0, Front=0.0, Back=0.0):
+    """Both feet planted in the stance (widened and spread by the extras), the pelvis Drop lower."""
+    P.Pelvis = (0.0, -2.0, PELVIS_HEIGHT - Drop)
+    P.foot("l", (S.Width + Width, S.Front + Front, ANKLE_HEIGHT), -10.0)
+    P.foot("r", (-S.Width - Width, S.Back + Back, ANKLE_HEIGHT), 35.0)
+    return P
+
+
+def stance(S):
+    P = planted(Pose(), S, S.Drop)
+    P.set("pelvis", 0.0, 0.0, 20.0)
+    spine(P, S.Lean, Twist=10.0)
+    return guard(P, S)
+
+
+def breathe(S):
+    P = stance(S)
+    P.Pelvis = vadd(P.Pelvis, (0.0, 0.0, -1.5))
+    P.add("spine_02", Flex=1.5)
+    P.set("clavicle_l", 0.0, -3.0)
+    P.set("clavicle_r", 0.0, 3.0)
+    P.add("upperarm_l", Flex=4.0)
+    P.add("upperarm_r", Flex=4.0)
+    return P
+
+
+def crouch(S):
+    P = planted(Pose(), S, 38.0 + S.Drop * 0.5, Width=4.0, Front=4.0)
+    P.set("pelvis", -6.0, 0.0, 20.0)
+    spine(P, S.Lean + 18.0, Twist=10.0)
+    return guard(P, S, High=10.0)
+
+
+def crouch_breathe(S):
+    P = crouch(S)
+    P.Pelvis = vadd(P.Pelvis, (0.0, 0.0, -1.5))
+    P.add("spine_02", Flex=2.0)
+    P.add("upperarm_l", Flex=4.0)
+    return P
+
+
+def tuck(S, Lean=0.0):
+    """Knees drawn up in the air."""
+    P = Pose()
+    P.set("pelvis", -Lean, 0.0, 10.0)
+    spine(P, 15.0 + Lean * 0.3)
+    P.free_leg("l", Hip=85.0, Knee=120.0, Ankle=30.0, Spread=5.0)
+    P.free_leg("r", Hip=70.0, Knee=125.0, Ankle=30.0, Spread=5.0)
+    P.arm("l", Raise=50.0, Elbow=80.0, Out=20.0, In=10.0)
+    P.arm("r", Raise=40.0, Elbow=90.0, Out=20.0, In=10.0)
+    return P
+
+
+def takeoff(S, Lean=0.0):
+    """Stretched out just after leaving the ground."""
+    P = Pose()
+    P.set("pelvis", -Lean, 0.0, 10.0)
+    spine(P, -5.0 + Lean * 0.3, Look=5.0)
+    P.free_leg("l", Hip=20.0, Knee=25.0, Ankle=-30.0)
+    P.free_leg("r", Hip=-5.0, Knee=35.0, Ankle=-35.0)
+    P.arm("l", Raise=130.0, Elbow=30.0, Out=15.0)
+    P.arm("r", Raise=110.0, Elbow=40.0, Out=15.0)
+    return P
+
+
+def fall(S, Drift=0.0, Arms=0.0):
+    """Coming down: legs reaching for the floor, arms out for balance; Drift leans it forward (+) or back."""
+    P = Pose()
+    P.set("pelvis", -Drift, 0.0, 10.0)
+    spine(P, 8.0 + Drift * 0.5)
+    P.free_leg("l", Hip=35.0 + Drift * 0.5, Knee=45.0, Ankle=-5.0, Spread=5.0)
+    P.free_leg("r", Hip=10.0 + Drift * 0.5, Knee=60.0, Ankle=-10.0, Spread=5.0)
+    P.arm("l", Raise=30.0 + Arms, Elbow=40.0, Out=45.0 + Arms * 0.3)
+    P.arm("r", Raise=20.0 + Arms, Elbow=45.0, Out=40.0 + Arms * 0.3)
+    return P
+
+
+def fall_flutter(S, Drift=0.0, Arms=0.0):
+    P = fall(S, Drift, Arms)
+    P.add("upperarm_l", Side=-8.0)
+    P.add("upperarm_r", Side=8.0)
+    P.add("thigh_l", Flex=-8.0)
+    P.add("thigh_r", Flex=8.0)
+    return P
+
+
+def squat(S, Drop):
+    """Knees absorbing a landing, feet planted."""
+    P = planted(Pose(), S, Drop, Width=3.0)
+    P.set("pelvis", -10.0, 0.0, 15.0)
+    spine(P, S.Lean + 20.0, Twist=8.0)
+    P.arm("l", Raise=40.0, Elbow=60.0, Out=25.0)
+    P.arm("r", Raise=25.0, Elbow=70.0, Out=25.0)
+    return P
+
+
+def lunge(S, Lean):
+    """A long step: the body low and leaning into it."""
+    P = Pose()
+    P.Pelvis = (0.0, 0.0, PELVIS_HEIGHT - 14.0 - S.Drop)
+    P.set("pelvis", -Lean * 0.4, 0.0, 10.0)
+    P.foot("l", (S.Width, 34.0, ANKLE_HEIGHT + 4.0), -5.0)
+    P.foot("r", (-S.Width, -36.0, ANKLE_HEIGHT + 10.0), 20.0)
+    spine(P, S.Lean + Lean, Twist=5.0)
+    P.arm("l", Raise=S.Guard + 5.0, Elbow=100.0, In=20.0)
+    P.arm("r", Raise=-20.0, Elbow=70.0, Out=10.0)
+    return P
+
+
+def hop_back(S):
+    P = Pose()
+    P.Pelvis = (0.0, 4.0, PELVIS_HEIGHT - S.Drop + 6.0)
+    P.set("pelvis", 10.0, 0.0, 20.0)
+    spine(P, S.Lean - 12.0, Twist=10.0)
+    P.free_leg("l", Hip=45.0, Knee=60.0, Ankle=-10.0)
+    P.free_leg("r", Hip=20.0, Knee=70.0, Ankle=-20.0)
+    return guard(P, S, High=5.0)
+
+
+def air_dash(S, Pitch, Lean):
+    """Shooting through the air: body along the dash, legs trailing; Pitch tilts it up (+) or down."""
+    P = Pose()
+    P.set("pelvis", -Lean - Pitch * 0.5, 0.0, 10.0)
+    spine(P, 10.0)
+    P.free_leg("l", Hip=15.0 - Lean * 0.3, Knee=50.0, Ankle=-30.0)
+    P.free_leg("r", Hip=-10.0 - Lean * 0.3, Knee=70.0, Ankle=-30.0)
+    P.arm("l", Raise=S.Guard + 20.0, Elbow=95.0, In=20.0)
+    P.arm("r", Raise=-30.0, Elbow=40.0, Out=20.0)
+    return P
+
+
+def hit_high(S, Amount):
+    """Struck in the face: the head and shoulders snap back."""
+    P = stance(S)
+    P.Pelvis = vadd(P.Pelvis, (0.0, -6.0 * Amount, -2.0 * Amount))
+    P.add("pelvis", Flex=6.0 * Amount)
+    spine(P, S.Lean - 22.0 * Amount, Twist=10.0, Look=30.0 * Amount)
+    P.arm("l", Raise=10.0 - 25.0 * Amount, Elbow=40.0, Out=35.0 * Amount)
+    P.arm("r", Raise=5.0 - 25.0 * Amount, Elbow=45.0, Out=40.0 * Amount)
+    return P
+
+
+def hit_mid(S, Amount):
+    """Struck in the body: doubled over, pushed back."""
+    P = stance(S)
+    P.Pelvis = vadd(P.Pelvis, (0.0, -8.0 * Amount, -5.0 * Amount))
+    P.add("pelvis", Flex=-10.0 * Amount)
+    spine(P, S.Lean + 35.0 * Amount, Twist=5.0, Look=-10.0 * Amount)
+    P.arm("l", Raise=25.0, Elbow=90.0, In=35.0)
+    P.arm("r", Raise=20.0, Elbow=100.0, In=40.0)
+    return P
+
+
+def hit_low(S, Amount):
+    """Struck on the legs: the lead knee buckles."""
+    P = stance(S)
+    P.Pelvis = vadd(P.Pelvis, (0.0, -5.0 * Amount, -12.0 * Amount))
+    P.foot("l", (S.Width + 2.0, S.Front - 6.0 * Amount, ANKLE_HEIGHT + 6.0 * Amount), -25.0)
+    spine(P, S.Lean + 12.0 * Amount, Twist=10.0, Look=-5.0)
+    P.arm("l", Raise=10.0, Elbow=50.0, Out=45.0 * Amount)
+    P.arm("r", Raise=0.0, Elbow=60.0, Out=40.0 * Amount)
+    return P
+
+
+def block(S, Crouched=False):
+    """Forearms up in front of the face."""
+    P = crouch(S) if Crouched else stance(S)
+    P.Pelvis = vadd(P.Pelvis, (0.0, -3.0, -4.0))
+    P.arm("l", Raise=75.0, Elbow=115.0, In=40.0, Wrist=5.0)
+    P.arm("r", Raise=70.0, Elbow=120.0, In=45.0, Wrist=5.0)
+    P.add("spine_01", Flex=-4.0)
+    return P
+
+
+def push_block(S, Crouched=False):
+    """Both palms thrust forward."""
+    P = crouch(S) if Crouched else stance(S)
+    P.Pelvis = vadd(P.Pelvis, (0.0, 4.0, 0.0))
+    P.arm("l", Raise=85.0, Elbow=15.0, In=15.0, Wrist=-40.0)
+    P.arm("r", Raise=85.0, Elbow=15.0, In=20.0, Wrist=-40.0)
+    P.add("spine_02", Flex=-6.0)
+    return P
+
+
+def crouch_hit_high(S, Amount):
+    P = crouch(S)
+    P.Pelvis = vadd(P.Pelvis, (0.0, -5.0 * Amount, 0.0))
+    spine(P, S.Lean + 18.0 - 30.0 * Amount, Twist=10.0 + 10.0 * Amount, Look=25.0 * Amount)
+    P.arm("l", Raise=30.0, Elbow=60.0, Out=30.0 * Amount)
+    P.arm("r", Raise=20.0, Elbow=70.0, Out=30.0 * Amount)
+    return P
+
+
+def crouch_hit_low(S, Amount):
+    P = crouch(S)
+    P.Pelvis = vadd(P.Pelvis, (0.0, -7.0 * Amount, -6.0 * Amount))
+    P.add("pelvis", Flex=-8.0 * Amount)
+    spine(P, S.Lean + 18.0 + 20.0 * Amount, Twist=5.0, Look=-15.0 * Amount)
+    P.arm("l", Raise=15.0, Elbow=80.0, In=30.0)
+    P.arm("r", Raise=10.0, Elbow=90.0, In=30.0)
+    return P
+
+
+def lying_up(S, Breath=0.0):
+    """On the back, head behind, feet toward the front, one knee up."""
+    P = Pose()
+    P.Pelvis = (0.0, -4.0, 13.0 + Breath * 0.5)
+    P.set("pelvis", 90.0, 0.0, 0.0)
+    P.set("spine_01", -4.0)
+    P.set("spine_02", -2.0 - Breath)
+    P.set("neck", -8.0)
+    P.set("head", -4.0, 0.0, 25.0)
+    P.free_leg("l", Hip=25.0, Knee=60.0, Ankle=-20.0, Spread=8.0)
+    P.free_leg("r", Hip=5.0, Knee=15.0, Ankle=-30.0, Spread=6.0)
+    P.arm("l", Raise=-5.0, Elbow=20.0, Out=35.0)
+    P.arm("r", Raise=10.0, Elbow=35.0, Out=50.0)
+    return P
+
+
+def lying_down(S, Breath=0.0):
+    """On the front, head toward the front, face turned aside."""
+    P = Pose()
+    P.Pelvis = (0.0, 4.0, 13.0 + Breath * 0.5)
+    P.set("pelvis", -90.0, 0.0, 0.0)
+    P.set("spine_01", 4.0)
+    P.set("spine_02", 2.0 + Breath)
+    P.set("neck", 15.0, 0.0, -35.0)
+    P.set("head", 10.0, 0.0, -30.0)
+    P.free_leg("l", Hip=-3.0, Knee=10.0, Ankle=40.0, Spread=8.0)
+    P.free_leg("r", Hip=-5.0, Knee=35.0, Ankle=30.0, Spread=10.0)
+    P.arm("l", Raise=-170.0, Elbow=-30.0, Out=25.0)
+    P.arm("r", Raise=-20.0, Elbow=-20.0, Out=45.0)
+    return P
+
+
+def sit_up(S):
+    """Sitting up, one knee drawn in, pushing off the floor behind with a hand: the way up from the back."""
+    P = Pose()
+    P.Pelvis = (0.0, -6.0, 18.0)
+    P.set("pelvis", 30.0, 0.0, 10.0)
+    spine(P, 15.0, Twist=10.0)
+    P.free_leg("l", Hip=105.0, Knee=130.0, Ankle=35.0, Spread=10.0)
+    P.free_leg("r", Hip=60.0, Knee=10.0, Ankle=-10.0, Spread=8.0)
+    P.arm("l", Raise=50.0, Elbow=70.0, Out=20.0)
+    P.arm("r", Raise=-40.0, Elbow=10.0, Out=35.0)
+    return P
+
+
+def kneel(S):
+    """On one knee, pushing up: the way up from the front."""
+    P = Pose()
+    P.Pelvis = (0.0, -8.0, 48.0)
+    P.set("pelvis", -15.0, 0.0, 15.0)
+    spine(P, S.Lean + 25.0, Twist=10.0)
+    P.foot("l", (S.Width, 20.0, ANKLE_HEIGHT), -10.0)
+    P.free_leg("r", Hip=-20.0, Knee=100.0, Ankle=-30.0)
+    P.arm("l", Raise=30.0, Elbow=60.0, In=20.0)
+    P.arm("r", Raise=10.0, Elbow=40.0, Out=20.0)
+    return P
+
+
+def sit_tuck(S):
+    """Sitting with both knees drawn in, about to rock forward onto the feet."""
+    P = Pose()
+    P.Pelvis = (0.0, -6.0, 18.0)
+    P.set("pelvis", 30.0, 0.0, 0.0)
+    spine(P, 35.0)
+    P.free_leg("l", Hip=95.0, Knee=140.0, Ankle=45.0, Spread=8.0)
+    P.free_leg("r", Hip=90.0, Knee=140.0, Ankle=45.0, Spread=8.0)
+    P.arm("l", Raise=60.0, Elbow=60.0, Out=15.0)
+    P.arm("r", Raise=55.0, Elbow=60.0, Out=15.0)
+    return P
+
+
+def hands_and_knees(S):
+    """On all fours, pushing up from the front."""
+    P = Pose()
+    P.Pelvis = (0.0, -10.0, 47.0)
+    P.set("pelvis", -75.0, 0.0, 0.0)
+    spine(P, 10.0, Look=20.0)
+    P.free_leg("l", Hip=75.0, Knee=95.0, Ankle=-10.0, Spread=4.0)
+    P.free_leg("r", Hip=75.0, Knee=95.0, Ankle=-10.0, Spread=4.0)
+    P.arm("l", Raise=85.0, Elbow=0.0, Out=5.0)
+    P.arm("r", Raise=85.0, Elbow=0.0, Out=5.0)
+    return P
+
+
+def kneel_fall(S, Forward):
+    """Down on both knees, the upper body tipping forward by Forward."""
+    P = Pose()
+    P.Pelvis = (0.0, -5.0, 50.0)
+    P.set("pelvis", -Forward, 0.0, 5.0)
+    spine(P, 20.0, Look=-20.0)
+    P.free_leg("l", Hip=Forward, Knee=90.0, Ankle=-90.0, Spread=4.0)
+    P.free_leg("r", Hip=Forward, Knee=90.0, Ankle=-90.0, Spread=4.0)
+    P.arm("l", Raise=40.0 + Forward, Elbow=20.0, Out=10.0)
+    P.arm("r", Raise=35.0 + Forward, Elbow=25.0, Out=10.0)
+    return P
+
+
+def ball(S, Height):
+    """Curled up tight for a roll or a flip, the pelvis at Height."""
+    P = Pose()
+    P.Pelvis = (0.0, 0.0, Height)
+    P.set("pelvis", 0.0, 0.0, 0.0)
+    spine(P, 45.0, Look=-20.0)
+    P.free_leg("l", Hip=110.0, Knee=140.0, Ankle=30.0, Spread=6.0)
+    P.free_leg("r", Hip=105.0, Knee=140.0, Ankle=30.0, Spread=6.0)
+    P.arm("l", Raise=70.0, Elbow=110.0, In=20.0)
+    P.arm("r", Raise=70.0, Elbow=110.0, In=20.0)
+    return P
+
+
+def launched_up(S):
+    """Knocked upward: arched back, limbs trailing below."""
+    P = Pose()
+    P.set("pelvis", 25.0, 0.0, 10.0)
+    spine(P, -25.0, Look=20.0)
+    P.free_leg("l", Hip=-15.0, Knee=40.0, Ankle=-30.0, Spread=10.0)
+    P.free_leg("r", Hip=5.0, Knee=60.0, Ankle=-30.0, Spread=10.0)
+    P.arm("l", Raise=-40.0, Elbow=30.0, Out=50.0)
+    P.arm("r", Raise=-30.0, Elbow=40.0, Out=55.0)
+    return P
+
+
+def knocked_back(S, Tilt):
+    """Thrown backward through the air, body tilted back by Tilt, arms and legs thrown forward."""
+    P = Pose()
+    P.set("pelvis", Tilt, 0.0, 10.0)
+    spine(P, 20.0, Look=-10.0)
+    P.free_leg("l", Hip=55.0, Knee=50.0, Ankle=-10.0, Spread=8.0)
+    P.free_leg("r", Hip=35.0, Knee=70.0, Ankle=-10.0, Spread=8.0)
+    P.arm("l", Raise=80.0, Elbow=30.0, Out=30.0)
+    P.arm("r", Raise=60.0, Elbow=40.0, Out=35.0)
+    return P
+
+
+def spiked(S, FaceUp):
+    """Driven down to the floor lying flat in the air, face up or face down."""
+    P = Pose()
+    P.set("pelvis", 80.0 if FaceUp else -80.0, 0.0, 0.0)
+    Arch = 1.0 if FaceUp else -1.0
+    spine(P, -10.0 * Arch, Look=-10.0 * Arch)
+    P.free_leg("l", Hip=10.0 * Arch, Knee=30.0, Ankle=-10.0, Spread=10.0)
+    P.free_leg("r", Hip=-5.0 * Arch, Knee=50.0, Ankle=-10.0, Spread=10.0)
+    P.arm("l", Raise=150.0, Elbow=30.0, Out=30.0)
+    P.arm("r", Raise=130.0, Elbow=40.0, Out=35.0)
+    return P
+
+
+def spread_eagle(S, Tilt=0.0):
+    """Arms flung out, legs apart (spinning, hitting a wall, launched)."""
+    P = Pose()
+    P.set("pelvis", Tilt, 0.0, 0.0)
+    spine(P, -8.0, Look=15.0)
+    P.free_leg("l", Hip=10.0, Knee=25.0, Ankle=-20.0, Spread=20.0)
+    P.free_leg("r", Hip=-5.0, Knee=30.0, Ankle=-20.0, Spread=20.0)
+    P.arm("l", Raise=10.0, Elbow=20.0, Out=85.0)
+    P.arm("r", Raise=10.0, Elbow=25.0, Out=80.0)
+    return P
+
+
+def arms_up(S):
+    """Victory: the rear fist thrust overhead, the other on the hip."""
+    P = planted(Pose(), S, 0.0, Width=-3.0, Front=-4.0)
+    P.set("pelvis", 0.0, 0.0, 15.0)
+    spine(P, -3.0, Twist=10.0, Look=15.0)
+    P.arm("r", Raise=175.0, Elbow=15.0, Out=10.0)
+    P.arm("l", Raise=-25.0, Elbow=95.0, Out=40.0, In=-20.0)
+    return P
+
+
+def fist_pump(S):
+    P = arms_up(S)
+    P.arm("r", Raise=150.0, Elbow=70.0, Out=15.0)
+    P.add("spine_02", Flex=-4.0)
+    return P
+
+
+def slump(S):
+    """Hands on knees, head hanging (a time-over loss)."""
+    P = planted(Pose(), S, 22.0, Width=4.0, Front=-4.0)
+    P.set("pelvis", -25.0, 0.0, 15.0)
+    spine(P, 40.0, Twist=5.0, Look=-35.0)
+    P.arm("l", Raise=35.0, Elbow=15.0, Out=10.0)
+    P.arm("r", Raise=30.0, Elbow=20.0, Out=10.0)
+    return P
+
+
+def buckle(S):
+    """Knees giving way, arms limp."""
+    P = planted(Pose(), S, 45.0, Width=4.0)
+    P.set("pelvis", -10.0, 0.0, 10.0)
+    spine(P, 35.0, Look=-30.0)
+    P.arm("l", Raise=5.0, Elbow=15.0, Out=10.0)
+    P.arm("r", Raise=0.0, Elbow=15.0, Out=10.0)
+    return P
+
+
+def on_side(S, Topple=80.0):
+    """Toppling sideways off the knees onto the left side by Topple degrees (the head goes toward +X),
+    facing the front of the unturned mesh."""
+    P = kneel_fall(S, 0.0)
+    Angle = math.radians(Topple)
+    Rest = min(1.0, Topple / 80.0)
+    P.Pelvis = (49.0 * math.sin(Angle) - 7.0 * Rest, -5.0, 1.0 + 49.0 * math.cos(Angle) + 12.0 * Rest)
+    P.set("pelvis", 0.0, Topple, 5.0)
+    spine(P, 20.0, Side=-10.0 * Rest, Look=-20.0)
+    P.arm("l", Raise=90.0 * Rest, Elbow=40.0, Out=10.0 * (1.0 - Rest))
+    P.arm("r", Raise=30.0, Elbow=30.0, Out=10.0)
+    return P
+
+
+def power_up(S, Air, Flex=0.0):
+    """Charging: fists clenched low at the sides, chest out, head up."""
+    if Air:
+        P = Pose()
+        P.set("pelvis", 5.0, 0.0, 0.0)
+        P.free_leg("l", Hip=30.0, Knee=60.0, Ankle=-20.0, Spread=10.0)
+        P.free_leg("r", Hip=15.0, Knee=70.0, Ankle=-20.0, Spread=10.0)
+    else:
+        P = planted(Pose(), S, 18.0 + Flex * 0.5, Width=10.0, Front=-6.0, Back=8.0)
+        P.set("pelvis", 0.0, 0.0, 0.0)
+    spine(P, -6.0 - Flex, Look=10.0 + Flex)
+    P.arm("l", Raise=-15.0, Elbow=60.0 + Flex * 2.0, Out=30.0 + Flex)
+    P.arm("r", Raise=-15.0, Elbow=60.0 + Flex * 2.0, Out=30.0 + Flex)
+    P.set("clavicle_l", 0.0, -4.0 - Flex)
+    P.set("clavicle_r", 0.0, 4.0 + Flex)
+    return P
+
+
+def gather(S):
+    """Gathering power before transforming: low, arms crossed over the chest."""
+    P = planted(Pose(), S, 35.0, Width=8.0)
+    P.set("pelvis", -10.0, 0.0, 0.0)
+    spine(P, 35.0, Look=-25.0)
+    P.arm("l", Raise=60.0, Elbow=120.0, In=60.0)
+    P.arm("r", Raise=55.0, Elbow=125.0, In=65.0)
+    return P
+
+
+def burst(S):
+    """Power bursting out: arched back, arms thrown wide, head back."""
+    P = planted(Pose(), S, 5.0, Width=8.0)
+    P.set("pelvis", 5.0, 0.0, 0.0)
+    spine(P, -20.0, Look=35.0)
+    P.arm("l", Raise=60.0, Elbow=10.0, Out=80.0)
+    P.arm("r", Raise=60.0, Elbow=10.0, Out=80.0)
+    P.set("clavicle_l", 0.0, -8.0)
+    P.set("clavicle_r", 0.0, 8.0)
+    return P
+
+
+def held(S, Kick):
+    """Held up by the throat: hands clawing at the grip, legs dangling and kicking."""
+    P = Pose()
+    P.Pelvis = (0.0, 0.0, PELVIS_HEIGHT + 12.0)
+    P.set("pelvis", 5.0, 0.0, 0.0)
+    spine(P, -5.0, Look=25.0)
+    P.free_leg("l", Hip=10.0 + Kick * 20.0, Knee=30.0 + Kick * 20.0, Ankle=-40.0, Spread=5.0)
+    P.free_leg("r", Hip=10.0 - Kick * 20.0, Knee=30.0 - Kick * 15.0, Ankle=-40.0, Spread=5.0)
+    P.arm("l", Raise=70.0, Elbow=130.0, In=35.0)
+    P.arm("r", Raise=75.0, Elbow=125.0, In=40.0)
+    return P
+
+
+def flight(S, Forward, Up):
+    """Flying: Forward and Up (-1 to 1) tilt the body into the direction of travel."""
+    P = Pose()
+    Tilt = -40.0 * Forward
+    P.Pelvis = (0.0, 0.0, PELVIS_HEIGHT + 10.0)
+    P.set("pelvis", Tilt - 10.0 * Up * Forward, 0.0, 5.0)
+    spine(P, 10.0 - 12.0 * Up + 6.0 * abs(Forward), Look=15.0 * Up + 20.0 * max(Forward, 0.0))
+    Trail = 25.0 * abs(Forward)
+    P.free_leg("l", Hip=25.0 - Trail - 15.0 * Up, Knee=35.0 + 15.0 * Up, Ankle=-35.0 - 10.0 * abs(Up), Spread=4.0)
+    P.free_leg("r", Hip=5.0 - Trail - 10.0 * Up, Knee=55.0 + 25.0 * Up, Ankle=-35.0 - 10.0 * abs(Up), Spread=4.0)
+    if Up > 0.0:
+        P.arm("l", Raise=40.0 + 110.0 * Up, Elbow=35.0 - 20.0 * Up, Out=20.0)
+        P.arm("r", Raise=30.0 + 100.0 * Up, Elbow=45.0 - 25.0 * Up, Out=20.0)
+    else:
+        P.arm("l", Raise=40.0 - 30.0 * Forward + 20.0 * Up, Elbow=70.0, Out=30.0 - 25.0 * Up)
+        P.arm("r", Raise=30.0 - 30.0 * Forward + 20.0 * Up, Elbow=80.0, Out=30.0 - 25.0 * Up)
+    return P
+
+
+def flight_drift(S, Forward, Up):
+    P = flight(S, Forward, Up)
+    P.Pelvis = vadd(P.Pelvis, (0.0, 0.0, -4.0))
+    P.add("thigh_l", Flex=6.0)
+    P.add("thigh_r", Flex=-6.0)
+    P.add("upperarm_l", Side=-6.0)
+    P.add("upperarm_r", Side=6.0)
+    return P
+
+
+# ---------------------------------------------------------------------------------------------------------
+# Clips: (frames at 30 per second, loops, root motion, sampler). Lengths of the fighter's own moves scale with
+# its tempo; reactions keep theirs (hit reception stretches them to the hit-stun anyway).
+# ---------------------------------------------------------------------------------------------------------
+
+
+def frames(S, Count, Scaled=True):
+    return max(3, int(round(Count * S.Tempo))) if Scaled else Count
+
+
+def cycle(A, B):
+    """A loop from A to B and back."""
+    return keyed([(0.0, A, None), (0.5, B, ease_in_out), (1.0, A, ease_in_out)])
+
+
+def transition(A, B, Ease=ease_in_out):
+    return keyed([(0.0, A, None), (1.0, B, Ease)])
+
+
+def reaction(Rest, Hit, Peak=0.15, Hold=0.45):
+    """Snaps from Rest into Hit by Peak, holds it with a little give until Hold, eases back to Rest."""
+    Give = blend(Hit, Rest, 0.2)
+    return keyed([(0.0, Rest, None), (Peak, Hit, ease_out), (Hold, Give, linear), (1.0, Rest, ease_in_out)])
+
+
+def step_cycle(S, Backward):
+    """A shuffling step cycle that keeps the stance: each foot slides back while planted and steps forward
+    in the air (walking backward plays it in reverse)."""
+    Stride = 16.0
+
+    def FootAt(Side, Phase):
+        Base = (S.Width, S.Front, ANKLE_HEIGHT) if Side == "l" else (-S.Width, S.Back, ANKLE_HEIGHT)
+        Phase %= 1.0
+        if Phase < 0.6:
+            Y = Base[1] + Stride - 2.0 * Stride * (Phase / 0.6)
+            return (Base[0], Y, Base[2])
+        Swing = (Phase - 0.6) / 0.4
+        Y = Base[1] - Stride + 2.0 * Stride * ease_in_out(Swing)
+        return (Base[0], Y, Base[2] + 12.0 * math.sin(math.pi * Swing))
+
+    def Sample(U):
+        Phase = 1.0 - U if Backward else U
+        P = stance(S)
+        P.foot("l", FootAt("l", Phase), -10.0)
+        P.foot("r", FootAt("r", Phase + 0.5), 35.0)
+        Bob = 2.5 * math.cos(4.0 * math.pi * Phase)
+        P.Pelvis = vadd(P.Pelvis, (0.0, 0.0, -2.0 + Bob))
+        Sway = 4.0 * math.sin(2.0 * math.pi * Phase)
+        P.add("pelvis", Twist=Sway)
+        P.add("spine_02", Twist=-Sway, Flex=(4.0 if Backward else -3.0))
+        P.add("upperarm_l", Flex=3.0 * math.sin(2.0 * math.pi * Phase))
+        P.add("upperarm_r", Flex=-3.0 * math.sin(2.0 * math.pi * Phase))
+        return P
+
+    return Sample
+
+
+def turn(Clip, Ease=ease_in_out):
+    """Clip with the whole body coming round from the old facing (yaw 180, the chest turning past the
+    mesh's -X side) to the new one."""
+    return with_turn(Clip, "root", 2, 180.0, 0.0, Ease)
+
+
+def flip(Start, Ball, End, Degrees):
+    """Start, curled up into Ball while turning a somersault of Degrees about the mesh's X axis (negative
+    is forward), then End."""
+    Clip = keyed([(0.0, Start, None), (0.25, Ball, ease_out), (0.7, Ball, linear), (1.0, End, ease_in_out)])
+    return with_tumble(Clip, Degrees)
+
+
+def jump_clips(S):
+    Up = tuck(S)
+    return {
+        "SingleJump": (frames(S, 12), False, None, keyed(
+            [(0.0, takeoff(S), None), (0.6, Up, ease_in_out), (1.0, fall(S), ease_in_out)])),
+        "SingleJumpF": (frames(S, 12), False, None, keyed(
+            [(0.0, takeoff(S, 15.0), None), (0.6, tuck(S, 20.0), ease_in_out), (1.0, fall(S, 15.0), ease_in_out)])),
+        "SingleJumpB": (frames(S, 12), False, None, keyed(
+            [(0.0, takeoff(S, -15.0), None), (0.6, tuck(S, -20.0), ease_in_out), (1.0, fall(S, -15.0), ease_in_out)])),
+        "DoubleJump": (frames(S, 12), False, None, keyed(
+            [(0.0, fall(S), None), (0.3, takeoff(S), ease_out), (0.7, Up, ease_in_out), (1.0, fall(S, 0.0, 20.0), ease_in_out)])),
+        "DoubleJumpF": (frames(S, 12), False, None,
+                        flip(fall(S, 10.0), ball(S, PELVIS_HEIGHT), fall(S, 10.0, 20.0), -360.0)),
+        "DoubleJumpB": (frames(S, 12), False, None,
+                        flip(fall(S, -10.0), ball(S, PELVIS_HEIGHT), fall(S, -10.0, 20.0), 360.0)),
+        "SupJump": (frames(S, 15), False, None, keyed(
+            [(0.0, squat(S, 30.0), None), (0.25, takeoff(S), ease_out), (0.7, takeoff(S), linear), (1.0, fall(S, 0.0, 40.0), ease_in_out)])),
+    }
+
+
+def fall_clips(S):
+    Clips = {}
+    for Name, Drift, Arms in (("Fall", 0.0, 0.0), ("FallF", 15.0, 0.0), ("FallB", -15.0, 0.0),
+                              ("DoubleJumpFall", 0.0, 20.0), ("DoubleJumpFallF", 15.0, 20.0),
+                              ("DoubleJumpFallB", -15.0, 20.0), ("SupJumpFall", 0.0, 40.0)):
+        Clips[Name] = (frames(S, 18), True, None, cycle(fall(S, Drift, Arms), fall_flutter(S, Drift, Arms)))
+    return Clips
+
+
+def ground_clips(S):
+    Stand, Low = stance(S), crouch(S)
+    Land = keyed([(0.0, squat(S, 22.0), None), (0.35, squat(S, 30.0), ease_out), (1.0, Stand, ease_in_out)])
+    Dash = frames(S, 12)
+    return {
+        "Idle": (frames(S, 30), True, None, cycle(Stand, breathe(S))),
+        "IdleToCrouch": (frames(S, 6), False, None, transition(Stand, Low, ease_out)),
+        "CrouchToIdle": (frames(S, 6), False, None, transition(Low, Stand)),
+        "CrouchLoop": (frames(S, 30), True, None, cycle(Low, crouch_breathe(S))),
+        "WalkFW": (frames(S, 18), True, None, step_cycle(S, False)),
+        "WalkBW": (frames(S, 18), True, None, step_cycle(S, True)),
+        "Land": (frames(S, 6), False, None, Land),
+        "LandTurn": (frames(S, 9), False, None, turn(Land)),
+        "StandTurn": (frames(S, 6), False, None, turn(transition(Stand, Stand))),
+        "CrouchTurn": (frames(S, 6), False, None, turn(transition(Low, Low))),
+        "DashFW": (Dash, False, (0.0, S.Dash, 0.0), keyed(
+            [(0.0, Stand, None), (0.25, lunge(S, 25.0), ease_out), (0.7, lunge(S, 20.0), linear), (1.0, Stand, ease_in_out)])),
+        "DashBW": (Dash, False, (0.0, -S.Dash * 0.7, 0.0), keyed(
+            [(0.0, Stand, None), (0.3, hop_back(S), ease_out), (0.75, hop_back(S), linear), (1.0, Stand, ease_in_out)])),
+    }
+
+
+def air_dash_clips(S):
+    Reach = S.Dash * 0.75
+    Diagonal = Reach * 0.7071
+    Directions = {
+        "AirDashFW": ((0.0, Reach, 0.0), 0.0, 35.0),
+        "AirDashBW": ((0.0, -Reach, 0.0), 0.0, -20.0),
+        "AirDashUp": ((0.0, 0.0, Reach * 0.8), 60.0, 0.0),
+        "AirDashDown": ((0.0, 0.0, -Reach * 0.8), -60.0, 0.0),
+        "AirDashUpFW": ((0.0, Diagonal, Diagonal), 35.0, 25.0),
+        "AirDashDownFW": ((0.0, Diagonal, -Diagonal), -35.0, 25.0),
+        "AirDashUpBW": ((0.0, -Diagonal, Diagonal), 35.0, -15.0),
+        "AirDashDownBW": ((0.0, -Diagonal, -Diagonal), -35.0, -15.0),
+    }
+    Clips = {}
+    for Name, (Travel, Pitch, Lean) in Directions.items():
+        Rest = fall(S)
+        Clip = keyed([(0.0, Rest, None), (0.2, air_dash(S, Pitch, Lean), ease_out),
+                      (0.75, air_dash(S, Pitch, Lean), linear), (1.0, Rest, ease_in_out)])
+        Clips[Name] = (frames(S, 9), False, Travel, Clip)
+    return Clips
+
+
+def show_clips(S):
+    Stand = stance(S)
+    Win = keyed([(0.0, Stand, None), (0.2, arms_up(S), ease_out), (0.45, fist_pump(S), ease_in_out),
+                 (0.7, arms_up(S), ease_in_out), (1.0, arms_up(S), linear)])
+    Lose = keyed([(0.0, Stand, None), (0.4, slump(S), ease_in_out), (1.0, slump(S), linear)])
+    Death = keyed([(0.0, Stand, None), (0.25, buckle(S), ease_in), (0.45, kneel_fall(S, 0.0), ease_in_out),
+                   (0.6, on_side(S, 40.0), ease_in), (0.75, on_side(S), ease_in), (1.0, on_side(S), linear)])
+    Transform = keyed([(0.0, Stand, None), (0.35, gather(S), ease_in_out), (0.55, gather(S), linear),
+                       (0.7, burst(S), ease_out), (1.0, Stand, ease_in_out)])
+    return {
+        "Victory": (frames(S, 45), False, None, Win),
+        "TimeOverDefeat": (frames(S, 36), False, None, Lose),
+        "InstantDeath": (frames(S, 30), False, None, Death),
+        "Charge_Ground": (18, True, None, cycle(power_up(S, False), power_up(S, False, 4.0))),
+        "Charge_Air": (18, True, None, cycle(power_up(S, True), power_up(S, True, 4.0))),
+        "Transformation": (frames(S, 36), False, None, Transform),
+    }
+
+
+def standing_reaction_clips(S):
+    Stand = stance(S)
+    Clips = {}
+    for Height, Pose_ in (("Low", hit_low), ("Mid", hit_mid), ("High", hit_high)):
+        for Strength, Count, Amount in (("Light", 9, 0.5), ("Medium", 12, 0.8), ("Heavy", 18, 1.2)):
+            Clips["St_" + Height + Strength] = (Count, False, None, reaction(Stand, Pose_(S, Amount)))
+    Clips["St_Block"] = (9, False, None, reaction(Stand, block(S), 0.2, 0.7))
+    Clips["St_PushBlock"] = (9, False, None, reaction(Stand, push_block(S), 0.3, 0.6))
+    return Clips
+
+
+def crouching_reaction_clips(S):
+    Low = crouch(S)
+    Clips = {}
+    for Height, Pose_ in (("High", crouch_hit_high), ("Low", crouch_hit_low)):
+        for Strength, Count, Amount in (("Light", 9, 0.5), ("Medium", 12, 0.8), ("Heavy", 18, 1.2)):
+            Clips["Cr_" + Height + Strength] = (Count, False, None, reaction(Low, Pose_(S, Amount)))
+    Clips["Cr_Block"] = (9, False, None, reaction(Low, block(S, True), 0.2, 0.7))
+    Clips["Cr_PushBlock"] = (9, False, None, reaction(Low, push_block(S, True), 0.3, 0.6))
+    return Clips
+
+
+def bounce(Lying, Height, Tilt, Knees):
+    """A body bouncing off the floor: up to Height above its lying pose, rocking by Tilt, knees swinging by
+    Knees, back down."""
+    Air = Lying.copy()
+    Air.Pelvis = vadd(Air.Pelvis, (0.0, 0.0, Height))
+    Air.add("pelvis", Flex=Tilt)
+    Air.add("thigh_l", Flex=Knees)
+    Air.add("thigh_r", Flex=Knees * 1.4)
+    Air.add("upperarm_l", Side=-25.0)
+    Air.add("upperarm_r", Side=25.0)
+    return keyed([(0.0, Lying, None), (0.45, Air, ease_out), (0.9, Lying, ease_in), (1.0, Lying, linear)])
+
+
+def floor_clips(S):
+    Up, Down = lying_up(S), lying_down(S)
+    Stand = stance(S)
+    Clips = {}
+    for Reach, Count, Height in (("Short", 12, 15.0), ("Medium", 18, 40.0), ("Far", 24, 80.0)):
+        Clips["FloorBounceUp" + Reach] = (Count, False, None, bounce(Up, Height, -Height * 0.25, 25.0))
+        Clips["FloorBounceDown" + Reach] = (Count, False, None, bounce(Down, Height, Height * 0.25, -25.0))
+    Clips["LyingUp"] = (frames(S, 30), True, None, cycle(Up, lying_up(S, 2.0)))
+    Clips["LyingDown"] = (frames(S, 30), True, None, cycle(Down, lying_down(S, 2.0)))
+    Clips["LyingUpStand"] = (frames(S, 18), False, None, keyed(
+        [(0.0, Up, None), (0.3, sit_up(S), ease_in_out), (0.5, sit_tuck(S), ease_in_out), (0.75, squat(S, 45.0), ease_in_out),
+         (1.0, Stand, ease_in_out)]))
+    Clips["LyingDownStand"] = (frames(S, 18), False, None, keyed(
+        [(0.0, Down, None), (0.35, hands_and_knees(S), ease_in_out), (0.7, kneel(S), ease_in_out), (1.0, Stand, ease_in_out)]))
+    Roll = frames(S, 15)
+    Travel = 120.0
+    # A roll the way the body already leans turns three quarters; against it, a sit-up and a full turn.
+    Clips["LyingUpRollB"] = (Roll, False, (0.0, -Travel, 0.0), roll(S, Up, 270.0))
+    Clips["LyingDownRollF"] = (Roll, False, (0.0, Travel, 0.0), roll(S, Down, -270.0))
+    Clips["LyingUpRollF"] = (frames(S, 18), False, (0.0, Travel, 0.0), roll(S, Up, -450.0))
+    Clips["LyingDownRollB"] = (frames(S, 18), False, (0.0, -Travel, 0.0), roll(S, Down, 450.0))
+    return Clips
+
+
+def roll(S, Lying, Degrees):
+    """From lying, curled up and rolled over by Degrees about the mesh's X axis (negative is forward) up to
+    the stance; the turn starts from the lying pose's tilt, so Degrees must bring that tilt to upright."""
+    Start = Lying.copy()
+    Flat, Side, Twist = Start.euler("pelvis")
+    Start.set("pelvis", 0.0, Side, Twist)
+    Curl = ball(S, 24.0)
+    Clip = keyed([(0.0, Start, None), (0.2, Curl, ease_out), (0.75, Curl, linear), (1.0, stance(S), ease_in_out)])
+    return with_tumble(Clip, Degrees, Flat, (0.2, 0.75))
+
+
+def air_clips(S):
+    Clips = {}
+    Back = knocked_back(S, 30.0)
+    Clips["Air_Hit"] = (12, False, None, keyed(
+        [(0.0, fall(S), None), (0.2, knocked_back(S, 45.0), ease_out), (1.0, Back, ease_in_out)]))
+    Clips["LaunchUpFar"] = (24, False, None, keyed(
+        [(0.0, launched_up(S), None), (0.6, launched_up(S), linear), (1.0, knocked_back(S, 20.0), ease_in_out)]))
+    Clips["LaunchUpShort"] = (15, False, None, keyed(
+        [(0.0, launched_up(S), None), (0.5, launched_up(S), linear), (1.0, knocked_back(S, 20.0), ease_in_out)]))
+    Clips["LaunchDownFaceDown"] = (15, False, None, keyed(
+        [(0.0, hit_mid(S, 1.2), None), (0.35, spiked(S, False), ease_out), (1.0, spiked(S, False), linear)]))
+    Clips["LaunchDownFaceUp"] = (15, False, None, keyed(
+        [(0.0, hit_high(S, 1.2), None), (0.35, spiked(S, True), ease_out), (1.0, spiked(S, True), linear)]))
+    Clips["LaunchBackShort"] = (12, False, None, keyed(
+        [(0.0, hit_high(S, 1.0), None), (0.3, knocked_back(S, 35.0), ease_out), (1.0, knocked_back(S, 25.0), ease_in_out)]))
+    Clips["LaunchBackFar"] = (21, False, None, with_turn(keyed(
+        [(0.0, hit_high(S, 1.2), None), (0.25, knocked_back(S, 0.0), ease_out), (1.0, knocked_back(S, 0.0), linear)]),
+        "pelvis", 0, 0.0, 75.0, ease_in_out))
+    Clips["Spiral"] = (24, False, None, with_turn(transition(spread_eagle(S, 20.0), spread_eagle(S, 20.0)),
+                                                  "pelvis", 2, 0.0, 720.0, linear))
+    Clips["HitWall"] = (12, False, None, keyed(
+        [(0.0, knocked_back(S, 30.0), None), (0.15, spread_eagle(S, 10.0), ease_out), (0.6, spread_eagle(S, 10.0), linear),
+         (1.0, spiked(S, False), ease_in_out)]))
+    Clips["Air_Block"] = (9, False, None, reaction(fall(S), air_block(S), 0.2, 0.7))
+    Clips["Air_PushBlock"] = (9, False, None, reaction(fall(S), air_push_block(S), 0.3, 0.6))
+    Clips["AirComboBreak"] = (12, False, None, flip(knocked_back(S, 20.0), ball(S, PELVIS_HEIGHT), fall(S), 360.0))
+    Clips["QuickRecoverB"] = (12, False, (0.0, -50.0, 0.0), flip(squat(S, 30.0), ball(S, 40.0), stance(S), 360.0))
+    Clips["QuickRecoverF"] = (12, False, (0.0, 50.0, 0.0), flip(squat(S, 30.0), ball(S, 40.0), stance(S), -360.0))
+    Clips["Crumble"] = (frames(S, 36), False, None, keyed(
+        [(0.0, stance(S), None), (0.15, hit_mid(S, 1.0), ease_out), (0.4, buckle(S), ease_in_out),
+         (0.6, kneel_fall(S, 30.0), ease_in_out), (0.85, lying_down(S), ease_in), (1.0, lying_down(S), linear)]))
+    Clips["Grabbed"] = (24, True, None, cycle(held(S, 1.0), held(S, -1.0)))
+    return Clips
+
+
+def air_block(S):
+    P = fall(S)
+    P.arm("l", Raise=75.0, Elbow=115.0, In=40.0, Wrist=5.0)
+    P.arm("r", Raise=70.0, Elbow=120.0, In=45.0, Wrist=5.0)
+    P.add("thigh_l", Flex=20.0)
+    return P
+
+
+def air_push_block(S):
+    P = fall(S)
+    P.arm("l", Raise=85.0, Elbow=15.0, In=15.0, Wrist=-40.0)
+    P.arm("r", Raise=85.0, Elbow=15.0, In=20.0, Wrist=-40.0)
+    return P
+
+
+FLIGHT_SAMPLES = {
+    "Hover": (0, 0),
+    "FlyFW": (1, 0),
+    "FlyBW": (-1, 0),
+    "FlyUp": (0, 1),
+    "FlyDown": (0, -1),
+    "FlyUpFW": (1, 1),
+    "FlyDownFW": (1, -1),
+    "FlyUpBW": (-1, 1),
+    "FlyDownBW": (-1, -1),
+}
+FLIGHT_AXIS_SPEED = 5.0  # the flight blend input is the fighter's speed in movement units, ±FlightMovementSpeed
+
+
+def flight_clips(S):
+    return {
+        "Flight/" + Name: (30, True, None, cycle(flight(S, F, U), flight_drift(S, F, U)))
+        for Name, (F, U) in FLIGHT_SAMPLES.items()
+    }
+
+
+def all_clips(S):
+    Clips = {}
+    for Group in (ground_clips, jump_clips, fall_clips, air_dash_clips, show_clips, standing_reaction_clips,
+                  crouching_reaction_clips, floor_clips, air_clips, flight_clips):
+        Clips.update(Group(S))
+    return Clips
+
+
+# ---------------------------------------------------------------------------------------------------------
+# Writing JSON.
+# ---------------------------------------------------------------------------------------------------------
+
+
+def number(Value):
+    Rounded = round(Value, DECIMALS)
+    return 0.0 if Rounded == 0.0 else Rounded
+
+
+def vector(V):
+    return [number(C) for C in V]
+
+
+def canonical(Q):
+    """Q or -Q, whichever has a non-negative W (the same rotation), rounded."""
+    if Q[3] < 0.0 or (Q[3] == 0.0 and next(C for C in Q if C != 0.0) < 0.0):
+        Q = tuple(-C for C in Q)
+    return tuple(number(C) for C in Q)
+
+
+def rotation(Q):
+    return {Name: C for Name, C in zip(("X", "Y", "Z", "W"), Q) if C != 0.0}
+
+
+def sample_clip(Count, Loops, Clip):
+    """Per frame: root translation, pelvis translation and every bone's local rotation."""
+    Keys = []
+    for Frame in range(Count + 1):
+        P = resolved(Clip(Frame / Count))
+        Rotations = {Bone: canonical(P.quat(Bone)) for Bone in BONE_NAMES}
+        Keys.append((vector(P.Root), vector(P.Pelvis), Rotations))
+    if Loops:
+        Keys[-1] = Keys[0]
+    return Keys
+
+
+def constant_or_all(Values):
+    return Values[:1] if all(V == Values[0] for V in Values) else Values
+
+
+def tracks(Keys):
+    Result = []
+    for Bone in BONE_NAMES:
+        Track = {"BoneName": Bone}
+        if Bone in ("root", "pelvis"):
+            Translations = [list(Key[0] if Bone == "root" else Key[1]) for Key in Keys]
+            if Translations != [vector(REF_TRANSLATION[Bone])] * len(Keys):
+                Track["PosKeys"] = constant_or_all(Translations)
+        Rotations = [Key[2][Bone] for Key in Keys]
+        if any(Q != IDENTITY for Q in Rotations):
+            Track["RotKeys"] = [rotation(Q) for Q in constant_or_all(Rotations)]
+        if len(Track) > 1:
+            Result.append(Track)
+    return Result
+
+
+def sequence_json(Count, Loops, RootMotion, Clip):
+    Asset = {
+        "Class": "/Script/Engine.AnimSequence",
+        "Skeleton": SKELETON_PATH,
+        "SequenceLength": number(Count / FRAMES_PER_SECOND),
+        "NumberOfKeys": Count + 1,
+    }
+    if RootMotion:
+        Asset["bEnableRootMotion"] = True
+        Clip = with_root(Clip, (0.0, 0.0, 0.0), RootMotion)
+    Asset["Tracks"] = tracks(sample_clip(Count, Loops, Clip))
+    return Asset
+
+
+def blend_space_json(Fighter):
+    Axes = [{"DisplayName": Name, "Min": -FLIGHT_AXIS_SPEED, "Max": FLIGHT_AXIS_SPEED, "GridNum": 2}
+            for Name in ("Horizontal", "Vertical")]
+    Samples = [{"Animation": "%s/Animations/%s/Flight/%s" % (GAME_COMMON, Fighter, Name),
+                "SampleValue": [F * FLIGHT_AXIS_SPEED, U * FLIGHT_AXIS_SPEED, 0]}
+               for Name, (F, U) in FLIGHT_SAMPLES.items()]
+    return {"Class": "/Script/Engine.BlendSpace", "Skeleton": SKELETON_PATH, "BlendParameters": Axes,
+            "SampleData": Samples}
+
+
+def skeleton_json():
+    Bones = []
+    for Name, Parent, Translation in BONES:
+        Bone = {"Name": Name, "Parent": Parent}
+        if any(Translation):
+            Bone["Translation"] = vector(Translation)
+        Bones.append(Bone)
+    return {"Class": "/Script/Engine.Skeleton", "Bones": Bones}
+
+
+def mesh_json():
+    Sockets = [{"SocketName": Name, "BoneName": Bone, "RelativeLocation": vector(Location)}
+               for Name, Bone, Location in SOCKETS]
+    return {"Class": "/Script/Engine.SkeletalMesh", "Skeleton": SKELETON_PATH, "Sockets": Sockets,
+            "Bounds": {"Origin": [0, 0, 95], "BoxExtent": [60, 60, 100]}}
+
+
+def mirror_table_json():
+    return {
+        "Class": "/Script/QTVMirrorAnimation.QTVMirrorAnimationMirrorTable",
+        "Skeleton": SKELETON_PATH,
+        "BoneKeyword": [{"KeywordA": A, "KeywordB": B} for A, B in (("_l", "_r"), ("-l", "-r"), ("l_", "r_"), ("l-", "r-"))],
+        "SingleBoneConfig": [{"BoneName": Name, "MirrorAxis": "AxisX"} for Name in SINGLE_BONES],
+        "DoubleBoneConfig": [{"BoneAName": A, "BoneBName": B} for A, B in BONE_PAIRS],
+        "ComponentRightAxis": "AxisX",
+        "LocationMirrorAxis": "AxisX",
+        "RotationMirrorAxis": "AxisX",
+        "MirrorLocationData": True,
+    }
+
+
+def dump(Asset):
+    """Pretty at the top, one line per track (the key lists are long)."""
+    Lines = ["{"]
+    Items = list(Asset.items())
+    for Index, (Key, Value) in enumerate(Items):
+        Comma = "," if Index < len(Items) - 1 else ""
+        if isinstance(Value, list) and Value and isinstance(Value[0], dict):
+            Lines.append("    %s: [" % json.dumps(Key))
+            for Item, Entry in enumerate(Value):
+                Lines.append("        %s%s" % (json.dumps(Entry, separators=(", ", ": ")), "," if Item < len(Value) - 1 else ""))
+            Lines.append("    ]" + Comma)
+        else:
+            Lines.append("    %s: %s%s" % (json.dumps(Key), json.dumps(Value, separators=(", ", ": ")), Comma))
+    Lines.append("}")
+    return "\n".join(Lines) + "\n"
+
+
+def write(ContentDir, Relative, Asset):
+    Path = os.path.join(ContentDir, COMMON_DIR, Relative + ".json")
+    os.makedirs(os.path.dirname(Path), exist_ok=True)
+    with open(Path, "w", encoding="utf-8") as File:
+        File.write(dump(Asset))
+
+
+def main():
+    Repo = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    ContentDir = os.path.join(Repo, "Content")
+    write(ContentDir, "Skeleton", skeleton_json())
+    write(ContentDir, "Mesh", mesh_json())
+    write(ContentDir, "MirrorTable", mirror_table_json())
+    AnimationsDir = os.path.join(ContentDir, COMMON_DIR, "Animations")
+    shutil.rmtree(AnimationsDir, ignore_errors=True)
+    for S in (KAEL, VESKO):
+        for Name, (Count, Loops, RootMotion, Clip) in all_clips(S).items():
+            write(ContentDir, "Animations/%s/%s" % (S.Name, Name), sequence_json(Count, Loops, RootMotion, Clip))
+        write(ContentDir, "Animations/%s/FlightBlendSpace" % S.Name, blend_space_json(S.Name))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,23 @@
+// UKVRFighterInputs: what a controller holds for its fighter to read: the move buffer and the held input.
+#pragma once
+
+#include "CoreUObject/CoreUObject.h"
+#include "KelvaranMaster/Input/KVRInput.h"
+
+class AKVRPlayerController;
+
+class UKVRFighterInputs : public UObject
+{
+    UCLASS_BODY(UKVRFighterInputs, UObject)
+
+    /** The human controller that owns this object; null when a CPU controller owns it. */
+    AKVRPlayerController* Owner = nullptr;
+    /** Recognised inputs, newest at index 0. */
+    TArray<FKVRInputMove> MoveBuffer;
+    /** The direction as the controller last set it. */
+    EKVRInputDir DPadState = EKVRInputDir::KVRID_None;
+    /** Attack buttons held, as a bit set. */
+    EKVRInputAttack AttackState = EKVRInputAttack::KVRIA_None;
+    /** Platform-clock seconds of the last Down press. */
+    double LastDownTime = 0.0;
+};

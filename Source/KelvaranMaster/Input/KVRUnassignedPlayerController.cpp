@@ -1,0 +1,4 @@
+// AKVRUnassignedPlayerController: registration.
+#include "KelvaranMaster/Input/KVRUnassignedPlayerController.h"
+
+IMPLEMENT_CLASS(AKVRUnassignedPlayerController, "/Script/KelvaranMaster") {}

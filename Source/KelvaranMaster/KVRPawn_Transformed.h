@@ -1,0 +1,24 @@
+// AKVRPawn_Transformed: a fighter's stronger second form, parked beside its normal form for the whole match.
+#pragma once
+
+#include "KelvaranMaster/KVRPawn.h"
+
+class AKVRPawn_Transformed : public AKVRPawn
+{
+    UCLASS_BODY(AKVRPawn_Transformed, AKVRPawn)
+
+    explicit AKVRPawn_Transformed(const FObjectInitializer& ObjectInitializer);
+
+    /** The normal form this one belongs to; set by match set-up. */
+    AKVRPawn* Normal = nullptr;
+    /** Seconds between two regeneration steps of this form. */
+    float TransformDrainInterval = 0.2f;
+    /** Kept for content; the game does not read it. */
+    int32 TransformDrainAmount = 50;
+    UParticleSystem* DetransformParticle = nullptr;
+    USoundBase* DetransformSound = nullptr;
+    /** Kept for content; the game does not read it. */
+    UAnimationAsset* Detransform = nullptr;
+    /** Seconds since the last regeneration step. */
+    float TransformDrainTimer = 0.f;
+};

@@ -1,0 +1,78 @@
+// kvr-match's runner: options, a match on the demo content, the same account for the same seed, content
+// errors.
+#include "kvr-match/MatchRunner.h"
+
+#include <gtest/gtest.h>
+
+TEST(FMatchRunnerTest, TheDefaultMatchRunsAndDescribesBothFighters)
+{
+    const FMatchResult Result = RunMatch(FMatchOptions{});
+    ASSERT_TRUE(Result.bSucceeded);
+    EXPECT_TRUE(Result.Errors.empty());
+    EXPECT_NE(Result.Account.find("CPU against CPU on Arena"), std::string::npos);
+    EXPECT_NE(Result.Account.find("Player 1: Kael"), std::string::npos);
+    EXPECT_NE(Result.Account.find("Player 2: Vesko"), std::string::npos);
+    EXPECT_NE(Result.Account.find("End (frame 600"), std::string::npos);
+}
+
+TEST(FMatchRunnerTest, TheSameSeedPrintsTheSameAccountTwice)
+{
+    FMatchOptions Options;
+    Options.Seed = 42;
+    Options.Frames = 180;
+    Options.bTrace = true;
+    const FMatchResult FirstRun = RunMatch(Options);
+    const FMatchResult SecondRun = RunMatch(Options);
+    ASSERT_TRUE(FirstRun.bSucceeded && SecondRun.bSucceeded);
+    EXPECT_EQ(FirstRun.Account, SecondRun.Account);
+    EXPECT_NE(FirstRun.Account.find("frame 180: P1"), std::string::npos);
+}
+
+TEST(FMatchRunnerTest, AnUnknownFighterIsReportedWithItsFileAndNoMatchIsPlayed)
+{
+    FMatchOptions Options;
+    Options.Fighter2 = "Nobody";
+    const FMatchResult Result = RunMatch(Options);
+    EXPECT_FALSE(Result.bSucceeded);
+    ASSERT_FALSE(Result.Errors.empty());
+    bool bNamed = false;
+    for (const std::string& Error : Result.Errors)
+    {
+        bNamed = bNamed || Error.find("Nobody") != std::string::npos;
+    }
+    EXPECT_TRUE(bNamed);
+    EXPECT_TRUE(Result.Account.empty());
+}
+
+TEST(FMatchRunnerTest, OptionsAreReadAndBadOnesRefused)
+{
+    const char* const Good[] = {"kvr-match", "--p1",   "Vesko", "--mode",   "training", "--cpu-level",
+                                "0.5",       "--seed", "9",     "--frames", "30",       "--trace"};
+    FMatchOptions Options;
+    std::string Error;
+    ASSERT_TRUE(ParseMatchOptions(12, Good, Options, Error)) << Error;
+    EXPECT_EQ(Options.Fighter1, "Vesko");
+    EXPECT_EQ(Options.Mode, EMatchMode::Training);
+    EXPECT_FLOAT_EQ(Options.CPULevel, 0.5f);
+    EXPECT_EQ(Options.Seed, 9);
+    EXPECT_EQ(Options.Frames, 30);
+    EXPECT_TRUE(Options.bTrace);
+    const char* const BadMode[] = {"kvr-match", "--mode", "arcade"};
+    EXPECT_FALSE(ParseMatchOptions(3, BadMode, Options, Error));
+    const char* const BadFrames[] = {"kvr-match", "--frames", "-3"};
+    EXPECT_FALSE(ParseMatchOptions(3, BadFrames, Options, Error));
+    const char* const Missing[] = {"kvr-match", "--seed"};
+    EXPECT_FALSE(ParseMatchOptions(2, Missing, Options, Error));
+}
+
+TEST(FMatchRunnerTest, EveryModeSetsUpAMatch)
+{
+    for (const EMatchMode Mode : {EMatchMode::Versus, EMatchMode::VersusCPU, EMatchMode::Training})
+    {
+        FMatchOptions Options;
+        Options.Mode = Mode;
+        Options.Frames = 10;
+        const FMatchResult Result = RunMatch(Options);
+        EXPECT_TRUE(Result.bSucceeded) << static_cast<int>(Mode);
+    }
+}
