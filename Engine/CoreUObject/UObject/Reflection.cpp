@@ -110,8 +110,8 @@ void FReflectionRegistry::EnsureBuilt()
 
 void FReflectionRegistry::RegisterClassName(UClass* Class, bool bReplace)
 {
-    UClass* const* Existing = ClassesByName.Find(Class->GetFName());
-    if (!Existing || !IsValid(*Existing) || (bReplace && !(*Existing)->IsNative()))
+    const TWeakObjectPtr<UClass>* Existing = ClassesByName.Find(Class->GetFName());
+    if (!Existing || !Existing->IsValid() || (bReplace && !(*Existing)->IsNative()))
     {
         ClassesByName.Add(Class->GetFName(), Class);
     }
@@ -119,8 +119,8 @@ void FReflectionRegistry::RegisterClassName(UClass* Class, bool bReplace)
 
 UClass* FReflectionRegistry::FindClassByShortName(FName Name) const
 {
-    UClass* const* Found = ClassesByName.Find(Name);
-    return (Found && IsValid(*Found)) ? *Found : nullptr;
+    const TWeakObjectPtr<UClass>* Found = ClassesByName.Find(Name);
+    return Found ? Found->Get() : nullptr;
 }
 
 UScriptStruct* FReflectionRegistry::FindStructByShortName(FName Name) const

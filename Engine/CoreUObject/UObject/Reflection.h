@@ -197,7 +197,8 @@ private:
 
     TArray<FTypeRegistrar*> Registrars;
     TArray<UClass*> NativeClasses;
-    TMap<FName, UClass*> ClassesByName;
+    /** Weak: content classes can be destroyed (a failed or unloaded asset) while their name stays listed. */
+    TMap<FName, TWeakObjectPtr<UClass>> ClassesByName;
     TMap<FName, UScriptStruct*> StructsByName;
     TMap<FName, UEnum*> EnumsByName;
     bool bBuilding = false;
