@@ -68,7 +68,6 @@ BONES = (
     + leg_bones("r", -1.0)
 )
 BONE_NAMES = [Bone[0] for Bone in BONES]
-PARENTS = {Bone[0]: Bone[1] for Bone in BONES}
 REF_TRANSLATION = {Bone[0]: Bone[2] for Bone in BONES}
 SINGLE_BONES = [Name for Name in BONE_NAMES if not Name.endswith(("_l", "_r"))]
 BONE_PAIRS = [(Name, Name[:-2] + "_r") for Name in BONE_NAMES if Name.endswith("_l")]
@@ -355,8 +354,10 @@ class Style:
         self.Dash = Dash  # ground dash distance forward, cm
 
 
-KAEL = Style("Kael", Drop=5.0, Width=11.0, Front=13.0, Back=-15.0, Lean=4.0, Guard=45.0, Tempo=1.0, Dash=200.0)
-VESKO = Style("Vesko", Drop=15.0, Width=16.0, Front=17.0, Back=-20.0, Lean=11.0, Guard=35.0, Tempo=1.2, Dash=160.0)
+KAEL = Style("Kael", Drop=5.0, Width=11.0, Front=13.0, Back=-15.0, Lean=4.0, Guard=45.0, Tempo=1.0,
+             Dash=200.0)
+VESKO = Style("Vesko", Drop=15.0, Width=16.0, Front=17.0, Back=-20.0, Lean=11.0, Guard=35.0, Tempo=1.2,
+              Dash=160.0)
 
 
 # ---------------------------------------------------------------------------------------------------------
@@ -856,8 +857,9 @@ def flight(S, Forward, Up):
     P.set("pelvis", Tilt - 10.0 * Up * Forward, 0.0, 5.0)
     spine(P, 10.0 - 12.0 * Up + 6.0 * abs(Forward), Look=15.0 * Up + 20.0 * max(Forward, 0.0))
     Trail = 25.0 * abs(Forward)
-    P.free_leg("l", Hip=25.0 - Trail - 15.0 * Up, Knee=35.0 + 15.0 * Up, Ankle=-35.0 - 10.0 * abs(Up), Spread=4.0)
-    P.free_leg("r", Hip=5.0 - Trail - 10.0 * Up, Knee=55.0 + 25.0 * Up, Ankle=-35.0 - 10.0 * abs(Up), Spread=4.0)
+    Point = -35.0 - 10.0 * abs(Up)
+    P.free_leg("l", Hip=25.0 - Trail - 15.0 * Up, Knee=35.0 + 15.0 * Up, Ankle=Point, Spread=4.0)
+    P.free_leg("r", Hip=5.0 - Trail - 10.0 * Up, Knee=55.0 + 25.0 * Up, Ankle=Point, Spread=4.0)
     if Up > 0.0:
         P.arm("l", Raise=40.0 + 110.0 * Up, Elbow=35.0 - 20.0 * Up, Out=20.0)
         P.arm("r", Raise=30.0 + 100.0 * Up, Elbow=45.0 - 25.0 * Up, Out=20.0)
@@ -883,8 +885,9 @@ def flight_drift(S, Forward, Up):
 # ---------------------------------------------------------------------------------------------------------
 
 
-def frames(S, Count, Scaled=True):
-    return max(3, int(round(Count * S.Tempo))) if Scaled else Count
+def frames(S, Count):
+    """Count frames of Kael's tempo at S's."""
+    return max(3, int(round(Count * S.Tempo)))
 
 
 def cycle(A, B):
@@ -947,60 +950,97 @@ def flip(Start, Ball, End, Degrees):
     return with_tumble(Clip, Degrees)
 
 
+def once(Count, Clip, Travel=None):
+    """A clip played once; Travel is its root motion in the mesh's frame (cm), if it moves the fighter."""
+    return (Count, False, Travel, Clip)
+
+
+def looped(Count, Clip):
+    return (Count, True, None, Clip)
+
+
 def jump_clips(S):
-    Up = tuck(S)
+    Count = frames(S, 12)
+    Tuck = tuck(S)
     return {
-        "SingleJump": (frames(S, 12), False, None, keyed(
-            [(0.0, takeoff(S), None), (0.6, Up, ease_in_out), (1.0, fall(S), ease_in_out)])),
-        "SingleJumpF": (frames(S, 12), False, None, keyed(
-            [(0.0, takeoff(S, 15.0), None), (0.6, tuck(S, 20.0), ease_in_out), (1.0, fall(S, 15.0), ease_in_out)])),
-        "SingleJumpB": (frames(S, 12), False, None, keyed(
-            [(0.0, takeoff(S, -15.0), None), (0.6, tuck(S, -20.0), ease_in_out), (1.0, fall(S, -15.0), ease_in_out)])),
-        "DoubleJump": (frames(S, 12), False, None, keyed(
-            [(0.0, fall(S), None), (0.3, takeoff(S), ease_out), (0.7, Up, ease_in_out), (1.0, fall(S, 0.0, 20.0), ease_in_out)])),
-        "DoubleJumpF": (frames(S, 12), False, None,
-                        flip(fall(S, 10.0), ball(S, PELVIS_HEIGHT), fall(S, 10.0, 20.0), -360.0)),
-        "DoubleJumpB": (frames(S, 12), False, None,
-                        flip(fall(S, -10.0), ball(S, PELVIS_HEIGHT), fall(S, -10.0, 20.0), 360.0)),
-        "SupJump": (frames(S, 15), False, None, keyed(
-            [(0.0, squat(S, 30.0), None), (0.25, takeoff(S), ease_out), (0.7, takeoff(S), linear), (1.0, fall(S, 0.0, 40.0), ease_in_out)])),
+        "SingleJump": once(Count, keyed([
+            (0.0, takeoff(S), None),
+            (0.6, Tuck, ease_in_out),
+            (1.0, fall(S), ease_in_out)])),
+        "SingleJumpF": once(Count, keyed([
+            (0.0, takeoff(S, 15.0), None),
+            (0.6, tuck(S, 20.0), ease_in_out),
+            (1.0, fall(S, 15.0), ease_in_out)])),
+        "SingleJumpB": once(Count, keyed([
+            (0.0, takeoff(S, -15.0), None),
+            (0.6, tuck(S, -20.0), ease_in_out),
+            (1.0, fall(S, -15.0), ease_in_out)])),
+        "DoubleJump": once(Count, keyed([
+            (0.0, fall(S), None),
+            (0.3, takeoff(S), ease_out),
+            (0.7, Tuck, ease_in_out),
+            (1.0, fall(S, 0.0, 20.0), ease_in_out)])),
+        "DoubleJumpF": once(Count, flip(fall(S, 10.0), ball(S, PELVIS_HEIGHT), fall(S, 10.0, 20.0), -360.0)),
+        "DoubleJumpB": once(Count, flip(fall(S, -10.0), ball(S, PELVIS_HEIGHT), fall(S, -10.0, 20.0), 360.0)),
+        "SupJump": once(frames(S, 15), keyed([
+            (0.0, squat(S, 30.0), None),
+            (0.25, takeoff(S), ease_out),
+            (0.7, takeoff(S), linear),
+            (1.0, fall(S, 0.0, 40.0), ease_in_out)])),
     }
 
 
 def fall_clips(S):
-    Clips = {}
-    for Name, Drift, Arms in (("Fall", 0.0, 0.0), ("FallF", 15.0, 0.0), ("FallB", -15.0, 0.0),
-                              ("DoubleJumpFall", 0.0, 20.0), ("DoubleJumpFallF", 15.0, 20.0),
-                              ("DoubleJumpFallB", -15.0, 20.0), ("SupJumpFall", 0.0, 40.0)):
-        Clips[Name] = (frames(S, 18), True, None, cycle(fall(S, Drift, Arms), fall_flutter(S, Drift, Arms)))
-    return Clips
+    Falls = {
+        "Fall": (0.0, 0.0),
+        "FallF": (15.0, 0.0),
+        "FallB": (-15.0, 0.0),
+        "DoubleJumpFall": (0.0, 20.0),
+        "DoubleJumpFallF": (15.0, 20.0),
+        "DoubleJumpFallB": (-15.0, 20.0),
+        "SupJumpFall": (0.0, 40.0),
+    }
+    return {
+        Name: looped(frames(S, 18), cycle(fall(S, Drift, Arms), fall_flutter(S, Drift, Arms)))
+        for Name, (Drift, Arms) in Falls.items()
+    }
 
 
 def ground_clips(S):
     Stand, Low = stance(S), crouch(S)
-    Land = keyed([(0.0, squat(S, 22.0), None), (0.35, squat(S, 30.0), ease_out), (1.0, Stand, ease_in_out)])
+    Land = keyed([
+        (0.0, squat(S, 22.0), None),
+        (0.35, squat(S, 30.0), ease_out),
+        (1.0, Stand, ease_in_out)])
     Dash = frames(S, 12)
     return {
-        "Idle": (frames(S, 30), True, None, cycle(Stand, breathe(S))),
-        "IdleToCrouch": (frames(S, 6), False, None, transition(Stand, Low, ease_out)),
-        "CrouchToIdle": (frames(S, 6), False, None, transition(Low, Stand)),
-        "CrouchLoop": (frames(S, 30), True, None, cycle(Low, crouch_breathe(S))),
-        "WalkFW": (frames(S, 18), True, None, step_cycle(S, False)),
-        "WalkBW": (frames(S, 18), True, None, step_cycle(S, True)),
-        "Land": (frames(S, 6), False, None, Land),
-        "LandTurn": (frames(S, 9), False, None, turn(Land)),
-        "StandTurn": (frames(S, 6), False, None, turn(transition(Stand, Stand))),
-        "CrouchTurn": (frames(S, 6), False, None, turn(transition(Low, Low))),
-        "DashFW": (Dash, False, (0.0, S.Dash, 0.0), keyed(
-            [(0.0, Stand, None), (0.25, lunge(S, 25.0), ease_out), (0.7, lunge(S, 20.0), linear), (1.0, Stand, ease_in_out)])),
-        "DashBW": (Dash, False, (0.0, -S.Dash * 0.7, 0.0), keyed(
-            [(0.0, Stand, None), (0.3, hop_back(S), ease_out), (0.75, hop_back(S), linear), (1.0, Stand, ease_in_out)])),
+        "Idle": looped(frames(S, 30), cycle(Stand, breathe(S))),
+        "IdleToCrouch": once(frames(S, 6), transition(Stand, Low, ease_out)),
+        "CrouchToIdle": once(frames(S, 6), transition(Low, Stand)),
+        "CrouchLoop": looped(frames(S, 30), cycle(Low, crouch_breathe(S))),
+        "WalkFW": looped(frames(S, 18), step_cycle(S, False)),
+        "WalkBW": looped(frames(S, 18), step_cycle(S, True)),
+        "Land": once(frames(S, 6), Land),
+        "LandTurn": once(frames(S, 9), turn(Land)),
+        "StandTurn": once(frames(S, 6), turn(transition(Stand, Stand))),
+        "CrouchTurn": once(frames(S, 6), turn(transition(Low, Low))),
+        "DashFW": once(Dash, keyed([
+            (0.0, Stand, None),
+            (0.25, lunge(S, 25.0), ease_out),
+            (0.7, lunge(S, 20.0), linear),
+            (1.0, Stand, ease_in_out)]), (0.0, S.Dash, 0.0)),
+        "DashBW": once(Dash, keyed([
+            (0.0, Stand, None),
+            (0.3, hop_back(S), ease_out),
+            (0.75, hop_back(S), linear),
+            (1.0, Stand, ease_in_out)]), (0.0, -S.Dash * 0.7, 0.0)),
     }
 
 
 def air_dash_clips(S):
     Reach = S.Dash * 0.75
     Diagonal = Reach * 0.7071
+    # Travel, then how the body pitches up into the dash and leans forward into it.
     Directions = {
         "AirDashFW": ((0.0, Reach, 0.0), 0.0, 35.0),
         "AirDashBW": ((0.0, -Reach, 0.0), 0.0, -20.0),
@@ -1013,51 +1053,72 @@ def air_dash_clips(S):
     }
     Clips = {}
     for Name, (Travel, Pitch, Lean) in Directions.items():
-        Rest = fall(S)
-        Clip = keyed([(0.0, Rest, None), (0.2, air_dash(S, Pitch, Lean), ease_out),
-                      (0.75, air_dash(S, Pitch, Lean), linear), (1.0, Rest, ease_in_out)])
-        Clips[Name] = (frames(S, 9), False, Travel, Clip)
+        Rest, Dash = fall(S), air_dash(S, Pitch, Lean)
+        Clips[Name] = once(frames(S, 9), keyed([
+            (0.0, Rest, None),
+            (0.2, Dash, ease_out),
+            (0.75, Dash, linear),
+            (1.0, Rest, ease_in_out)]), Travel)
     return Clips
 
 
 def show_clips(S):
     Stand = stance(S)
-    Win = keyed([(0.0, Stand, None), (0.2, arms_up(S), ease_out), (0.45, fist_pump(S), ease_in_out),
-                 (0.7, arms_up(S), ease_in_out), (1.0, arms_up(S), linear)])
-    Lose = keyed([(0.0, Stand, None), (0.4, slump(S), ease_in_out), (1.0, slump(S), linear)])
-    Death = keyed([(0.0, Stand, None), (0.25, buckle(S), ease_in), (0.45, kneel_fall(S, 0.0), ease_in_out),
-                   (0.6, on_side(S, 40.0), ease_in), (0.75, on_side(S), ease_in), (1.0, on_side(S), linear)])
-    Transform = keyed([(0.0, Stand, None), (0.35, gather(S), ease_in_out), (0.55, gather(S), linear),
-                       (0.7, burst(S), ease_out), (1.0, Stand, ease_in_out)])
+    Win = keyed([
+        (0.0, Stand, None),
+        (0.2, arms_up(S), ease_out),
+        (0.45, fist_pump(S), ease_in_out),
+        (0.7, arms_up(S), ease_in_out),
+        (1.0, arms_up(S), linear)])
+    Lose = keyed([
+        (0.0, Stand, None),
+        (0.4, slump(S), ease_in_out),
+        (1.0, slump(S), linear)])
+    Death = keyed([
+        (0.0, Stand, None),
+        (0.25, buckle(S), ease_in),
+        (0.45, kneel_fall(S, 0.0), ease_in_out),
+        (0.6, on_side(S, 40.0), ease_in),
+        (0.75, on_side(S), ease_in),
+        (1.0, on_side(S), linear)])
+    Transform = keyed([
+        (0.0, Stand, None),
+        (0.35, gather(S), ease_in_out),
+        (0.55, gather(S), linear),
+        (0.7, burst(S), ease_out),
+        (1.0, Stand, ease_in_out)])
     return {
-        "Victory": (frames(S, 45), False, None, Win),
-        "TimeOverDefeat": (frames(S, 36), False, None, Lose),
-        "InstantDeath": (frames(S, 30), False, None, Death),
-        "Charge_Ground": (18, True, None, cycle(power_up(S, False), power_up(S, False, 4.0))),
-        "Charge_Air": (18, True, None, cycle(power_up(S, True), power_up(S, True, 4.0))),
-        "Transformation": (frames(S, 36), False, None, Transform),
+        "Victory": once(frames(S, 45), Win),
+        "TimeOverDefeat": once(frames(S, 36), Lose),
+        "InstantDeath": once(frames(S, 30), Death),
+        "Charge_Ground": looped(18, cycle(power_up(S, False), power_up(S, False, 4.0))),
+        "Charge_Air": looped(18, cycle(power_up(S, True), power_up(S, True, 4.0))),
+        "Transformation": once(frames(S, 36), Transform),
     }
+
+
+HIT_STRENGTHS = (("Light", 9, 0.5), ("Medium", 12, 0.8), ("Heavy", 18, 1.2))
 
 
 def standing_reaction_clips(S):
     Stand = stance(S)
     Clips = {}
-    for Height, Pose_ in (("Low", hit_low), ("Mid", hit_mid), ("High", hit_high)):
-        for Strength, Count, Amount in (("Light", 9, 0.5), ("Medium", 12, 0.8), ("Heavy", 18, 1.2)):
-            Clips["St_" + Height + Strength] = (Count, False, None, reaction(Stand, Pose_(S, Amount)))
-    Clips["St_Block"] = (9, False, None, reaction(Stand, block(S), 0.2, 0.7))
-    Clips["St_PushBlock"] = (9, False, None, reaction(Stand, push_block(S), 0.3, 0.6))
+    for Height, Hit in (("Low", hit_low), ("Mid", hit_mid), ("High", hit_high)):
+        for Strength, Count, Amount in HIT_STRENGTHS:
+            Clips["St_" + Height + Strength] = once(Count, reaction(Stand, Hit(S, Amount)))
+    Clips["St_Block"] = once(9, reaction(Stand, block(S), 0.2, 0.7))
+    Clips["St_PushBlock"] = once(9, reaction(Stand, push_block(S), 0.3, 0.6))
     return Clips
 
 
 def crouching_reaction_clips(S):
     Low = crouch(S)
     Clips = {}
-    for Height, Pose_ in (("High", crouch_hit_high), ("Low", crouch_hit_low)):
-        for Strength, Count, Amount in (("Light", 9, 0.5), ("Medium", 12, 0.8), ("Heavy", 18, 1.2)):
-            Clips["Cr_" + Height + Strength] = (Count, False, None, reaction(Low, Pose_(S, Amount)))
-    Clips["Cr_Block"] = (9, False, None, reaction(Low, block(S, True), 0.2, 0.7))
-    Clips["Cr_PushBlock"] = (9, False, None, reaction(Low, push_block(S, True), 0.3, 0.6))
+    for Height, Hit in (("High", crouch_hit_high), ("Low", crouch_hit_low)):
+        for Strength, Count, Amount in HIT_STRENGTHS:
+            Clips["Cr_" + Height + Strength] = once(Count, reaction(Low, Hit(S, Amount)))
+    Clips["Cr_Block"] = once(9, reaction(Low, block(S, True), 0.2, 0.7))
+    Clips["Cr_PushBlock"] = once(9, reaction(Low, push_block(S, True), 0.3, 0.6))
     return Clips
 
 
@@ -1074,30 +1135,6 @@ def bounce(Lying, Height, Tilt, Knees):
     return keyed([(0.0, Lying, None), (0.45, Air, ease_out), (0.9, Lying, ease_in), (1.0, Lying, linear)])
 
 
-def floor_clips(S):
-    Up, Down = lying_up(S), lying_down(S)
-    Stand = stance(S)
-    Clips = {}
-    for Reach, Count, Height in (("Short", 12, 15.0), ("Medium", 18, 40.0), ("Far", 24, 80.0)):
-        Clips["FloorBounceUp" + Reach] = (Count, False, None, bounce(Up, Height, -Height * 0.25, 25.0))
-        Clips["FloorBounceDown" + Reach] = (Count, False, None, bounce(Down, Height, Height * 0.25, -25.0))
-    Clips["LyingUp"] = (frames(S, 30), True, None, cycle(Up, lying_up(S, 2.0)))
-    Clips["LyingDown"] = (frames(S, 30), True, None, cycle(Down, lying_down(S, 2.0)))
-    Clips["LyingUpStand"] = (frames(S, 18), False, None, keyed(
-        [(0.0, Up, None), (0.3, sit_up(S), ease_in_out), (0.5, sit_tuck(S), ease_in_out), (0.75, squat(S, 45.0), ease_in_out),
-         (1.0, Stand, ease_in_out)]))
-    Clips["LyingDownStand"] = (frames(S, 18), False, None, keyed(
-        [(0.0, Down, None), (0.35, hands_and_knees(S), ease_in_out), (0.7, kneel(S), ease_in_out), (1.0, Stand, ease_in_out)]))
-    Roll = frames(S, 15)
-    Travel = 120.0
-    # A roll the way the body already leans turns three quarters; against it, a sit-up and a full turn.
-    Clips["LyingUpRollB"] = (Roll, False, (0.0, -Travel, 0.0), roll(S, Up, 270.0))
-    Clips["LyingDownRollF"] = (Roll, False, (0.0, Travel, 0.0), roll(S, Down, -270.0))
-    Clips["LyingUpRollF"] = (frames(S, 18), False, (0.0, Travel, 0.0), roll(S, Up, -450.0))
-    Clips["LyingDownRollB"] = (frames(S, 18), False, (0.0, -Travel, 0.0), roll(S, Down, 450.0))
-    return Clips
-
-
 def roll(S, Lying, Degrees):
     """From lying, curled up and rolled over by Degrees about the mesh's X axis (negative is forward) up to
     the stance; the turn starts from the lying pose's tilt, so Degrees must bring that tilt to upright."""
@@ -1105,43 +1142,98 @@ def roll(S, Lying, Degrees):
     Flat, Side, Twist = Start.euler("pelvis")
     Start.set("pelvis", 0.0, Side, Twist)
     Curl = ball(S, 24.0)
-    Clip = keyed([(0.0, Start, None), (0.2, Curl, ease_out), (0.75, Curl, linear), (1.0, stance(S), ease_in_out)])
+    Clip = keyed([
+        (0.0, Start, None),
+        (0.2, Curl, ease_out),
+        (0.75, Curl, linear),
+        (1.0, stance(S), ease_in_out)])
     return with_tumble(Clip, Degrees, Flat, (0.2, 0.75))
 
 
-def air_clips(S):
+def floor_clips(S):
+    Up, Down = lying_up(S), lying_down(S)
+    Stand = stance(S)
     Clips = {}
-    Back = knocked_back(S, 30.0)
-    Clips["Air_Hit"] = (12, False, None, keyed(
-        [(0.0, fall(S), None), (0.2, knocked_back(S, 45.0), ease_out), (1.0, Back, ease_in_out)]))
-    Clips["LaunchUpFar"] = (24, False, None, keyed(
-        [(0.0, launched_up(S), None), (0.6, launched_up(S), linear), (1.0, knocked_back(S, 20.0), ease_in_out)]))
-    Clips["LaunchUpShort"] = (15, False, None, keyed(
-        [(0.0, launched_up(S), None), (0.5, launched_up(S), linear), (1.0, knocked_back(S, 20.0), ease_in_out)]))
-    Clips["LaunchDownFaceDown"] = (15, False, None, keyed(
-        [(0.0, hit_mid(S, 1.2), None), (0.35, spiked(S, False), ease_out), (1.0, spiked(S, False), linear)]))
-    Clips["LaunchDownFaceUp"] = (15, False, None, keyed(
-        [(0.0, hit_high(S, 1.2), None), (0.35, spiked(S, True), ease_out), (1.0, spiked(S, True), linear)]))
-    Clips["LaunchBackShort"] = (12, False, None, keyed(
-        [(0.0, hit_high(S, 1.0), None), (0.3, knocked_back(S, 35.0), ease_out), (1.0, knocked_back(S, 25.0), ease_in_out)]))
-    Clips["LaunchBackFar"] = (21, False, None, with_turn(keyed(
-        [(0.0, hit_high(S, 1.2), None), (0.25, knocked_back(S, 0.0), ease_out), (1.0, knocked_back(S, 0.0), linear)]),
-        "pelvis", 0, 0.0, 75.0, ease_in_out))
-    Clips["Spiral"] = (24, False, None, with_turn(transition(spread_eagle(S, 20.0), spread_eagle(S, 20.0)),
-                                                  "pelvis", 2, 0.0, 720.0, linear))
-    Clips["HitWall"] = (12, False, None, keyed(
-        [(0.0, knocked_back(S, 30.0), None), (0.15, spread_eagle(S, 10.0), ease_out), (0.6, spread_eagle(S, 10.0), linear),
-         (1.0, spiked(S, False), ease_in_out)]))
-    Clips["Air_Block"] = (9, False, None, reaction(fall(S), air_block(S), 0.2, 0.7))
-    Clips["Air_PushBlock"] = (9, False, None, reaction(fall(S), air_push_block(S), 0.3, 0.6))
-    Clips["AirComboBreak"] = (12, False, None, flip(knocked_back(S, 20.0), ball(S, PELVIS_HEIGHT), fall(S), 360.0))
-    Clips["QuickRecoverB"] = (12, False, (0.0, -50.0, 0.0), flip(squat(S, 30.0), ball(S, 40.0), stance(S), 360.0))
-    Clips["QuickRecoverF"] = (12, False, (0.0, 50.0, 0.0), flip(squat(S, 30.0), ball(S, 40.0), stance(S), -360.0))
-    Clips["Crumble"] = (frames(S, 36), False, None, keyed(
-        [(0.0, stance(S), None), (0.15, hit_mid(S, 1.0), ease_out), (0.4, buckle(S), ease_in_out),
-         (0.6, kneel_fall(S, 30.0), ease_in_out), (0.85, lying_down(S), ease_in), (1.0, lying_down(S), linear)]))
-    Clips["Grabbed"] = (24, True, None, cycle(held(S, 1.0), held(S, -1.0)))
+    for Reach, Count, Height in (("Short", 12, 15.0), ("Medium", 18, 40.0), ("Far", 24, 80.0)):
+        Clips["FloorBounceUp" + Reach] = once(Count, bounce(Up, Height, -Height * 0.25, 25.0))
+        Clips["FloorBounceDown" + Reach] = once(Count, bounce(Down, Height, Height * 0.25, -25.0))
+    Clips["LyingUp"] = looped(frames(S, 30), cycle(Up, lying_up(S, 2.0)))
+    Clips["LyingDown"] = looped(frames(S, 30), cycle(Down, lying_down(S, 2.0)))
+    Clips["LyingUpStand"] = once(frames(S, 18), keyed([
+        (0.0, Up, None),
+        (0.3, sit_up(S), ease_in_out),
+        (0.5, sit_tuck(S), ease_in_out),
+        (0.75, squat(S, 45.0), ease_in_out),
+        (1.0, Stand, ease_in_out)]))
+    Clips["LyingDownStand"] = once(frames(S, 18), keyed([
+        (0.0, Down, None),
+        (0.35, hands_and_knees(S), ease_in_out),
+        (0.7, kneel(S), ease_in_out),
+        (1.0, Stand, ease_in_out)]))
+    Travel = 120.0
+    # A roll the way the body already lies turns three quarters; against it, a sit-up and a full turn more.
+    Clips["LyingUpRollB"] = once(frames(S, 15), roll(S, Up, 270.0), (0.0, -Travel, 0.0))
+    Clips["LyingDownRollF"] = once(frames(S, 15), roll(S, Down, -270.0), (0.0, Travel, 0.0))
+    Clips["LyingUpRollF"] = once(frames(S, 18), roll(S, Up, -450.0), (0.0, Travel, 0.0))
+    Clips["LyingDownRollB"] = once(frames(S, 18), roll(S, Down, 450.0), (0.0, -Travel, 0.0))
     return Clips
+
+
+def launch_clips(S):
+    Clips = {}
+    Clips["Air_Hit"] = once(12, keyed([
+        (0.0, fall(S), None),
+        (0.2, knocked_back(S, 45.0), ease_out),
+        (1.0, knocked_back(S, 30.0), ease_in_out)]))
+    for Name, Rise in (("LaunchUpFar", 0.6), ("LaunchUpShort", 0.5)):
+        Clips[Name] = once(24 if Name == "LaunchUpFar" else 15, keyed([
+            (0.0, launched_up(S), None),
+            (Rise, launched_up(S), linear),
+            (1.0, knocked_back(S, 20.0), ease_in_out)]))
+    Clips["LaunchDownFaceDown"] = once(15, keyed([
+        (0.0, hit_mid(S, 1.2), None),
+        (0.35, spiked(S, False), ease_out),
+        (1.0, spiked(S, False), linear)]))
+    Clips["LaunchDownFaceUp"] = once(15, keyed([
+        (0.0, hit_high(S, 1.2), None),
+        (0.35, spiked(S, True), ease_out),
+        (1.0, spiked(S, True), linear)]))
+    Clips["LaunchBackShort"] = once(12, keyed([
+        (0.0, hit_high(S, 1.0), None),
+        (0.3, knocked_back(S, 35.0), ease_out),
+        (1.0, knocked_back(S, 25.0), ease_in_out)]))
+    Thrown = keyed([
+        (0.0, hit_high(S, 1.2), None),
+        (0.25, knocked_back(S, 0.0), ease_out),
+        (1.0, knocked_back(S, 0.0), linear)])
+    Clips["LaunchBackFar"] = once(21, with_turn(Thrown, "pelvis", 0, 0.0, 75.0))
+    Spin = transition(spread_eagle(S, 20.0), spread_eagle(S, 20.0))
+    Clips["Spiral"] = once(24, with_turn(Spin, "pelvis", 2, 0.0, 720.0, linear))
+    Clips["HitWall"] = once(12, keyed([
+        (0.0, knocked_back(S, 30.0), None),
+        (0.15, spread_eagle(S, 10.0), ease_out),
+        (0.6, spread_eagle(S, 10.0), linear),
+        (1.0, spiked(S, False), ease_in_out)]))
+    return Clips
+
+
+def recovery_clips(S):
+    Curl, Landed = ball(S, 40.0), squat(S, 30.0)
+    return {
+        "Air_Block": once(9, reaction(fall(S), air_block(S), 0.2, 0.7)),
+        "Air_PushBlock": once(9, reaction(fall(S), air_push_block(S), 0.3, 0.6)),
+        "AirComboBreak": once(12, flip(knocked_back(S, 20.0), ball(S, PELVIS_HEIGHT), fall(S), 360.0)),
+        "QuickRecoverB": once(12, flip(Landed, Curl, stance(S), 360.0), (0.0, -50.0, 0.0)),
+        "QuickRecoverF": once(12, flip(Landed, Curl, stance(S), -360.0), (0.0, 50.0, 0.0)),
+        "Crumble": once(frames(S, 36), keyed([
+            (0.0, stance(S), None),
+            (0.15, hit_mid(S, 1.0), ease_out),
+            (0.4, buckle(S), ease_in_out),
+            (0.6, kneel_fall(S, 30.0), ease_in_out),
+            (0.85, lying_down(S), ease_in),
+            (1.0, lying_down(S), linear)])),
+        "Grabbed": looped(24, cycle(held(S, 1.0), held(S, -1.0))),
+    }
 
 
 def air_block(S):
@@ -1170,12 +1262,13 @@ FLIGHT_SAMPLES = {
     "FlyUpBW": (-1, 1),
     "FlyDownBW": (-1, -1),
 }
-FLIGHT_AXIS_SPEED = 5.0  # the flight blend input is the fighter's speed in movement units, ±FlightMovementSpeed
+# The flight blend input is the fighter's speed in units, within +-FlightMovementSpeed (5 by default).
+FLIGHT_AXIS_SPEED = 5.0
 
 
 def flight_clips(S):
     return {
-        "Flight/" + Name: (30, True, None, cycle(flight(S, F, U), flight_drift(S, F, U)))
+        "Flight/" + Name: looped(30, cycle(flight(S, F, U), flight_drift(S, F, U)))
         for Name, (F, U) in FLIGHT_SAMPLES.items()
     }
 
@@ -1183,7 +1276,7 @@ def flight_clips(S):
 def all_clips(S):
     Clips = {}
     for Group in (ground_clips, jump_clips, fall_clips, air_dash_clips, show_clips, standing_reaction_clips,
-                  crouching_reaction_clips, floor_clips, air_clips, flight_clips):
+                  crouching_reaction_clips, floor_clips, launch_clips, recovery_clips, flight_clips):
         Clips.update(Group(S))
     return Clips
 
@@ -1286,11 +1379,14 @@ def mesh_json():
             "Bounds": {"Origin": [0, 0, 95], "BoxExtent": [60, 60, 100]}}
 
 
+KEYWORDS = (("_l", "_r"), ("-l", "-r"), ("l_", "r_"), ("l-", "r-"))
+
+
 def mirror_table_json():
     return {
         "Class": "/Script/QTVMirrorAnimation.QTVMirrorAnimationMirrorTable",
         "Skeleton": SKELETON_PATH,
-        "BoneKeyword": [{"KeywordA": A, "KeywordB": B} for A, B in (("_l", "_r"), ("-l", "-r"), ("l_", "r_"), ("l-", "r-"))],
+        "BoneKeyword": [{"KeywordA": A, "KeywordB": B} for A, B in KEYWORDS],
         "SingleBoneConfig": [{"BoneName": Name, "MirrorAxis": "AxisX"} for Name in SINGLE_BONES],
         "DoubleBoneConfig": [{"BoneAName": A, "BoneBName": B} for A, B in BONE_PAIRS],
         "ComponentRightAxis": "AxisX",
@@ -1309,10 +1405,12 @@ def dump(Asset):
         if isinstance(Value, list) and Value and isinstance(Value[0], dict):
             Lines.append("    %s: [" % json.dumps(Key))
             for Item, Entry in enumerate(Value):
-                Lines.append("        %s%s" % (json.dumps(Entry, separators=(", ", ": ")), "," if Item < len(Value) - 1 else ""))
+                Separator = "," if Item < len(Value) - 1 else ""
+                Lines.append("        %s%s" % (json.dumps(Entry, separators=(", ", ": ")), Separator))
             Lines.append("    ]" + Comma)
         else:
-            Lines.append("    %s: %s%s" % (json.dumps(Key), json.dumps(Value, separators=(", ", ": ")), Comma))
+            Text = json.dumps(Value, separators=(", ", ": "))
+            Lines.append("    %s: %s%s" % (json.dumps(Key), Text, Comma))
     Lines.append("}")
     return "\n".join(Lines) + "\n"
 
@@ -1334,7 +1432,8 @@ def main():
     shutil.rmtree(AnimationsDir, ignore_errors=True)
     for S in (KAEL, VESKO):
         for Name, (Count, Loops, RootMotion, Clip) in all_clips(S).items():
-            write(ContentDir, "Animations/%s/%s" % (S.Name, Name), sequence_json(Count, Loops, RootMotion, Clip))
+            Asset = sequence_json(Count, Loops, RootMotion, Clip)
+            write(ContentDir, "Animations/%s/%s" % (S.Name, Name), Asset)
         write(ContentDir, "Animations/%s/FlightBlendSpace" % S.Name, blend_space_json(S.Name))
     return 0
 
