@@ -1,5 +1,5 @@
-// The cost of one match frame of the demo: two standing fighters on the Arena stage, with heap allocations
-// counted.
+// The cost of one match frame of the demo on the Arena stage, with heap allocations counted: two standing
+// fighters, and two animated ones (one of them mirroring its pose through its mirror table).
 #include "Assets/AssetLoader.h"
 #include "Core/Misc/Paths.h"
 #include "Engine/Kismet/GameplayStatics.h"
@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "Support/AllocationCounter.h"
 
 namespace
@@ -22,8 +24,18 @@ UClass* LoadDemoClass(const char* Path, UClass* Base)
     return FContentLoader::Get().LoadClass(Base, FString(Path));
 }
 
-/** Starts the demo as kvr-match does: CPU against CPU, Kael against Vesko, on the Arena stage. */
-bool StartDemoMatch(FNullPlatformDriver& Driver)
+/** The demo fighter class of that name, or its transformed form. */
+UClass* LoadDemoFighter(const char* Name, bool bTransformed)
+{
+    const std::string Asset = std::string(Name) + (bTransformed ? "Transformed" : "");
+    const std::string Path = std::string("/Game/Fighters/") + Name + "/" + Asset + "." + Asset + "_C";
+    return LoadDemoClass(Path.c_str(),
+                         bTransformed ? AKVRPawn_Transformed::StaticClass() : AKVRPawn::StaticClass());
+}
+
+/** Starts the demo as kvr-match does: CPU against CPU on the Arena stage, Kael against Vesko unless other
+ *  fighters are named. */
+bool StartDemoMatch(FNullPlatformDriver& Driver, const char* Player1 = "Kael", const char* Player2 = "Vesko")
 {
     FContentLoader::Get().SetContentRoot(FPaths::ProjectContentDir());
     const UProjectSettings* Settings = UProjectSettings::Load(UProjectSettings::DefaultConfigPath);
@@ -41,12 +53,10 @@ bool StartDemoMatch(FNullPlatformDriver& Driver)
     {
         return false;
     }
-    GameInstance->P1Char = LoadDemoClass("/Game/Fighters/Kael/Kael.Kael_C", AKVRPawn::StaticClass());
-    GameInstance->P1Transformed = LoadDemoClass("/Game/Fighters/Kael/KaelTransformed.KaelTransformed_C",
-                                                AKVRPawn_Transformed::StaticClass());
-    GameInstance->P2Char = LoadDemoClass("/Game/Fighters/Vesko/Vesko.Vesko_C", AKVRPawn::StaticClass());
-    GameInstance->P2Transformed = LoadDemoClass("/Game/Fighters/Vesko/VeskoTransformed.VeskoTransformed_C",
-                                                AKVRPawn_Transformed::StaticClass());
+    GameInstance->P1Char = LoadDemoFighter(Player1, false);
+    GameInstance->P1Transformed = LoadDemoFighter(Player1, true);
+    GameInstance->P2Char = LoadDemoFighter(Player2, false);
+    GameInstance->P2Transformed = LoadDemoFighter(Player2, true);
     GameInstance->bCPUVersusCPU = true;
     UGameplayStatics::OpenLevel(Driver.GetEngine()->GetGameWorld(), FName("Arena"));
     Driver.RunFrame();
@@ -54,18 +64,9 @@ bool StartDemoMatch(FNullPlatformDriver& Driver)
     return Mode && Mode->GetPlayer(0) && Mode->GetPlayer(1);
 }
 
-void BM_MatchFrameTwoStandingFighters(benchmark::State& State)
+/** Runs steady-state frames, counting them and the heap allocations they make; an allocation is an error. */
+void RunSteadyFrames(benchmark::State& State, FNullPlatformDriver& Driver)
 {
-    FModuleManager::Get().StartupModules();
-    FNullPlatformDriver Driver;
-    if (!StartDemoMatch(Driver))
-    {
-        State.SkipWithError("the demo match cannot be set up");
-        Driver.Shutdown();
-        return;
-    }
-    // Settle first: the first frames of a stage allocate what the steady state reuses.
-    Driver.RunFrames(60);
     const int64_t AllocationsBefore = GetHeapAllocationCount();
     int64_t Frames = 0;
     for (auto _ : State)
@@ -81,8 +82,61 @@ void BM_MatchFrameTwoStandingFighters(benchmark::State& State)
         State.SkipWithError("the steady-state match frame allocates on the heap");
     }
     State.SetItemsProcessed(Frames);
+}
+
+void BM_MatchFrameTwoStandingFighters(benchmark::State& State)
+{
+    FModuleManager::Get().StartupModules();
+    FNullPlatformDriver Driver;
+    if (!StartDemoMatch(Driver))
+    {
+        State.SkipWithError("the demo match cannot be set up");
+        Driver.Shutdown();
+        return;
+    }
+    // Settle first: the first frames of a stage allocate what the steady state reuses.
+    Driver.RunFrames(60);
+    RunSteadyFrames(State, Driver);
+    Driver.Shutdown();
+}
+
+void BM_MatchFrameTwoAnimatedFighters(benchmark::State& State)
+{
+    FModuleManager::Get().StartupModules();
+    FNullPlatformDriver Driver;
+    // Player 2 faces left: Kael mirrors its pose through the table there; Vesko shows its pose as it is.
+    if (!StartDemoMatch(Driver, "Vesko", "Kael"))
+    {
+        State.SkipWithError("the demo match cannot be set up");
+        Driver.Shutdown();
+        return;
+    }
+    const AKVRGameMode* Mode = Cast<AKVRGameMode>(Driver.GetEngine()->GetGameWorld()->GetAuthGameMode());
+    AKVRPawn* const Fighters[] = {Mode->GetPlayer(0), Mode->GetPlayer(1)};
+    for (AKVRPawn* Fighter : Fighters)
+    {
+        // Idle as the state machine plays it: a looping montage on the fighter's own instance.
+        Fighter->SetPawnState(EKVRPawnState::KVRPS_Idle, false);
+        if (!Fighter->CurrentAnimation || !Fighter->Idle || Fighter->CurrentAnimation != Fighter->Idle)
+        {
+            State.SkipWithError("a demo fighter has no idle animation to play");
+            Driver.Shutdown();
+            return;
+        }
+    }
+    // Settle first: the blend from the first pose runs out and every buffer reaches its working size.
+    Driver.RunFrames(60);
+    RunSteadyFrames(State, Driver);
+    for (AKVRPawn* Fighter : Fighters)
+    {
+        if (Fighter->CurrentAnimation != Fighter->Idle)
+        {
+            State.SkipWithError("a fighter stopped playing its idle animation");
+        }
+    }
     Driver.Shutdown();
 }
 } // namespace
 
 BENCHMARK(BM_MatchFrameTwoStandingFighters);
+BENCHMARK(BM_MatchFrameTwoAnimatedFighters);

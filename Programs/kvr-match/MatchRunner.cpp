@@ -1,6 +1,7 @@
 // The headless match runner: options, start-up from the project configuration, the match and its account.
 #include "kvr-match/MatchRunner.h"
 
+#include "Animation/AnimationAsset.h"
 #include "Assets/AssetLoader.h"
 #include "Core/Misc/Paths.h"
 #include "Engine/GameFramework/LocalPlayer.h"
@@ -250,6 +251,12 @@ void ReportChanges(std::string& Out, int Frame, const char* Label, const FFighte
     }
 }
 
+/** The asset a fighter last started, by name, or "none". */
+std::string AnimationName(const AKVRPawn& Fighter)
+{
+    return Fighter.CurrentAnimation ? Fighter.CurrentAnimation->GetName().ToStdString() : "none";
+}
+
 void TraceFrame(std::string& Out, int Frame, const AKVRPawn& First, const AKVRPawn& Second)
 {
     auto Line = [](const AKVRPawn& Fighter)
@@ -257,9 +264,10 @@ void TraceFrame(std::string& Out, int Frame, const AKVRPawn& First, const AKVRPa
         const FVector Location = Fighter.GetActorLocation();
         const UKVRMovementComponent* Movement = Fighter.MovementComponent;
         return Format(
-            "(%.2f, %.2f) %s %s", Location.X, Location.Z,
+            "(%.2f, %.2f) %s %s [%s]", Location.X, Location.Z,
             Movement && Movement->bIsFacingRight ? "right" : "left",
-            EnumShortName(StaticEnum<EKVRPawnState>(), static_cast<int64>(Fighter.PawnState)).c_str());
+            EnumShortName(StaticEnum<EKVRPawnState>(), static_cast<int64>(Fighter.PawnState)).c_str(),
+            AnimationName(Fighter).c_str());
     };
     Out += Format("  frame %d: P1 %s | P2 %s\n", Frame, Line(First).c_str(), Line(Second).c_str());
 }
@@ -448,7 +456,8 @@ std::string GetMatchUsage()
            "  --frames N          frames to play at 60 per second (default 600)\n"
            "  --stage NAME        the fighting stage (default Arena)\n"
            "  --content DIR       the content directory (default: the project's Content)\n"
-           "  --trace             a line per frame with each fighter's position, facing and state\n";
+           "  --trace             a line per frame with each fighter's position, facing, state and\n"
+           "                      animation\n";
 }
 
 bool ParseMatchOptions(int ArgC, const char* const* ArgV, FMatchOptions& OutOptions, std::string& OutError)

@@ -30,7 +30,8 @@ struct FMatchOptions
     /** The random seed; negative takes the project configuration's headless seed. */
     int Seed = -1;
     int Frames = 600;
-    /** A line per frame with each fighter's position, facing and state. */
+    /** A line per frame with each fighter's position, facing, state and animation (the asset last started).
+     */
     bool bTrace = false;
     /** The fighting stage the match is played on. */
     std::string Stage = "Arena";

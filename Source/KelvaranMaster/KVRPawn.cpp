@@ -321,17 +321,9 @@ void AKVRPawn::BeginPlay()
     GameInstance = Cast<UKVRGameInstance>(World->GetGameInstance());
     if (SkeletalMesh)
     {
+        // A fresh instance for the match; the helper makes it again should the mesh not run it, and wires it.
         SkeletalMesh->SetCustomAnimInstance();
         EnsureCustomAnimInstance();
-        if (FKVRAnimSingleNodeInstanceProxy* Proxy = SkeletalMesh->GetCustomProxy())
-        {
-            Proxy->MirrorTable = MirrorTable;
-        }
-        if (UAnimInstance* Instance = SkeletalMesh->GetAnimInstance())
-        {
-            Instance->OnMontageBlendingOut.AddDynamic(this, &AKVRPawn::CallAnimEndEvent);
-            Instance->SetRootMotionMode(ERootMotionMode::RootMotionFromEverything);
-        }
     }
     Health = MaxHealth;
     Regen = MaxHealth;
@@ -348,19 +340,6 @@ void AKVRPawn::PossessedBy(AController* NewController)
 void AKVRPawn::UnPossessed()
 {
     Super::UnPossessed();
-}
-
-void AKVRPawn::EnsureCustomAnimInstance()
-{
-    if (!SkeletalMesh)
-    {
-        return;
-    }
-    if (SkeletalMesh->GetAnimationMode() != EAnimationMode::AnimationCustomMode ||
-        !SkeletalMesh->GetAnimInstance())
-    {
-        SkeletalMesh->SetCustomAnimInstance();
-    }
 }
 
 // Native events: the wrappers raise them through reflection, so that content overrides run.

@@ -5,6 +5,7 @@
 #include "Engine/GameFramework/Controller.h"
 #include "Engine/GameFramework/Pawn.h"
 #include "Engine/Timer/TimerManager.h"
+#include "KelvaranMaster/Input/KVRInput.h"
 #include "KelvaranMaster/KVRHitTypes.h"
 #include "KelvaranMaster/KVRPawnState.h"
 #include "MoveNetworkRuntime/KVRInputTypes.h"
@@ -21,6 +22,7 @@ class UAnimationAsset;
 class UAudioComponent;
 class UCapsuleComponent;
 class UKVRAnimNotify_Movement;
+class UKVRAnimSingleNodeInstance;
 class UKVRFighterInputs;
 class UKVRGameInstance;
 class UKVRMovementComponent;
@@ -57,13 +59,13 @@ class AKVRPawn : public APawn
     static constexpr int32 DepthLayerDataIndex = 3;
 
     UKVRMovementComponent* MovementComponent = nullptr;
-    UKVRGameInstance* GameInstance = nullptr;
+    TObjectPtr<UKVRGameInstance> GameInstance;
     UCapsuleComponent* Capsule = nullptr;
     UKVRSkeletalMeshComponent* SkeletalMesh = nullptr;
     UKVRSkeletalMeshComponent* SecondaryMesh = nullptr;
     UAudioComponent* ChargeSoundLoop = nullptr;
-    AKVRPawn* Opponent = nullptr;
-    AKVRPawn* Transformed = nullptr;
+    TObjectPtr<AKVRPawn> Opponent;
+    TObjectPtr<AKVRPawn> Transformed;
     /** Seconds per charge step. */
     float ChargeDrainInterval = 0.2f;
     /** Health moved into the transform meter per charge step. */
@@ -77,7 +79,7 @@ class AKVRPawn : public APawn
     int32 Rings = StartingRings;
     /** 1,000,000 points per bar, at most 5,000,000. */
     int32 SuperPts = 0;
-    AKVRCinematicScript* CinematicScript = nullptr;
+    TObjectPtr<AKVRCinematicScript> CinematicScript;
     /** Transform meter, at most 500,000. */
     int32 Transform = 0;
     float TransformGain = 1.f;
@@ -91,7 +93,7 @@ class AKVRPawn : public APawn
     UMNNode_Move* ReadiedInputNode = nullptr;
     EKVRInputDir BufferedJumpDir = EKVRInputDir::KVRID_None;
     EKVRInputDir BufferedDashDir = EKVRInputDir::KVRID_None;
-    AKVRCamera* Camera = nullptr;
+    TObjectPtr<AKVRCamera> Camera;
     bool bFlightAvailable = true;
     FVector FlightBlendTarget = FVector::ZeroVector;
     FVector FlightBlendInput = FVector::ZeroVector;
@@ -300,12 +302,15 @@ class AKVRPawn : public APawn
     float LastDetransformTime = 0.f;
     /** Damage of the last hit taken, or chip damage of the last blocked hit. */
     int32 LastDamage = 0;
-    AKVRGameMode* GameMode = nullptr;
+    TObjectPtr<AKVRGameMode> GameMode;
 
     // Play.
     void BeginPlay() override;
     void PossessedBy(AController* NewController) override;
     void UnPossessed() override;
+    /** The fighter's frame: hit-lag, facing, the move buffer, flight limit, freeze twitch, charge, lockout,
+     *  defeat, air-combo breaks and the flight blend, in that order. */
+    void Tick(float DeltaSeconds) override;
 
     // Queries.
     /** The controller when it is a human controller; else the human attached to a CPU controller in its
@@ -326,6 +331,9 @@ class AKVRPawn : public APawn
     int32 AnimationFramesElapsed() const;
     /** Frames of the playing animation left, at 60 per second of playing time. */
     int32 AnimationFramesRemaining() const;
+    /** Direction turned to the fighter's frame: by the side it faces when bUseActualFacing, else by the side
+     *  it should face; None without a movement component. */
+    EKVRMoveDir ResolveDirection(EKVRInputDir Direction, bool bUseActualFacing) const;
 
     // Commands.
     /** Adds Points × SuperGain (floored) to the super meter, capped at 5,000,000; no lower bound. */
@@ -372,6 +380,12 @@ class AKVRPawn : public APawn
      */
     bool PlayAnim(UAnimationAsset* AnimationAsset, bool bLoop, float DesiredDuration, float BlendInTime,
                   float BlendOutTime, bool bIgnoreMovNotifs, bool bDisableBlending);
+    /**
+     * Makes SkeletalMesh run the fighter's own instance in custom mode, wired to this fighter: its montage
+     * blend-outs reach the state machine, root motion comes from everything, and its proxy holds MirrorTable
+     * and (for a mirrored fighter) the facing. Every path that may replace the instance goes through here.
+     */
+    void EnsureCustomAnimInstance();
 
     // Movement actions.
     /** Walks at full speed for any non-zero axis, steers a super jump, accelerates a flight. */
@@ -403,6 +417,14 @@ class AKVRPawn : public APawn
     void OnWallTouch();
     /** Gets a lying fighter up, standing or rolling by the held direction. */
     void WakeUp(bool bFaceDown, bool bForceRoll);
+    /** The jump a landing with Up held asks for, a moment after touch-down. */
+    void AutoJump();
+    /** Seconds after touch-down at which a landing with Up held jumps. */
+    static constexpr float AutoJumpDelaySeconds = 0.05f;
+
+    // Move selection.
+    /** Offers one buffered input to the move search; true when the input was used. */
+    bool CheckInputMove(FKVRInputMove Input, UKVRFighterInputs* Inputs);
 
     // Native events (content overrides them; the _Implementation bodies are the defaults).
     void OnTurnaround();
@@ -468,16 +490,55 @@ private:
     /** The held direction of the fighter's inputs (None without inputs). */
     EKVRInputDir GetHeldDirection() const;
 
+    // Frame tick steps.
+    /** The mesh follows the opponent's rotating grab or the facing; and the rotation a fighter grabbed by
+     *  this one would take. */
+    void TickMeshOrientation();
+    /** States and animations in which the tick consumes no input. */
+    bool IsBusyForInput() const;
+    /** Offers the fresh buffered inputs to the move search, or takes a push-block press while blocking. */
+    void TickMoveBuffer(UKVRFighterInputs& Inputs);
+    /** The readied move, or a buffered jump and dash. */
+    void TickBufferedActions();
+    /** A non-flying character's flight ends with its timer. */
+    void TickFlightLimit();
+    /** A frozen fighter jitters along its facing axis around where it froze. */
+    void TickFreezeTwitch();
+    /** The charge timer and the transformation lockout count down the frame's time. */
+    void TickChargeAndLockout(float DeltaSeconds);
+    /** Health below 1 defeats the fighter, except in training with auto-refill. */
+    void TickDefeat();
+    /** A launched fighter falling out of LaunchUpFar or a repeated Spiral breaks the air combo. */
+    void TickAirComboBreak();
+    /** The flight blend input eases toward its target. */
+    void TickFlightBlend(float DeltaSeconds);
+
+    // Landing steps.
+    /** The bounce, floor state or wake-up of a launched fighter, by its launch animation and the combo's
+     *  bounce counters. */
+    void LandFromLaunch();
+    /** The bounce of a fighter defeated in the air; no counter moves. */
+    void LandDefeated();
+    /** Hit-stun in the air ends with an air-hit bounce or a wake-up. */
+    void LandStunned();
+    /** A move that lands goes on (untouched or with its landing animation); false when the landing is an
+     *  ordinary one. */
+    bool LandInMove();
+    /** The jump with Up held, Land or LandTurn, and Idle. */
+    void LandOrdinarily();
+    /** Leaves queued follow-ups and enters a hit state without animation (Launch or Floored). */
+    void EnterLandingState(EKVRPawnState NewState);
+    /** Counts a bounce counter unless the combo's counters are held. */
+    void CountBounce(uint8& Counter) const;
+
     // Animation helpers.
-    /** Gives the mesh a custom instance when it has none (or left custom mode). */
-    void EnsureCustomAnimInstance();
-    /** The asset the mesh can play for X: X itself, or a dynamic montage; null when X cannot be played. */
-    UAnimationAsset* ConvertForPlayback(UAnimationAsset* Asset, float DesiredDuration, float BlendInTime,
-                                        float BlendOutTime) const;
     /** Plays Slot once or looping with natural length, no blends, movement notifies honoured. */
     bool PlaySlot(UAnimationAsset* Slot, bool bLoop);
     /** Writes DepthValue into every primitive of the fighter. */
     void SetDepthLayerValue(float DepthValue);
     /** Frames of Seconds of asset time at the current rate; 0 when the rate is 0 or the result not finite. */
     int32 AnimationFramesOf(float Seconds) const;
+
+    /** The instance EnsureCustomAnimInstance last wired; a new instance is wired once. */
+    TWeakObjectPtr<UKVRAnimSingleNodeInstance> WiredAnimInstance;
 };

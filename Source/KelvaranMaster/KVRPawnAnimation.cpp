@@ -1,45 +1,45 @@
-// AKVRPawn: the one entry point of every fighter animation.
-#include "Animation/AnimMontage.h"
-#include "Animation/BlendSpace.h"
+// AKVRPawn: the one entry point of every fighter animation, and the wiring of the fighter's instance.
+#include "Animation/AnimInstance.h"
+#include "KelvaranMaster/Animation/KVRAnimSingleNodeInstance.h"
+#include "KelvaranMaster/Animation/KVRAnimSingleNodeInstanceProxy.h"
 #include "KelvaranMaster/Animation/KVRSkeletalMeshComponent.h"
+#include "KelvaranMaster/KVRBlueprintFunctionLibrary.h"
 #include "KelvaranMaster/KVRMovementComponent.h"
 #include "KelvaranMaster/KVRPawn.h"
 
-namespace
+void AKVRPawn::EnsureCustomAnimInstance()
 {
-// Every fighter montage plays on this slot.
-const FName DefaultSlotName("Default");
-} // namespace
-
-UAnimationAsset* AKVRPawn::ConvertForPlayback(UAnimationAsset* Asset, float DesiredDuration,
-                                              float BlendInTime, float BlendOutTime) const
-{
-    if (Cast<UBlendSpaceBase>(Asset))
+    if (!SkeletalMesh)
     {
-        return Asset;
+        return;
     }
-    UAnimMontage* Montage = Cast<UAnimMontage>(Asset);
-    if (Montage)
+    if (!SkeletalMesh->IsRunningCustomAnimInstance())
     {
-        // The montage asset itself changes, for every fighter that plays it.
-        Montage->BlendIn = FAlphaBlend(0.f);
-        Montage->BlendOut = FAlphaBlend(0.f);
+        SkeletalMesh->SetCustomAnimInstance();
     }
-    else
+    UKVRAnimSingleNodeInstance* Instance = SkeletalMesh->CustomAnimInstance;
+    if (!IsValid(Instance))
     {
-        Montage = UAnimMontage::CreateSlotAnimationAsDynamicMontage(
-            Cast<UAnimSequenceBase>(Asset), DefaultSlotName, BlendInTime, BlendOutTime, 1.f, 1, -1.f, 0.f);
+        return;
     }
-    if (!Montage)
+    if (WiredAnimInstance.Get() != Instance)
     {
-        return nullptr;
+        // Every montage that starts to blend out, interrupted or not, reaches the state machine.
+        Instance->OnMontageBlendingOut.AddUniqueDynamic(this, &AKVRPawn::CallAnimEndEvent);
+        Instance->SetRootMotionMode(ERootMotionMode::RootMotionFromEverything);
+        WiredAnimInstance = Instance;
     }
-    // A duration of 0 would ask for an unbounded rate; such a request keeps the asset's own rate.
-    if (DesiredDuration > 0.f)
+    FKVRAnimSingleNodeInstanceProxy* Proxy = SkeletalMesh->GetCustomProxy();
+    if (!Proxy)
     {
-        Montage->RateScale = Montage->GetPlayLength() / DesiredDuration;
+        return;
     }
-    return Montage;
+    Proxy->MirrorTable = MirrorTable;
+    // Only a mirrored fighter ever mirrors its pose; the others keep the flag at its creation value.
+    if (bMirrored && MovementComponent)
+    {
+        Proxy->bMirrorPose = MovementComponent->bIsFacingRight;
+    }
 }
 
 bool AKVRPawn::PlayAnim(UAnimationAsset* AnimationAsset, bool bLoop, float DesiredDuration, float BlendInTime,
@@ -55,15 +55,17 @@ bool AKVRPawn::PlayAnim(UAnimationAsset* AnimationAsset, bool bLoop, float Desir
     ActiveMovementNotify = nullptr;
     bInvincibilityEnding = true;
     MovementComponent->bUseGravity = true;
-    UAnimationAsset* Playable =
-        ConvertForPlayback(AnimationAsset, DesiredDuration, BlendInTime, BlendOutTime);
-    if (!Playable)
+    const FKVRPlayableAnimation Playable = UKVRBlueprintFunctionLibrary::ConvertForPlayback(
+        AnimationAsset, DesiredDuration, BlendInTime, BlendOutTime);
+    if (!Playable.Asset)
     {
         return false;
     }
     bHasLandedAttack = false;
     bHasMadeContact = false;
-    SkeletalMesh->PlayAnimation(Playable, bLoop, bDisableBlending);
+    EnsureCustomAnimInstance();
+    SkeletalMesh->PlayAnimation(Playable.Asset, bLoop, bDisableBlending);
+    SkeletalMesh->SetPlayRate(Playable.PlayRate);
     CurrentAnimation = AnimationAsset;
     if (MovementComponent->bOnGround && !MovementComponent->bUseXDecel)
     {

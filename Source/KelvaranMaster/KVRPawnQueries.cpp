@@ -64,6 +64,38 @@ FVector AKVRPawn::GetStageOrigin() const
     return MovementComponent ? MovementComponent->StageOrigin : FVector::ZeroVector;
 }
 
+EKVRMoveDir AKVRPawn::ResolveDirection(EKVRInputDir Direction, bool bUseActualFacing) const
+{
+    if (!MovementComponent)
+    {
+        return EKVRMoveDir::KVRMD_None;
+    }
+    const bool bFacingRight =
+        bUseActualFacing ? MovementComponent->bIsFacingRight : MovementComponent->bShouldFaceRight;
+    switch (Direction)
+    {
+    case EKVRInputDir::KVRID_Right:
+        return bFacingRight ? EKVRMoveDir::KVRMD_Forward : EKVRMoveDir::KVRMD_Back;
+    case EKVRInputDir::KVRID_UpRight:
+        return bFacingRight ? EKVRMoveDir::KVRMD_UpForward : EKVRMoveDir::KVRMD_UpBack;
+    case EKVRInputDir::KVRID_Up:
+        return EKVRMoveDir::KVRMD_Up;
+    case EKVRInputDir::KVRID_UpLeft:
+        return bFacingRight ? EKVRMoveDir::KVRMD_UpBack : EKVRMoveDir::KVRMD_UpForward;
+    case EKVRInputDir::KVRID_Left:
+        return bFacingRight ? EKVRMoveDir::KVRMD_Back : EKVRMoveDir::KVRMD_Forward;
+    case EKVRInputDir::KVRID_DownLeft:
+        return bFacingRight ? EKVRMoveDir::KVRMD_DownBack : EKVRMoveDir::KVRMD_DownForward;
+    case EKVRInputDir::KVRID_Down:
+        return EKVRMoveDir::KVRMD_Down;
+    case EKVRInputDir::KVRID_DownRight:
+        return bFacingRight ? EKVRMoveDir::KVRMD_DownForward : EKVRMoveDir::KVRMD_DownBack;
+    case EKVRInputDir::KVRID_None:
+        break;
+    }
+    return EKVRMoveDir::KVRMD_None;
+}
+
 EKVRInputDir AKVRPawn::GetHeldDirection() const
 {
     const UKVRFighterInputs* Inputs = GetFighterInputs();
@@ -93,7 +125,8 @@ int32 AKVRPawn::AnimationFramesOf(float Seconds) const
         return 0;
     }
     const UAnimSequenceBase* Sequence = Cast<UAnimSequenceBase>(Instance->GetCurrentAsset());
-    const float Rate = Sequence ? Sequence->RateScale : 1.f;
+    // A stretched montage asset runs at the rate of its play (1 for every other play) times its own.
+    const float Rate = (Sequence ? Sequence->RateScale : 1.f) * Instance->GetPlayRate();
     // A rate of 0 stands for an animation that never advances; no frame count answers for it.
     if (Rate == 0.f)
     {
@@ -132,11 +165,8 @@ void AKVRPawn::RefreshFacing()
     const bool bFacingRight = MovementComponent->bIsFacingRight;
     if (bMirrored)
     {
+        // The helper hands the facing to the proxy: the pose is mirrored while the fighter faces left.
         EnsureCustomAnimInstance();
-        if (FKVRAnimSingleNodeInstanceProxy* Proxy = SkeletalMesh->GetCustomProxy())
-        {
-            Proxy->bMirrorPose = bFacingRight;
-        }
     }
     else
     {

@@ -10,7 +10,7 @@ class AKVRPawn_Transformed : public AKVRPawn
     explicit AKVRPawn_Transformed(const FObjectInitializer& ObjectInitializer);
 
     /** The normal form this one belongs to; set by match set-up. */
-    AKVRPawn* Normal = nullptr;
+    TObjectPtr<AKVRPawn> Normal;
     /** Seconds between two regeneration steps of this form. */
     float TransformDrainInterval = 0.2f;
     /** Kept for content; the game does not read it. */

@@ -6,6 +6,7 @@
 #include "KelvaranMaster/KVRMovementComponent.h"
 #include "KelvaranMaster/Match/KVRGameInstance.h"
 #include "MoveNetworkRuntime/MNNode.h"
+#include "Support/Game/FighterAnimationFixtures.h"
 #include "Support/Game/GameTestWorld.h"
 
 #include <string>
@@ -13,44 +14,11 @@
 namespace
 {
 using EState = EKVRPawnState;
-
-/** Gives every animation slot of Fighter its own sequence, named after the slot. */
-void FillSlots(AKVRPawn& Fighter)
-{
-    for (FProperty* Property : AKVRPawn::StaticClass()->GetOwnProperties())
-    {
-        const FObjectProperty* Object = CastField<FObjectProperty>(Property);
-        if (!Object || Object->GetPropertyClass() != UAnimationAsset::StaticClass())
-        {
-            continue;
-        }
-        const std::string Name = Fighter.GetName().ToStdString() + "_" + Property->GetName().ToStdString();
-        *static_cast<UAnimationAsset**>(Property->ContainerPtrToValuePtr(&Fighter)) =
-            MakeTestSequence(Name.c_str(), 0.5f);
-    }
-}
-
-/** The slot of that name on Fighter. */
-UAnimationAsset* Slot(const AKVRPawn& Fighter, const char* Name)
-{
-    const FProperty* Property = AKVRPawn::StaticClass()->FindPropertyByName(FName(Name));
-    return Property ? *static_cast<UAnimationAsset* const*>(
-                          Property->ContainerPtrToValuePtr(const_cast<AKVRPawn*>(&Fighter)))
-                    : nullptr;
-}
 } // namespace
 
-class FKVRPawnStateTest : public FGameTestWorld
+class FKVRPawnStateTest : public FAnimatedFightersTest
 {
 protected:
-    void SetUp() override
-    {
-        FGameTestWorld::SetUp();
-        SpawnFighters();
-        FillSlots(*First);
-        FillSlots(*Second);
-    }
-
     /** A CPU controller in the CPU action, so that the fighter reads its inputs. */
     UKVRFighterInputs* GiveInputs(AKVRPawn& Fighter)
     {

@@ -24,5 +24,7 @@ void AVersusGameMode::Initialized_Implementation()
         {
             Fighter->Transformed->WalkOnly = false;
         }
+        // The round starts from the neutral stance, with its animation.
+        Fighter->SetPawnState(EKVRPawnState::KVRPS_Idle, false);
     }
 }

@@ -3,12 +3,7 @@
 
 #include "KelvaranMaster/Animation/KVRAnimSingleNodeInstance.h"
 #include "KelvaranMaster/Animation/KVRAnimSingleNodeInstanceProxy.h"
-
-namespace
-{
-// The pose the next animation blends from.
-const FName BlendPoseSnapshotName("FDBlendPose");
-} // namespace
+#include "KelvaranMaster/KVRPawn.h"
 
 IMPLEMENT_CLASS(UKVRSkeletalMeshComponent, "/Script/KelvaranMaster")
 {
@@ -27,6 +22,12 @@ void UKVRSkeletalMeshComponent::SetCustomAnimInstance()
     CustomAnimInstance = Instance;
 }
 
+bool UKVRSkeletalMeshComponent::IsRunningCustomAnimInstance() const
+{
+    return GetAnimationMode() == EAnimationMode::AnimationCustomMode && IsValid(CustomAnimInstance) &&
+           GetAnimInstance() == CustomAnimInstance.Get();
+}
+
 FKVRAnimSingleNodeInstanceProxy* UKVRSkeletalMeshComponent::GetCustomProxy()
 {
     if (!IsValid(CustomAnimInstance))
@@ -40,9 +41,18 @@ FKVRAnimSingleNodeInstanceProxy* UKVRSkeletalMeshComponent::GetCustomProxy()
 void UKVRSkeletalMeshComponent::PlayAnimation(UAnimationAsset* NewAnimToPlay, bool bLooping,
                                               bool bDisableBlending)
 {
-    if (GetAnimationMode() != EAnimationMode::AnimationCustomMode || !IsValid(CustomAnimInstance))
+    if (!IsRunningCustomAnimInstance())
     {
-        SetCustomAnimInstance();
+        // A fighter's instance must reach its state machine: a bare new instance would drop the montage ends.
+        AKVRPawn* Fighter = Cast<AKVRPawn>(GetOwner());
+        if (Fighter && Fighter->SkeletalMesh == this)
+        {
+            Fighter->EnsureCustomAnimInstance();
+        }
+        else
+        {
+            SetCustomAnimInstance();
+        }
     }
     if (FKVRAnimSingleNodeInstanceProxy* Proxy = GetCustomProxy())
     {
@@ -52,7 +62,7 @@ void UKVRSkeletalMeshComponent::PlayAnimation(UAnimationAsset* NewAnimToPlay, bo
         }
         else
         {
-            CustomAnimInstance->SavePoseSnapshot(BlendPoseSnapshotName);
+            CustomAnimInstance->SavePoseSnapshot(FKVRAnimSingleNodeInstanceProxy::BlendPoseSnapshotName);
             Proxy->BlendAlpha = 0.f;
         }
     }

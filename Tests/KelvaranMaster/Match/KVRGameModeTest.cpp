@@ -125,13 +125,29 @@ TEST_F(FKVRGameModeTest, TheFightersAreLinkedToEachOtherTheModeAndTheCamera)
     EXPECT_EQ(Mode->GetPlayer(1), Second);
     EXPECT_EQ(Mode->GetPlayer(2), nullptr);
     EXPECT_EQ(Mode->GetPlayer(-1), nullptr);
-    for (AKVRPawn* Fighter : {static_cast<AKVRPawn*>(First), First->Transformed,
-                              static_cast<AKVRPawn*>(Second), Second->Transformed})
+    for (AKVRPawn* Fighter : {static_cast<AKVRPawn*>(First), First->Transformed.Get(),
+                              static_cast<AKVRPawn*>(Second), Second->Transformed.Get()})
     {
         EXPECT_EQ(Fighter->GameMode, Mode);
         EXPECT_EQ(Fighter->Camera, Mode->Camera.Get());
         EXPECT_FLOAT_EQ(Fighter->MovementComponent->MaxFighterDistance, 700.f);
     }
+}
+
+TEST_F(FKVRGameModeTest, AFighterWhoseOpponentIsDestroyedFightsOnAlone)
+{
+    GameInstance->bCPUVersusCPU = true;
+    ASSERT_TRUE(StartMatch() && First && Second);
+    Step(2);
+    Second->Transformed->Destroy();
+    Second->Destroy();
+    Step(3);
+    EXPECT_EQ(First->Opponent, nullptr);
+    EXPECT_EQ(First->Transformed->Opponent, nullptr);
+    // Stand-alone it stays put: nothing pushes it and the distance limit has no one to measure to.
+    const FVector Standing = First->GetActorLocation();
+    Step(30);
+    EXPECT_EQ(First->GetActorLocation(), Standing);
 }
 
 TEST_F(FKVRGameModeTest, TheCameraTakesTheStageSettingsAndBecomesTheViewTarget)
