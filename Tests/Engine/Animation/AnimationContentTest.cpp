@@ -93,16 +93,6 @@ protected:
         FAnimationFixture::TearDown();
     }
 
-    FString DescribeErrors() const
-    {
-        FString All;
-        for (const FLoadError& Error : FContentLoader::Get().GetErrors())
-        {
-            All += Error.ToString() + "\n";
-        }
-        return All;
-    }
-
     FTempContent Content;
 };
 } // namespace
@@ -114,8 +104,8 @@ TEST_F(FAnimationContentTest, HandWrittenAssetsLoadWithTheirValues)
     UAnimSequence* Walk = LoadObject<UAnimSequence>(nullptr, "/Game/Anim/Walk");
     UAnimMontage* Combo = LoadObject<UAnimMontage>(nullptr, "/Game/Anim/Combo");
     UBlendSpace* Locomotion = LoadObject<UBlendSpace>(nullptr, "/Game/Anim/Locomotion");
-    ASSERT_TRUE(Loaded && Mesh && Walk && Combo && Locomotion) << *DescribeErrors();
-    EXPECT_TRUE(FContentLoader::Get().GetErrors().IsEmpty()) << *DescribeErrors();
+    ASSERT_TRUE(Loaded && Mesh && Walk && Combo && Locomotion) << *DescribeLoadErrors();
+    EXPECT_TRUE(FContentLoader::Get().GetErrors().IsEmpty()) << *DescribeLoadErrors();
 
     const FReferenceSkeleton& Reference = Loaded->GetReferenceSkeleton();
     ASSERT_EQ(Reference.GetNum(), 3);
@@ -249,7 +239,8 @@ TEST_P(FBadAnimationContentTest, IsReportedWithFileKeyAndReasonAndLoadsNothing)
             return Error.File.EndsWith(File) && Error.Key == FString(Case.Key) &&
                    Error.Reason.Contains(FString(Case.Reason));
         });
-    EXPECT_TRUE(bFound) << "expected " << Case.Key << ": " << Case.Reason << "\ngot\n" << *DescribeErrors();
+    EXPECT_TRUE(bFound) << "expected " << Case.Key << ": " << Case.Reason << "\ngot\n"
+                        << *DescribeLoadErrors();
 }
 
 TEST_F(FAnimationContentTest, AnimationOfABrokenSkeletonFailsWithIt)
@@ -262,7 +253,7 @@ TEST_F(FAnimationContentTest, AnimationOfABrokenSkeletonFailsWithIt)
     const bool bReferrerNamed = FContentLoader::Get().GetErrors().ContainsByPredicate(
         [](const FLoadError& Error)
         { return Error.File.EndsWith("Still.json") && Error.Reason.Contains("/Game/Anim/Skel"); });
-    EXPECT_TRUE(bReferrerNamed) << *DescribeErrors();
+    EXPECT_TRUE(bReferrerNamed) << *DescribeLoadErrors();
 }
 
 INSTANTIATE_TEST_SUITE_P(BadCases, FBadAnimationContentTest, ::testing::ValuesIn(BadCases),

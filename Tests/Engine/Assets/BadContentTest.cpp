@@ -19,17 +19,8 @@ struct FBadCase
 
 std::string Deep(int Levels)
 {
-    return R"({"Class": "AssetTestObject", "Pairs": )" + std::string(Levels, '[') + std::string(Levels, ']') + "}";
-}
-
-FString Describe(const TArray<FLoadError>& Errors)
-{
-    FString All;
-    for (const FLoadError& Error : Errors)
-    {
-        All += Error.ToString() + "\n";
-    }
-    return All;
+    return R"({"Class": "AssetTestObject", "Pairs": )" + std::string(Levels, '[') + std::string(Levels, ']') +
+           "}";
 }
 } // namespace
 
@@ -38,20 +29,23 @@ TEST(BadContent, EachErrorNamesFileAndKeyAndLoadsNothing)
     const FBadCase Cases[] = {
         {"unknown property", R"({"Class": "AssetTestObject", "Colour": 1})", "Colour", "unknown property"},
         {"wrong type", R"({"Class": "AssetTestObject", "Count": "three"})", "Count", "expected a number"},
-        {"float for an integer", R"({"Class": "AssetTestObject", "Count": 1.5})", "Count", "expected an integer"},
-        {"unknown enumerator", R"({"Class": "AssetTestObject", "Move": {"Attack": "KVRIA_Kick"}})", "Move.Attack",
-         "unknown enumerator 'KVRIA_Kick'"},
-        {"unknown field of a structure", R"({"Class": "AssetTestObject", "Move": {"Speed": 1}})", "Move.Speed",
-         "unknown field"},
+        {"float for an integer", R"({"Class": "AssetTestObject", "Count": 1.5})", "Count",
+         "expected an integer"},
+        {"unknown enumerator", R"({"Class": "AssetTestObject", "Move": {"Attack": "KVRIA_Kick"}})",
+         "Move.Attack", "unknown enumerator 'KVRIA_Kick'"},
+        {"unknown field of a structure", R"({"Class": "AssetTestObject", "Move": {"Speed": 1}})",
+         "Move.Speed", "unknown field"},
         {"truncated file", R"({"Class": "AssetTestObject", "Count": 3)", "", "syntax error at line 1"},
         {"missing asset", R"({"Class": "AssetTestObject", "Elsewhere": "/Game/Nowhere/Gone"})", "Elsewhere",
          "failed to load"},
         {"missing inner object", R"({"Class": "AssetTestObject", "Single": "/Game/Bad.Bad:Nope"})", "Single",
          "missing object"},
-        {"unknown inner name", R"({"Class": "AssetTestObject", "Single": "#Nope"})", "Single", "no object of this file"},
+        {"unknown inner name", R"({"Class": "AssetTestObject", "Single": "#Nope"})", "Single",
+         "no object of this file"},
         {"very deep nesting", Deep(200), "", "nesting deeper than"},
         {"huge float", R"({"Class": "AssetTestObject", "Speed": 1e400})", "", "number overflow"},
-        {"float beyond single precision", R"({"Class": "AssetTestObject", "Speed": 1e39})", "Speed", "out of range"},
+        {"float beyond single precision", R"({"Class": "AssetTestObject", "Speed": 1e39})", "Speed",
+         "out of range"},
         {"integer beyond its type", R"({"Class": "AssetTestObject", "Small": 256})", "Small", "out of range"},
         {"integer beyond 64 bits", R"({"Class": "AssetTestObject", "Big": 99999999999999999999999})", "Big",
          "out of range"},
@@ -60,20 +54,24 @@ TEST(BadContent, EachErrorNamesFileAndKeyAndLoadsNothing)
          R"({"Class": "AssetTestObject", "Parts": [{"Class": "AssetTestPart", "Name": "P"},
                                                    {"Class": "AssetTestPart", "Name": "P"}]})",
          "Parts[1].Name", "duplicate name"},
-        {"unknown class", R"({"Class": "AssetTestObject", "Single": {"Class": "NoSuchClass"}})", "Single.Class",
-         "unknown class"},
-        {"class outside the field's limit", R"({"Class": "AssetTestObject", "Single": {"Class": "AssetTestObject"}})",
-         "Single.Class", "is not a AssetTestPart"},
+        {"unknown class", R"({"Class": "AssetTestObject", "Single": {"Class": "NoSuchClass"}})",
+         "Single.Class", "unknown class"},
+        {"class outside the field's limit",
+         R"({"Class": "AssetTestObject", "Single": {"Class": "AssetTestObject"}})", "Single.Class",
+         "is not a AssetTestPart"},
         {"abstract class", R"({"Class": "AssetTestObject", "Parts": [{"Class": "AssetTestAbstractPart"}]})",
          "Parts[0].Class", "abstract"},
-        {"class reference outside its limit", R"({"Class": "AssetTestObject", "PartClass": "AssetTestObject"})",
-         "PartClass", "is not a AssetTestPart"},
-        {"reference of the wrong class", R"({"Class": "AssetTestObject", "Single": "/Script/AssetsTests.AssetTestPart"})",
-         "Single", "not a AssetTestPart"},
-        {"path outside the content root", R"({"Class": "AssetTestObject", "Elsewhere": "/Game/../../etc/passwd"})",
-         "Elsewhere", "malformed or forbidden path"},
-        {"map entry that is not a pair", R"({"Class": "AssetTestObject", "Scores": [["a", 1, 2]]})", "Scores[0]",
-         "[key, value] pair"},
+        {"class reference outside its limit",
+         R"({"Class": "AssetTestObject", "PartClass": "AssetTestObject"})", "PartClass",
+         "is not a AssetTestPart"},
+        {"reference of the wrong class",
+         R"({"Class": "AssetTestObject", "Single": "/Script/AssetsTests.AssetTestPart"})", "Single",
+         "not a AssetTestPart"},
+        {"path outside the content root",
+         R"({"Class": "AssetTestObject", "Elsewhere": "/Game/../../etc/passwd"})", "Elsewhere",
+         "malformed or forbidden path"},
+        {"map entry that is not a pair", R"({"Class": "AssetTestObject", "Scores": [["a", 1, 2]]})",
+         "Scores[0]", "[key, value] pair"},
         {"not an object", R"([1, 2, 3])", "", "the file must hold one object"},
         {"no class", R"({"Count": 1})", "Class", "names its class"},
         {"class inheritance cycle", R"({"Class": "Class", "Parent": "/Game/Bad.Bad_C"})", "Parent",
@@ -86,12 +84,13 @@ TEST(BadContent, EachErrorNamesFileAndKeyAndLoadsNothing)
         UObject* Loaded = FContentLoader::Get().LoadObject(UObject::StaticClass(), "/Game/Bad");
         const TArray<FLoadError> Errors = FContentLoader::Get().GetErrorsFor("/Game/Bad");
         EXPECT_EQ(Loaded, nullptr) << Case.Title;
-        EXPECT_EQ(StaticFindObject(nullptr, nullptr, "/Game/Bad.Bad"), nullptr) << Case.Title << ": nothing of it loads";
+        EXPECT_EQ(StaticFindObject(nullptr, nullptr, "/Game/Bad.Bad"), nullptr)
+            << Case.Title << ": nothing of it loads";
         ASSERT_FALSE(Errors.IsEmpty()) << Case.Title;
         const FLoadError& Error = Errors[0];
         EXPECT_TRUE(Error.File.EndsWith("Bad.json")) << Case.Title << ": " << *Error.ToString();
-        EXPECT_TRUE(Error.Key.Equals(Case.Key)) << Case.Title << ": " << *Describe(Errors);
-        EXPECT_TRUE(Error.Reason.Contains(Case.Reason)) << Case.Title << ": " << *Describe(Errors);
+        EXPECT_TRUE(Error.Key.Equals(Case.Key)) << Case.Title << ": " << *DescribeLoadErrors(Errors);
+        EXPECT_TRUE(Error.Reason.Contains(Case.Reason)) << Case.Title << ": " << *DescribeLoadErrors(Errors);
         PurgePendingKillObjects();
     }
 }
@@ -113,7 +112,8 @@ TEST(BadContent, LinksMayNotLeaveTheContentRoot)
     Outside.Write("Secret.json", R"({"Class": "AssetTestObject", "Count": 1})");
     const FString OutsideRoot = Outside.GetRoot();
     FTempContent Content;
-    std::filesystem::create_directory_symlink(OutsideRoot.ToStdString(), Content.GetRoot().ToStdString() + "/Linked");
+    std::filesystem::create_directory_symlink(OutsideRoot.ToStdString(),
+                                              Content.GetRoot().ToStdString() + "/Linked");
     EXPECT_EQ(LoadObject<UAssetTestObject>(nullptr, "/Game/Linked/Secret"), nullptr);
     ASSERT_FALSE(FContentLoader::Get().GetErrors().IsEmpty());
     EXPECT_TRUE(FContentLoader::Get().GetErrors().Last().Reason.Contains("leaves the content root"));
@@ -125,6 +125,6 @@ TEST(BadContent, ErrorsOfOneFileAreAllReported)
     Content.Write("Many.json", R"({"Class": "AssetTestObject", "Count": "a", "Speed": "b", "Nope": 1})");
     EXPECT_EQ(LoadObject<UAssetTestObject>(nullptr, "/Game/Many"), nullptr);
     const TArray<FLoadError> Errors = FContentLoader::Get().GetErrorsFor("/Game/Many");
-    ASSERT_EQ(Errors.Num(), 3) << *Describe(Errors);
+    ASSERT_EQ(Errors.Num(), 3) << *DescribeLoadErrors(Errors);
     EXPECT_TRUE(Errors[2].Key.Equals("Nope"));
 }

@@ -14,15 +14,6 @@ protected:
     FTempContent Content;
 
     UAssetTestObject* Load(const char* Path) { return LoadObject<UAssetTestObject>(nullptr, Path); }
-    FString Errors() const
-    {
-        FString All;
-        for (const FLoadError& Error : FContentLoader::Get().GetErrors())
-        {
-            All += Error.ToString() + "\n";
-        }
-        return All;
-    }
 };
 } // namespace
 
@@ -43,7 +34,7 @@ TEST_F(ContentLoaderTest, MoveAndBindingsLoadWithEveryField)
         }
     })");
     UAssetTestObject* Asset = Load("/Game/Moves/Hadoken");
-    ASSERT_NE(Asset, nullptr) << *Errors();
+    ASSERT_NE(Asset, nullptr) << *DescribeLoadErrors();
 
     FKVRMove Expected;
     Expected.bJumpCancel = Expected.bDashCancel = Expected.bBlockMoveWithActorTag = true;
@@ -69,7 +60,8 @@ TEST_F(ContentLoaderTest, MoveAndBindingsLoadWithEveryField)
     Asset->Bindings.Attacks.GenerateKeyArray(AttackOrder);
     EXPECT_EQ(AttackOrder.Num(), 3);
     EXPECT_EQ(AttackOrder[0], EKVRInputAttack::KVRIA_Heavy);
-    EXPECT_EQ(Asset->Bindings.Attacks.FindRef(EKVRInputAttack::KVRIA_Transform), EKeys::Gamepad_RightShoulder);
+    EXPECT_EQ(Asset->Bindings.Attacks.FindRef(EKVRInputAttack::KVRIA_Transform),
+              EKeys::Gamepad_RightShoulder);
     EXPECT_EQ(Asset->PostLoadCalls, 1);
     EXPECT_EQ(Load("/Game/Moves/Hadoken.Hadoken"), Asset) << "one load per path";
 }
@@ -91,7 +83,7 @@ TEST_F(ContentLoaderTest, ScalarsStructsContainersAndSubobjects)
         "Owned": {"Size": 77}
     })");
     UAssetTestObject* Asset = Load("/Game/Thing");
-    ASSERT_NE(Asset, nullptr) << *Errors();
+    ASSERT_NE(Asset, nullptr) << *DescribeLoadErrors();
     EXPECT_EQ(Asset->Count, -7);
     EXPECT_EQ(Asset->Small, 255);
     EXPECT_EQ(Asset->Big, 9000000000ll);
@@ -115,21 +107,23 @@ TEST_F(ContentLoaderTest, ScalarsStructsContainersAndSubobjects)
     EXPECT_EQ(Asset->Single->Size, 12) << "an object without a class takes the field's class";
     EXPECT_EQ(Asset->PartClass.Get(), UAssetTestSpecialPart::StaticClass());
     EXPECT_EQ(Asset->Soft.ToString(), FString("/Game/Nowhere/Mat.Mat"));
-    EXPECT_EQ(Asset->Owned, Asset->GetDefaultSubobjectByName("Owned")) << "a default subobject is edited in place";
+    EXPECT_EQ(Asset->Owned, Asset->GetDefaultSubobjectByName("Owned"))
+        << "a default subobject is edited in place";
     EXPECT_EQ(Asset->Owned->Size, 77);
 }
 
 TEST_F(ContentLoaderTest, ReferencesAcrossFilesMayFormCycles)
 {
     Content.Write("A.json", R"({"Class": "AssetTestObject", "Elsewhere": "/Game/B", "Count": 1})");
-    Content.Write("B.json", R"({"Class": "AssetTestObject", "Elsewhere": "/Game/A.A", "Single": "/Game/A.A:Inner",
+    Content.Write("B.json",
+                  R"({"Class": "AssetTestObject", "Elsewhere": "/Game/A.A", "Single": "/Game/A.A:Inner",
                                 "Count": 2})");
     Content.Write("A2.json", R"({"Class": "AssetTestObject"})");
     // A file's inner objects can be named from other files.
     Content.Write("A.json", R"({"Class": "AssetTestObject", "Elsewhere": "/Game/B", "Count": 1,
                                 "Parts": [{"Class": "AssetTestPart", "Name": "Inner"}]})");
     UAssetTestObject* A = Load("/Game/A");
-    ASSERT_NE(A, nullptr) << *Errors();
+    ASSERT_NE(A, nullptr) << *DescribeLoadErrors();
     UAssetTestObject* B = Cast<UAssetTestObject>(A->Elsewhere);
     ASSERT_NE(B, nullptr);
     EXPECT_EQ(B->Elsewhere, A);
@@ -138,15 +132,16 @@ TEST_F(ContentLoaderTest, ReferencesAcrossFilesMayFormCycles)
 
 TEST_F(ContentLoaderTest, RenamedPropertyLoadsThroughARedirect)
 {
-    FCoreRedirects::AddRedirectList({FCoreRedirect(ECoreRedirectFlags::Type_Property, "AssetTestObject._Count", "Count"),
-                                     FCoreRedirect(ECoreRedirectFlags::Type_Property, "AssetTestPart._Size", "Size"),
-                                     FCoreRedirect(ECoreRedirectFlags::Type_Class, "/Script/AssetsTests.OldPart",
-                                                   "/Script/AssetsTests.AssetTestSpecialPart")},
-                                    "LoaderTestRedirects");
+    FCoreRedirects::AddRedirectList(
+        {FCoreRedirect(ECoreRedirectFlags::Type_Property, "AssetTestObject._Count", "Count"),
+         FCoreRedirect(ECoreRedirectFlags::Type_Property, "AssetTestPart._Size", "Size"),
+         FCoreRedirect(ECoreRedirectFlags::Type_Class, "/Script/AssetsTests.OldPart",
+                       "/Script/AssetsTests.AssetTestSpecialPart")},
+        "LoaderTestRedirects");
     Content.Write("Old.json", R"({"Class": "AssetTestObject", "_Count": 41,
                                   "Parts": [{"Class": "/Script/AssetsTests.OldPart", "_Size": 5}]})");
     UAssetTestObject* Asset = Load("/Game/Old");
-    ASSERT_NE(Asset, nullptr) << *Errors();
+    ASSERT_NE(Asset, nullptr) << *DescribeLoadErrors();
     EXPECT_EQ(Asset->Count, 41);
     ASSERT_EQ(Asset->Parts.Num(), 1);
     EXPECT_TRUE(Asset->Parts[0]->IsA<UAssetTestSpecialPart>());
@@ -162,7 +157,7 @@ TEST_F(ContentLoaderTest, ContentClassesGiveTheirDefaultsToEveryObject)
     Content.Write("Uses.json", R"({"Class": "AssetTestObject", "PartClass": null,
         "Single": {"Class": "AssetTestPart"}, "Elsewhere": "/Game/Classes/MoreTuned.MoreTuned_C"})");
     UClass* More = LoadClass<UAssetTestObject>(nullptr, "/Game/Classes/MoreTuned");
-    ASSERT_NE(More, nullptr) << *Errors();
+    ASSERT_NE(More, nullptr) << *DescribeLoadErrors();
     EXPECT_EQ(More->GetName(), FString("MoreTuned_C"));
     EXPECT_EQ(FindClassByName("MoreTuned_C"), More);
 
@@ -176,7 +171,7 @@ TEST_F(ContentLoaderTest, ContentClassesGiveTheirDefaultsToEveryObject)
     EXPECT_NE(First->Parts[0], Second->Parts[0]) << "inner objects of defaults are made per object";
     EXPECT_EQ(First->Parts[0]->GetOuter(), First);
     EXPECT_EQ(GetDefault<UAssetTestObject>(More)->Count, 5);
-    EXPECT_NE(Load("/Game/Uses"), nullptr) << *Errors();
+    EXPECT_NE(Load("/Game/Uses"), nullptr) << *DescribeLoadErrors();
 }
 
 TEST_F(ContentLoaderTest, TopLevelNameIsAPropertyAndPostLoadChecksCanFailTheAsset)
@@ -184,7 +179,7 @@ TEST_F(ContentLoaderTest, TopLevelNameIsAPropertyAndPostLoadChecksCanFailTheAsse
     Content.Write("Named.json", R"({"Class": "AssetTestObject", "Name": "Display name",
                                     "Parts": [{"Class": "AssetTestPart", "Name": "Inner"}]})");
     UAssetTestObject* Named = Load("/Game/Named");
-    ASSERT_NE(Named, nullptr) << *Errors();
+    ASSERT_NE(Named, nullptr) << *DescribeLoadErrors();
     EXPECT_TRUE(Named->Name.Equals("Display name"));
     EXPECT_EQ(Named->GetName(), FString("Named")) << "the asset is named after its file";
     EXPECT_EQ(Named->Parts[0]->GetName(), FString("Inner"));
@@ -202,19 +197,21 @@ TEST_F(ContentLoaderTest, TopLevelNameIsAPropertyAndPostLoadChecksCanFailTheAsse
 TEST_F(ContentLoaderTest, ReloadingAfterTheCacheIsForgottenMakesNewObjectsAndKeepsTheOldOnes)
 {
     Content.Write("Again.json", R"({"Class": "AssetTestObject", "Count": 1})");
-    Content.Write("AgainClass.json", R"({"Class": "Class", "Parent": "AssetTestObject", "Defaults": {"Count": 2}})");
+    Content.Write("AgainClass.json",
+                  R"({"Class": "Class", "Parent": "AssetTestObject", "Defaults": {"Count": 2}})");
     UAssetTestObject* First = Load("/Game/Again");
     UClass* FirstClass = LoadClass<UAssetTestObject>(nullptr, "/Game/AgainClass");
     ASSERT_NE(First, nullptr);
     ASSERT_NE(FirstClass, nullptr);
-    EXPECT_EQ(FSoftObjectPath("/Game/Again").ResolveObject(), First) << "a package path resolves to its asset";
+    EXPECT_EQ(FSoftObjectPath("/Game/Again").ResolveObject(), First)
+        << "a package path resolves to its asset";
 
     FContentLoader::Get().ResetCache();
     Content.Write("Again.json", R"({"Class": "AssetTestObject", "Count": 3})");
     UAssetTestObject* Second = Load("/Game/Again");
     UClass* SecondClass = LoadClass<UAssetTestObject>(nullptr, "/Game/AgainClass");
-    ASSERT_NE(Second, nullptr) << *Errors();
-    ASSERT_NE(SecondClass, nullptr) << *Errors();
+    ASSERT_NE(Second, nullptr) << *DescribeLoadErrors();
+    ASSERT_NE(SecondClass, nullptr) << *DescribeLoadErrors();
     EXPECT_NE(Second, First);
     EXPECT_EQ(Second->Count, 3);
     EXPECT_TRUE(IsValid(First)) << "objects loaded before stay alive";

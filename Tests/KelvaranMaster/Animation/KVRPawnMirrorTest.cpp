@@ -2,10 +2,10 @@
 // mirror table (its bones trade sides), any other through a negative mesh scale (each bone stays itself).
 #include "Animation/SkeletalMesh.h"
 #include "Assets/AssetLoader.h"
-#include "Core/Misc/Paths.h"
 #include "KelvaranMaster/Animation/KVRAnimSingleNodeInstanceProxy.h"
 #include "KelvaranMaster/Animation/KVRSkeletalMeshComponent.h"
 #include "KelvaranMaster/KVRMovementComponent.h"
+#include "Support/Content/TempContent.h"
 #include "Support/Game/FighterAnimationFixtures.h"
 #include "Support/Game/GameTestWorld.h"
 
@@ -109,18 +109,6 @@ TEST_F(FKVRPawnMirrorTest, ALeftFacingFighterShowsTheMirrorImageOfItsRightFacing
 class FKVRDemoFighterMirrorTest : public FGameTestWorld
 {
 protected:
-    void SetUp() override
-    {
-        FGameTestWorld::SetUp();
-        PreviousRoot = FContentLoader::Get().GetContentRoot();
-        FContentLoader::Get().SetContentRoot(FPaths::ProjectContentDir());
-    }
-    void TearDown() override
-    {
-        FContentLoader::Get().SetContentRoot(PreviousRoot);
-        FGameTestWorld::TearDown();
-    }
-
     /** A fighter of the demo class Name standing at X, facing the other way from its opponent. */
     AKVRPawn* SpawnDemoFighter(const std::string& Name)
     {
@@ -129,7 +117,7 @@ protected:
         return Class ? Cast<AKVRPawn>(World->SpawnActor(Class)) : nullptr;
     }
 
-    FString PreviousRoot;
+    FProjectContentRoot ContentRoot;
 };
 
 TEST_F(FKVRDemoFighterMirrorTest, EachDemoFighterFacingLeftIsTheMirrorImageOfOneFacingRight)

@@ -13,6 +13,7 @@
 #include "KelvaranMaster/KVRMovementComponent.h"
 #include "KelvaranMaster/KVRPawn.h"
 #include "QTVMirrorAnimation/QTVMirrorAnimationMirrorTable.h"
+#include "Support/Content/TempContent.h"
 #include "Support/Game/GameTestWorld.h"
 
 #include <gtest/gtest.h>
@@ -325,29 +326,13 @@ class FDemoAnimationContentTest : public ::testing::TestWithParam<const char*>
 protected:
     void SetUp() override
     {
-        PreviousRoot = FContentLoader::Get().GetContentRoot();
-        FContentLoader::Get().SetContentRoot(FPaths::ProjectContentDir());
         FContentLoader::Get().ClearErrors();
         Skeleton = LoadObject<USkeleton>(nullptr, SkeletonPath);
         Table = LoadObject<UQTVMirrorAnimationMirrorTable>(nullptr, MirrorTablePath);
-        ASSERT_TRUE(Skeleton && Table) << DescribeErrors();
+        ASSERT_TRUE(Skeleton && Table) << *DescribeLoadErrors();
         Bones.InitializeTo(Skeleton);
     }
-    void TearDown() override
-    {
-        FContentLoader::Get().ClearErrors();
-        FContentLoader::Get().SetContentRoot(PreviousRoot);
-    }
-
-    static std::string DescribeErrors()
-    {
-        std::string All;
-        for (const FLoadError& Error : FContentLoader::Get().GetErrors())
-        {
-            All += std::string(*Error.ToString()) + "\n";
-        }
-        return All;
-    }
+    void TearDown() override { FContentLoader::Get().ClearErrors(); }
 
     FString AnimationPath(const std::string& Name) const
     {
@@ -385,7 +370,7 @@ protected:
         return Pose.GetBones();
     }
 
-    FString PreviousRoot;
+    FProjectContentRoot ContentRoot;
     USkeleton* Skeleton = nullptr;
     UQTVMirrorAnimationMirrorTable* Table = nullptr;
     FBoneContainer Bones;
@@ -398,7 +383,7 @@ TEST_P(FDemoAnimationContentTest, EverySlotLoadsForTheCommonSkeletonAtThirtyKeys
     {
         SCOPED_TRACE(Slot.Name);
         const UAnimSequence* Sequence = LoadObject<UAnimSequence>(nullptr, AnimationPath(Slot.Name));
-        ASSERT_NE(Sequence, nullptr) << DescribeErrors();
+        ASSERT_NE(Sequence, nullptr) << *DescribeLoadErrors();
         EXPECT_EQ(Sequence->GetSkeleton(), Skeleton);
         EXPECT_TRUE(Sequence->Notifies.IsEmpty()) << "attacks and their notifies come later";
         const int32 ExpectedKeys = FMath::RoundToInt(Sequence->SequenceLength * KeysPerSecond) + 1;
@@ -408,7 +393,7 @@ TEST_P(FDemoAnimationContentTest, EverySlotLoadsForTheCommonSkeletonAtThirtyKeys
         EXPECT_GE(Sequence->SequenceLength, Range.Min);
         EXPECT_LE(Sequence->SequenceLength, Range.Max);
     }
-    EXPECT_TRUE(FContentLoader::Get().GetErrors().IsEmpty()) << DescribeErrors();
+    EXPECT_TRUE(FContentLoader::Get().GetErrors().IsEmpty()) << *DescribeLoadErrors();
 }
 
 TEST_P(FDemoAnimationContentTest, RootMotionMovesOnlyTheMovingSlotsTheirWay)
@@ -417,7 +402,7 @@ TEST_P(FDemoAnimationContentTest, RootMotionMovesOnlyTheMovingSlotsTheirWay)
     {
         SCOPED_TRACE(Slot.Name);
         const UAnimSequence* Sequence = LoadObject<UAnimSequence>(nullptr, AnimationPath(Slot.Name));
-        ASSERT_NE(Sequence, nullptr) << DescribeErrors();
+        ASSERT_NE(Sequence, nullptr) << *DescribeLoadErrors();
         const bool bMoves = !Slot.Travel.IsNearlyZero();
         EXPECT_EQ(Sequence->HasRootMotion(), bMoves);
         const FVector Travel = Sequence->ExtractRootMotion(0.f, Sequence->SequenceLength, Bones);
@@ -438,7 +423,7 @@ TEST_P(FDemoAnimationContentTest, LoopsEndOnTheirFirstPose)
     for (const auto& [Name, Sequence] : LoadAllSequences())
     {
         SCOPED_TRACE(Name);
-        ASSERT_NE(Sequence, nullptr) << DescribeErrors();
+        ASSERT_NE(Sequence, nullptr) << *DescribeLoadErrors();
         const bool bFlightSample = Name.find("/Flight/") != std::string::npos;
         const bool bLoops =
             bFlightSample ||
@@ -455,7 +440,7 @@ TEST_P(FDemoAnimationContentTest, LoopsEndOnTheirFirstPose)
 TEST_P(FDemoAnimationContentTest, FlightBlendSpaceHasALoopAtEveryGridPointOfTheFlightSpeeds)
 {
     const UBlendSpace* Flight = LoadFlightBlendSpace();
-    ASSERT_NE(Flight, nullptr) << DescribeErrors();
+    ASSERT_NE(Flight, nullptr) << *DescribeLoadErrors();
     EXPECT_EQ(Flight->GetSkeleton(), Skeleton);
     ASSERT_EQ(Flight->BlendParameters.Num(), 2);
     // The fighter's flight input is its speed, clamped to its top flight speed either way.
@@ -496,7 +481,7 @@ TEST_P(FDemoAnimationContentTest, EveryFileIsASlotOrAFlightSample)
     }
     Known.insert("FlightBlendSpace");
     const UBlendSpace* Flight = LoadFlightBlendSpace();
-    ASSERT_NE(Flight, nullptr) << DescribeErrors();
+    ASSERT_NE(Flight, nullptr) << *DescribeLoadErrors();
     const std::string Prefix = std::string(AnimationsPath) + GetParam() + "/";
     for (const FBlendSample& Sample : Flight->SampleData)
     {
@@ -519,7 +504,7 @@ TEST_P(FDemoAnimationContentTest, MirroringAnyPoseGivesItsMirrorImageAndTwiceGiv
 {
     for (const auto& [Name, Sequence] : LoadAllSequences())
     {
-        ASSERT_NE(Sequence, nullptr) << Name << "\n" << DescribeErrors();
+        ASSERT_NE(Sequence, nullptr) << Name << "\n" << *DescribeLoadErrors();
         for (const float Time : KeyTimes(*Sequence))
         {
             SCOPED_TRACE(Name + " at " + std::to_string(Time));
@@ -537,7 +522,7 @@ TEST_P(FDemoAnimationContentTest, MirroringAnyPoseGivesItsMirrorImageAndTwiceGiv
 TEST_P(FDemoAnimationContentTest, MirroredIdlePutsTheLeftHandWhereTheRightHandWas)
 {
     const UAnimSequence* Idle = LoadObject<UAnimSequence>(nullptr, AnimationPath("Idle"));
-    ASSERT_NE(Idle, nullptr) << DescribeErrors();
+    ASSERT_NE(Idle, nullptr) << *DescribeLoadErrors();
     const int32 LeftHand = Bones.GetPoseBoneIndexForBoneName("hand_l");
     const int32 RightHand = Bones.GetPoseBoneIndexForBoneName("hand_r");
     ASSERT_TRUE(LeftHand != INDEX_NONE && RightHand != INDEX_NONE);
@@ -566,15 +551,12 @@ class FDemoSkeletonTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        PreviousRoot = FContentLoader::Get().GetContentRoot();
-        FContentLoader::Get().SetContentRoot(FPaths::ProjectContentDir());
         Skeleton = LoadObject<USkeleton>(nullptr, SkeletonPath);
         Mesh = LoadObject<USkeletalMesh>(nullptr, MeshPath);
         Table = LoadObject<UQTVMirrorAnimationMirrorTable>(nullptr, MirrorTablePath);
         ASSERT_TRUE(Skeleton && Mesh && Table);
         Bones.InitializeTo(Skeleton);
     }
-    void TearDown() override { FContentLoader::Get().SetContentRoot(PreviousRoot); }
 
     /** The socket's location in component space in the reference pose. */
     FVector SocketLocation(FName SocketName) const
@@ -590,7 +572,7 @@ protected:
         return Reference[Bone].TransformPosition(Socket->RelativeLocation);
     }
 
-    FString PreviousRoot;
+    FProjectContentRoot ContentRoot;
     USkeleton* Skeleton = nullptr;
     USkeletalMesh* Mesh = nullptr;
     UQTVMirrorAnimationMirrorTable* Table = nullptr;
@@ -668,19 +650,7 @@ namespace
 class FDemoMeshFacingTest : public FGameTestWorld
 {
 protected:
-    void SetUp() override
-    {
-        FGameTestWorld::SetUp();
-        PreviousRoot = FContentLoader::Get().GetContentRoot();
-        FContentLoader::Get().SetContentRoot(FPaths::ProjectContentDir());
-    }
-    void TearDown() override
-    {
-        FContentLoader::Get().SetContentRoot(PreviousRoot);
-        FGameTestWorld::TearDown();
-    }
-
-    FString PreviousRoot;
+    FProjectContentRoot ContentRoot;
 };
 } // namespace
 

@@ -27,16 +27,6 @@ std::vector<std::string> PropertyNames(const UStruct* Type)
     }
     return Names;
 }
-
-FString Describe(const TArray<FLoadError>& Errors)
-{
-    FString All;
-    for (const FLoadError& Error : Errors)
-    {
-        All += Error.ToString() + "\n";
-    }
-    return All;
-}
 } // namespace
 
 TEST(FDTrigger, HitboxDefaultsDescribeAnOrdinaryHit)
@@ -266,7 +256,7 @@ TEST_F(FrameDataContent, FramesShareTheirTriggerObjects)
         ]
     })");
     const UFrameData* Asset = LoadObject<UFrameData>(nullptr, "/Game/Attack");
-    ASSERT_NE(Asset, nullptr) << *Describe(FContentLoader::Get().GetErrors());
+    ASSERT_NE(Asset, nullptr) << *DescribeLoadErrors();
     ASSERT_EQ(Asset->FrameData.Num(), 3);
     const auto* Punch = Cast<UFDTrigger_Hitbox>(Asset->FrameData[0].Triggers[0]);
     ASSERT_NE(Punch, nullptr);
@@ -314,9 +304,11 @@ TEST_F(FrameDataContent, MalformedFilesFailWithFileAndKey)
         EXPECT_EQ(LoadObject<UFrameData>(nullptr, "/Game/Attack"), nullptr) << Case.Title;
         const TArray<FLoadError> Errors = FContentLoader::Get().GetErrorsFor("/Game/Attack");
         ASSERT_FALSE(Errors.IsEmpty()) << Case.Title;
-        EXPECT_TRUE(Errors[0].File.EndsWith("/Attack.json")) << Case.Title << ": " << *Describe(Errors);
-        EXPECT_TRUE(Errors[0].Key.Equals(Case.Key)) << Case.Title << ": " << *Describe(Errors);
-        EXPECT_TRUE(Errors[0].Reason.Contains(Case.Reason)) << Case.Title << ": " << *Describe(Errors);
+        EXPECT_TRUE(Errors[0].File.EndsWith("/Attack.json"))
+            << Case.Title << ": " << *DescribeLoadErrors(Errors);
+        EXPECT_TRUE(Errors[0].Key.Equals(Case.Key)) << Case.Title << ": " << *DescribeLoadErrors(Errors);
+        EXPECT_TRUE(Errors[0].Reason.Contains(Case.Reason))
+            << Case.Title << ": " << *DescribeLoadErrors(Errors);
         TearDown();
     }
 }

@@ -7,16 +7,6 @@
 
 namespace
 {
-FString Describe(const TArray<FLoadError>& Errors)
-{
-    FString All;
-    for (const FLoadError& Error : Errors)
-    {
-        All += Error.ToString() + "\n";
-    }
-    return All;
-}
-
 /** A network file: roots and nodes (JSON arrays' contents) around the given text. */
 std::string NetworkFile(const std::string& Roots, const std::string& Nodes, const std::string& Extra = "")
 {
@@ -63,8 +53,8 @@ TEST_F(MoveNetworkContent, AWellFormedNetworkLoadsWithItsBackLinks)
                                           R"("GraphTags": "Fighter.Test, Style.Rushdown", )"));
     FLogCapture Log;
     UMoveNetwork* Network = Load();
-    ASSERT_NE(Network, nullptr) << *Describe(FContentLoader::Get().GetErrors());
-    EXPECT_TRUE(FContentLoader::Get().GetErrors().IsEmpty()) << *Describe(FContentLoader::Get().GetErrors());
+    ASSERT_NE(Network, nullptr) << *DescribeLoadErrors();
+    EXPECT_TRUE(FContentLoader::Get().GetErrors().IsEmpty()) << *DescribeLoadErrors();
     EXPECT_TRUE(Log.GetLines().IsEmpty()) << "no warnings";
 
     EXPECT_EQ(Network->GraphTags.Num(), 2);
@@ -99,8 +89,8 @@ TEST_F(MoveNetworkContent, AuthoredBackLinksAreKept)
         {"Class": "MNNode_Move", "Name": "Jab", "ChildrenNodes": ["#Strong"], "Graph": "/Game/Net"},
         {"Class": "MNNode_Move", "Name": "Strong", "ParentNodes": ["#Jab"]})"));
     UMoveNetwork* Network = Load();
-    ASSERT_NE(Network, nullptr) << *Describe(FContentLoader::Get().GetErrors());
-    EXPECT_TRUE(FContentLoader::Get().GetErrors().IsEmpty()) << *Describe(FContentLoader::Get().GetErrors());
+    ASSERT_NE(Network, nullptr) << *DescribeLoadErrors();
+    EXPECT_TRUE(FContentLoader::Get().GetErrors().IsEmpty()) << *DescribeLoadErrors();
     EXPECT_EQ(Network->AllNodes[1]->ParentNodes, (TArray<UMNNode*>{Network->AllNodes[0]}));
 }
 
@@ -155,9 +145,10 @@ TEST_F(MoveNetworkContent, MalformedFilesFailWithFileAndKey)
         EXPECT_EQ(Load(), nullptr) << Case.Title;
         const TArray<FLoadError> Errors = FContentLoader::Get().GetErrorsFor("/Game/Net");
         ASSERT_FALSE(Errors.IsEmpty()) << Case.Title;
-        EXPECT_TRUE(Errors[0].File.EndsWith("Net.json")) << Case.Title << ": " << *Describe(Errors);
-        EXPECT_TRUE(Errors[0].Key.Equals(Case.Key)) << Case.Title << ": " << *Describe(Errors);
-        EXPECT_TRUE(Errors[0].Reason.Contains(Case.Reason)) << Case.Title << ": " << *Describe(Errors);
+        EXPECT_TRUE(Errors[0].File.EndsWith("Net.json")) << Case.Title << ": " << *DescribeLoadErrors(Errors);
+        EXPECT_TRUE(Errors[0].Key.Equals(Case.Key)) << Case.Title << ": " << *DescribeLoadErrors(Errors);
+        EXPECT_TRUE(Errors[0].Reason.Contains(Case.Reason))
+            << Case.Title << ": " << *DescribeLoadErrors(Errors);
         Unload();
     }
 }
@@ -217,10 +208,12 @@ TEST_F(MoveNetworkContent, InconsistentGraphsAreErrorsNamingFileAndKey)
         Scratch.Write("Net.json", Case.Text);
         EXPECT_EQ(Load(), nullptr) << Case.Title << ": an inconsistent network fails to load";
         const TArray<FLoadError> Errors = FContentLoader::Get().GetErrorsFor("/Game/Net");
-        ASSERT_EQ(Errors.Num(), 1) << Case.Title << ": " << *Describe(Errors);
-        EXPECT_TRUE(Errors[0].File.EndsWith("/Net.json")) << Case.Title << ": " << *Describe(Errors);
-        EXPECT_TRUE(Errors[0].Key.Equals(Case.Key)) << Case.Title << ": " << *Describe(Errors);
-        EXPECT_TRUE(Errors[0].Reason.Contains(Case.Reason)) << Case.Title << ": " << *Describe(Errors);
+        ASSERT_EQ(Errors.Num(), 1) << Case.Title << ": " << *DescribeLoadErrors(Errors);
+        EXPECT_TRUE(Errors[0].File.EndsWith("/Net.json"))
+            << Case.Title << ": " << *DescribeLoadErrors(Errors);
+        EXPECT_TRUE(Errors[0].Key.Equals(Case.Key)) << Case.Title << ": " << *DescribeLoadErrors(Errors);
+        EXPECT_TRUE(Errors[0].Reason.Contains(Case.Reason))
+            << Case.Title << ": " << *DescribeLoadErrors(Errors);
         Unload();
     }
 }
@@ -235,7 +228,7 @@ TEST_F(MoveNetworkContent, ToleratedSlipsAreWarningsNamingFileAndKey)
         null, "#Odd")"));
     FLogCapture Log;
     ASSERT_NE(Load(), nullptr);
-    EXPECT_TRUE(FContentLoader::Get().GetErrors().IsEmpty()) << *Describe(FContentLoader::Get().GetErrors());
+    EXPECT_TRUE(FContentLoader::Get().GetErrors().IsEmpty()) << *DescribeLoadErrors();
     const char* Expected[] = {
         "Net.json: RootNodes[1]: null root",
         "Net.json: AllNodes[0].ChildrenNodes[1]: null child",

@@ -1,6 +1,8 @@
 // Scratch content roots for tests.
 #include "Support/Content/TempContent.h"
 
+#include "Core/Misc/Paths.h"
+
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -8,8 +10,9 @@
 FTempContent::FTempContent() : PreviousRoot(FContentLoader::Get().GetContentRoot())
 {
     static int32 Counter = 0;
-    const std::filesystem::path Path = std::filesystem::temp_directory_path() /
-                                       ("kvr-content-" + std::to_string(getpid()) + "-" + std::to_string(Counter++));
+    const std::filesystem::path Path =
+        std::filesystem::temp_directory_path() /
+        ("kvr-content-" + std::to_string(getpid()) + "-" + std::to_string(Counter++));
     std::filesystem::remove_all(Path);
     std::filesystem::create_directories(Path);
     Root = FString(Path.string());
@@ -30,4 +33,29 @@ void FTempContent::Write(const std::string& RelativePath, const std::string& Tex
     const std::filesystem::path Path = std::filesystem::path(Root.ToStdString()) / RelativePath;
     std::filesystem::create_directories(Path.parent_path());
     std::ofstream(Path, std::ios::binary) << Text;
+}
+
+FProjectContentRoot::FProjectContentRoot() : PreviousRoot(FContentLoader::Get().GetContentRoot())
+{
+    FContentLoader::Get().SetContentRoot(FPaths::ProjectContentDir());
+}
+
+FProjectContentRoot::~FProjectContentRoot()
+{
+    FContentLoader::Get().SetContentRoot(PreviousRoot);
+}
+
+FString DescribeLoadErrors(const TArray<FLoadError>& Errors)
+{
+    FString All;
+    for (const FLoadError& Error : Errors)
+    {
+        All += Error.ToString() + "\n";
+    }
+    return All;
+}
+
+FString DescribeLoadErrors()
+{
+    return DescribeLoadErrors(FContentLoader::Get().GetErrors());
 }

@@ -1,4 +1,4 @@
-// A scratch content root for tests that write their own content files.
+// Content roots for tests: a scratch one for tests that write their own files, and the project's own.
 #pragma once
 
 #include "Assets/AssetLoader.h"
@@ -20,5 +20,23 @@ public:
 
 private:
     FString Root;
+    FString PreviousRoot;
+};
+
+/** The load errors, one a line, for a failure message. */
+FString DescribeLoadErrors(const TArray<FLoadError>& Errors);
+/** The content loader's errors so far, one a line. */
+FString DescribeLoadErrors();
+
+/** Points the content loader at the project's Content directory, and back at the previous root at the end. */
+class FProjectContentRoot
+{
+public:
+    FProjectContentRoot();
+    ~FProjectContentRoot();
+    FProjectContentRoot(const FProjectContentRoot&) = delete;
+    FProjectContentRoot& operator=(const FProjectContentRoot&) = delete;
+
+private:
     FString PreviousRoot;
 };

@@ -152,12 +152,7 @@ void FCollisionWorldFixture::TearDown()
 
 ACollisionBoxActor* FCollisionWorldFixture::SpawnOverlapBox(const char* Name, const FVector& Location)
 {
-    FActorSpawnParameters Parameters;
-    Parameters.Name = FName(Name);
-    Parameters.bDeferConstruction = true;
-    const FRotator Rotation = FRotator::ZeroRotator;
-    ACollisionBoxActor* Actor = Cast<ACollisionBoxActor>(
-        World->SpawnActor(ACollisionBoxActor::StaticClass(), &Location, &Rotation, Parameters));
+    ACollisionBoxActor* Actor = SpawnAt<ACollisionBoxActor>(Name, Location, true);
     Actor->Box->SetCollisionProfileName(UCollisionProfile::OverlapAllDynamic_ProfileName);
     Recorder->Watch(Actor->Box);
     Actor->FinishSpawning(FTransform(Location));
@@ -167,12 +162,7 @@ ACollisionBoxActor* FCollisionWorldFixture::SpawnOverlapBox(const char* Name, co
 ACollisionBoxActor* FCollisionWorldFixture::SpawnWall(const char* Name, const FVector& Location,
                                                       const FVector& Extent)
 {
-    FActorSpawnParameters Parameters;
-    Parameters.Name = FName(Name);
-    Parameters.bDeferConstruction = true;
-    const FRotator Rotation = FRotator::ZeroRotator;
-    ACollisionBoxActor* Actor = Cast<ACollisionBoxActor>(
-        World->SpawnActor(ACollisionBoxActor::StaticClass(), &Location, &Rotation, Parameters));
+    ACollisionBoxActor* Actor = SpawnAt<ACollisionBoxActor>(Name, Location, true);
     Actor->Box->SetCollisionProfileName(UCollisionProfile::BlockAll_ProfileName);
     Actor->Box->SetBoxExtent(Extent);
     Actor->FinishSpawning(FTransform(Location));
@@ -181,12 +171,7 @@ ACollisionBoxActor* FCollisionWorldFixture::SpawnWall(const char* Name, const FV
 
 ACollisionCapsuleActor* FCollisionWorldFixture::SpawnPawnCapsule(const char* Name, const FVector& Location)
 {
-    FActorSpawnParameters Parameters;
-    Parameters.Name = FName(Name);
-    Parameters.bDeferConstruction = true;
-    const FRotator Rotation = FRotator::ZeroRotator;
-    ACollisionCapsuleActor* Actor = Cast<ACollisionCapsuleActor>(
-        World->SpawnActor(ACollisionCapsuleActor::StaticClass(), &Location, &Rotation, Parameters));
+    ACollisionCapsuleActor* Actor = SpawnAt<ACollisionCapsuleActor>(Name, Location, true);
     Actor->Capsule->SetCollisionProfileName(UCollisionProfile::Pawn_ProfileName);
     Recorder->Watch(Actor->Capsule);
     Actor->FinishSpawning(FTransform(Location));

@@ -110,10 +110,11 @@ protected:
     void TearDown() override;
 
     template <typename T>
-    T* SpawnAt(const char* Name, const FVector& Location)
+    T* SpawnAt(const char* Name, const FVector& Location, bool bDeferConstruction = false)
     {
         FActorSpawnParameters Parameters;
         Parameters.Name = FName(Name);
+        Parameters.bDeferConstruction = bDeferConstruction;
         const FRotator Rotation = FRotator::ZeroRotator;
         return Cast<T>(World->SpawnActor(T::StaticClass(), &Location, &Rotation, Parameters));
     }
