@@ -390,6 +390,8 @@ class AKVRPawn : public APawn
     // Movement actions.
     /** Walks at full speed for any non-zero axis, steers a super jump, accelerates a flight. */
     void MoveHorizontal(float AxisValue);
+    /** Accelerates a flight up or down. */
+    void MoveVertical(float AxisValue);
     bool Crouch();
     void Uncrouch();
     /** A jump by the held direction, a double jump in the air, or a super jump just after a Down press. */
@@ -399,6 +401,12 @@ class AKVRPawn : public APawn
     void SetFlightModeEnabled(bool bEnabled);
     /** Ends a non-flying character's flight unless a move is under way. */
     void UnFly();
+    /** A ground dash, or a two- or eight-way air dash, toward Direction. */
+    void Dash(EKVRInputDir Direction);
+    /** The eight-way air dash. */
+    void AirDash(EKVRInputDir Direction);
+    /** Pushes the opponent away while blocking. */
+    void PushBlock();
     /** Neither stunned, launched, dashing, floored, transforming, in a move, frozen nor recovering. */
     bool IsAvailable() const;
     /** The feet are above Up while rising, above Down otherwise. */

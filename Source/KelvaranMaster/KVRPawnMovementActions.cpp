@@ -330,3 +330,23 @@ void AKVRPawn::UnFly()
     }
     FlightTimer.Invalidate();
 }
+
+// Flight steering, dashes and push-blocks are not built yet.
+void AKVRPawn::MoveVertical(float AxisValue)
+{
+    (void)AxisValue;
+}
+
+void AKVRPawn::Dash(EKVRInputDir Direction)
+{
+    (void)Direction;
+}
+
+void AKVRPawn::AirDash(EKVRInputDir Direction)
+{
+    (void)Direction;
+}
+
+void AKVRPawn::PushBlock()
+{
+}

@@ -20,4 +20,15 @@ class UKVRFighterInputs : public UObject
     EKVRInputAttack AttackState = EKVRInputAttack::KVRIA_None;
     /** Platform-clock seconds of the last Down press. */
     double LastDownTime = 0.0;
+
+    /** Creates the motion processors. */
+    void SetMotionProcessors();
+    /** An attack press: every processor hears it, then the bits join AttackState. */
+    void AttackPressed(EKVRInputAttack InputAttack);
+    /** An attack release: the processors that use releases hear it, then the bits leave AttackState. */
+    void AttackReleased(EKVRInputAttack InputAttack);
+    /** A direction change, passed to every processor; DPadState is the caller's to set. */
+    void CheckDirPatterns(EKVRInputDir Old, EKVRInputDir New);
+    /** Expires stale motion attempts and moves completed motions into the move buffer. */
+    void Tick(float DeltaTime);
 };
