@@ -91,6 +91,8 @@ class AKVRPawn : public APawn
     UMNNode_Move* CurrentNode = nullptr;
     UMNNode_Move* ChildNode = nullptr;
     UMNNode_Move* ReadiedInputNode = nullptr;
+    /** The buffered input that started the current move (native only: the match trace and tests read it). */
+    FKVRInputMove LastMoveInput;
     EKVRInputDir BufferedJumpDir = EKVRInputDir::KVRID_None;
     EKVRInputDir BufferedDashDir = EKVRInputDir::KVRID_None;
     TObjectPtr<AKVRCamera> Camera;
