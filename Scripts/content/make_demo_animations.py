@@ -1282,6 +1282,424 @@ def all_clips(S):
 
 
 # ---------------------------------------------------------------------------------------------------------
+# Moves: one animation per move node of a fighter's move network, with the notifies that open its cancels.
+# The network is the list of moves; MOVE_SHAPES says how each one looks and how long its phases last.
+# ---------------------------------------------------------------------------------------------------------
+
+
+def strike_arm(P, Side, Raise, Twist, Reach=1.0):
+    """Punches with arm Side at the height Raise (90 is straight ahead), the chest turned by Twist."""
+    spine(P, P.euler("spine_02")[0] * -2.0, Twist=Twist)
+    P.arm(Side, Raise=Raise, Elbow=30.0 * (1.0 - Reach), In=15.0)
+    return P
+
+
+def jab(S):
+    return strike_arm(stance(S), "l", 90.0, -5.0)
+
+
+def straight(S):
+    P = stance(S)
+    P.set("pelvis", 0.0, 0.0, -10.0)
+    strike_arm(P, "r", 90.0, -25.0)
+    P.arm("l", Raise=S.Guard, Elbow=110.0, In=30.0)
+    return P
+
+
+def high_kick(S, Height=0.0):
+    """The rear leg snapped up to the front; Height raises it (degrees)."""
+    P = stance(S)
+    P.set("pelvis", 5.0, 0.0, -30.0)
+    spine(P, -8.0, Twist=15.0)
+    P.free_leg("r", Hip=95.0 + Height, Knee=10.0, Ankle=-30.0)
+    return P
+
+
+def palm(S):
+    """Both palms thrust up and forward."""
+    P = planted(Pose(), S, S.Drop + 6.0, Front=6.0)
+    P.set("pelvis", 0.0, 0.0, 0.0)
+    spine(P, -5.0, Look=15.0)
+    P.arm("l", Raise=125.0, Elbow=15.0, In=10.0, Wrist=-40.0)
+    P.arm("r", Raise=115.0, Elbow=20.0, In=15.0, Wrist=-40.0)
+    return P
+
+
+def low_punch(S, Side):
+    P = crouch(S)
+    spine(P, S.Lean + 14.0, Twist=-5.0 if Side == "l" else -25.0)
+    P.arm(Side, Raise=70.0, Elbow=5.0, In=10.0)
+    return P
+
+
+def sweep(S):
+    P = crouch(S)
+    P.Pelvis = vadd(P.Pelvis, (0.0, 0.0, -8.0))
+    P.set("pelvis", -10.0, 0.0, -40.0)
+    spine(P, S.Lean + 25.0, Twist=20.0)
+    P.free_leg("r", Hip=75.0, Knee=5.0, Ankle=-10.0, Spread=25.0)
+    return P
+
+
+def rising_kick(S):
+    P = takeoff(S)
+    P.free_leg("r", Hip=150.0, Knee=5.0, Ankle=-30.0)
+    return P
+
+
+def overhead_windup(S):
+    P = stance(S)
+    spine(P, -10.0, Look=10.0)
+    P.arm("l", Raise=170.0, Elbow=40.0, Out=10.0)
+    P.arm("r", Raise=165.0, Elbow=45.0, Out=10.0)
+    return P
+
+
+def overhead(S):
+    P = planted(Pose(), S, S.Drop + 10.0, Front=10.0)
+    P.set("pelvis", -10.0, 0.0, 10.0)
+    spine(P, S.Lean + 25.0)
+    P.arm("l", Raise=70.0, Elbow=5.0, In=20.0)
+    P.arm("r", Raise=65.0, Elbow=5.0, In=25.0)
+    return P
+
+
+def slide(S):
+    P = Pose()
+    P.Pelvis = (0.0, -10.0, PELVIS_HEIGHT - 55.0)
+    P.set("pelvis", 35.0, 0.0, 10.0)
+    spine(P, 5.0, Look=-20.0)
+    P.free_leg("l", Hip=80.0, Knee=5.0, Ankle=-20.0)
+    P.free_leg("r", Hip=20.0, Knee=110.0, Ankle=-10.0)
+    P.arm("l", Raise=-30.0, Elbow=20.0, Out=30.0)
+    P.arm("r", Raise=-40.0, Elbow=20.0, Out=35.0)
+    return P
+
+
+def air_punch(S, Side):
+    P = fall(S)
+    spine(P, 8.0, Twist=-5.0 if Side == "l" else -25.0)
+    P.arm(Side, Raise=80.0, Elbow=5.0, In=10.0)
+    return P
+
+
+def air_kick(S, Hip=90.0, Pitch=0.0):
+    P = fall(S)
+    P.set("pelvis", Pitch, 0.0, -15.0)
+    P.free_leg("l", Hip=Hip, Knee=5.0, Ankle=-30.0)
+    P.free_leg("r", Hip=10.0, Knee=110.0, Ankle=-20.0)
+    return P
+
+
+def air_palm(S):
+    P = fall(S)
+    P.arm("l", Raise=95.0, Elbow=10.0, In=15.0, Wrist=-40.0)
+    P.arm("r", Raise=90.0, Elbow=10.0, In=20.0, Wrist=-40.0)
+    return P
+
+
+def thrust(S, Air=False, Out=0.0):
+    """Both arms driven forward to release something; Out throws them wider apart."""
+    P = fall(S) if Air else planted(Pose(), S, S.Drop + 8.0, Front=8.0)
+    P.set("pelvis", 0.0, 0.0, 5.0)
+    spine(P, S.Lean + 5.0, Twist=-10.0)
+    P.arm("l", Raise=90.0, Elbow=5.0, In=25.0 - Out, Out=Out, Wrist=-45.0)
+    P.arm("r", Raise=85.0, Elbow=5.0, In=30.0 - Out, Out=Out, Wrist=-45.0)
+    return P
+
+
+def windup(S, Air=False):
+    """Drawn back before a strike or a throw: the chest turned away, both fists pulled to the hip."""
+    P = fall(S) if Air else planted(Pose(), S, S.Drop + 6.0, Front=-4.0)
+    P.set("pelvis", 0.0, 0.0, 35.0)
+    spine(P, S.Lean, Twist=25.0)
+    P.arm("l", Raise=10.0, Elbow=110.0, Out=10.0)
+    P.arm("r", Raise=-10.0, Elbow=120.0, Out=15.0)
+    return P
+
+
+def uppercut(S):
+    P = takeoff(S)
+    P.set("pelvis", -5.0, 0.0, -20.0)
+    spine(P, -10.0, Twist=10.0, Look=25.0)
+    P.arm("r", Raise=170.0, Elbow=10.0, In=10.0)
+    P.arm("l", Raise=40.0, Elbow=100.0, In=20.0)
+    return P
+
+
+def rush(S):
+    P = lunge(S, 30.0)
+    P.arm("l", Raise=90.0, Elbow=5.0, In=10.0)
+    return P
+
+
+def reach(S, Air=False):
+    """Both hands reaching forward to take hold."""
+    P = fall(S) if Air else planted(Pose(), S, S.Drop + 4.0, Front=6.0)
+    spine(P, S.Lean + 10.0)
+    P.arm("l", Raise=85.0, Elbow=25.0, In=30.0)
+    P.arm("r", Raise=80.0, Elbow=30.0, In=35.0)
+    return P
+
+
+def toss(S, Forward, Air=False):
+    """The held opponent hurled over the shoulder, forward (Forward true) or behind."""
+    P = fall(S) if Air else planted(Pose(), S, S.Drop + 12.0, Width=4.0)
+    Twist = -60.0 if Forward else 70.0
+    P.set("pelvis", 0.0, 0.0, Twist * 0.4)
+    spine(P, S.Lean + 20.0, Twist=Twist * 0.6)
+    P.arm("l", Raise=130.0, Elbow=30.0, Out=30.0)
+    P.arm("r", Raise=120.0, Elbow=35.0, Out=30.0)
+    return P
+
+
+def wide(S, Air=False):
+    """Arms swept wide: a barrier or a spin."""
+    P = fall(S) if Air else planted(Pose(), S, S.Drop + 10.0, Width=6.0)
+    spine(P, S.Lean)
+    P.arm("l", Raise=80.0, Elbow=10.0, Out=85.0)
+    P.arm("r", Raise=80.0, Elbow=10.0, Out=85.0)
+    return P
+
+
+def dive(S):
+    return air_kick(S, Hip=45.0, Pitch=-35.0)
+
+
+def crouch_to_rise(S):
+    """Knees bent to spring upward."""
+    return squat(S, 25.0)
+
+
+def flurry(Strikes):
+    """A chain of strike poses played in turn, each snapping out of the one before."""
+    Keys = [(0.0, Strikes[0], None)]
+    for Index, Strike in enumerate(Strikes[1:], 1):
+        Keys.append((Index / (len(Strikes) - 1), Strike, ease_out))
+    return keyed(Keys)
+
+
+# Phase lengths (start-up, active, recovery) at 30 keys per second and Kael's tempo.
+MOVE_TIMINGS = {
+    "light": (2, 2, 5),
+    "medium": (3, 3, 7),
+    "heavy": (4, 3, 10),
+    "launcher": (5, 3, 11),
+    "special": (5, 4, 12),
+    "ex": (4, 5, 12),
+    "throw": (4, 3, 14),
+    "flight": (6, 4, 6),
+    "super": (10, 12, 14),
+    "ultra": (15, 24, 21),
+}
+
+# Per move shape: the posture it starts and ends in, its timing, the pose or poses it strikes with (a list
+# plays as a flurry through the active frames), an optional wind-up and an optional movement window
+# (Speed, bAir, bAllowGravity) over the active frames.
+MOVE_SHAPES = {
+    "jab": ("stand", "light", jab, None, None),
+    "straight": ("stand", "medium", straight, None, None),
+    "high_kick": ("stand", "heavy", high_kick, None, None),
+    "palm": ("stand", "launcher", palm, None, None),
+    "low_jab": ("crouch", "light", lambda S: low_punch(S, "l"), None, None),
+    "low_strong": ("crouch", "medium", lambda S: low_punch(S, "r"), None, None),
+    "sweep": ("crouch", "heavy", sweep, None, None),
+    "rising_kick": ("crouch", "launcher", rising_kick, None, None),
+    "overhead": ("stand", "heavy", overhead, overhead_windup, None),
+    "slide": ("stand", "heavy", slide, None, ((6.0, 0.0), False, True)),
+    "follow_kick": ("stand", "heavy", lambda S: high_kick(S, 30.0), None, None),
+    "finisher": ("stand", "launcher", palm, windup, None),
+    "air_jab": ("air", "light", lambda S: air_punch(S, "l"), None, None),
+    "air_strong": ("air", "medium", lambda S: air_punch(S, "r"), None, None),
+    "air_kick": ("air", "heavy", air_kick, None, None),
+    "air_palm": ("air", "launcher", air_palm, None, None),
+    "dive": ("air", "heavy", dive, None, ((4.0, -8.0), True, False)),
+    "shot": ("stand", "special", thrust, windup, None),
+    "shot_ex": ("stand", "ex", thrust, windup, None),
+    "uppercut": ("stand", "special", uppercut, crouch_to_rise, ((1.0, 8.0), True, True)),
+    "uppercut_ex": ("stand", "ex", uppercut, crouch_to_rise, ((1.5, 9.5), True, True)),
+    "wheel": ("stand", "special", [high_kick, wide, high_kick], windup, ((3.0, 0.0), False, True)),
+    "rush": ("stand", "special", rush, windup, ((9.0, 0.0), False, True)),
+    "step": ("stand", "special", hop_back, None, ((-7.0, 0.0), False, True)),
+    "air_shot": ("air", "special", lambda S: thrust(S, True), lambda S: windup(S, True), None),
+    "take_wing": ("stand", "flight", lambda S: flight(S, 0.0, 1.0), crouch_to_rise, None),
+    "take_wing_air": ("air", "flight", lambda S: flight(S, 0.0, 1.0), None, None),
+    "grab_forward": ("stand", "throw", lambda S: toss(S, True), reach, None),
+    "grab_back": ("stand", "throw", lambda S: toss(S, False), reach, None),
+    "air_grab": ("air", "throw", lambda S: toss(S, True, True), lambda S: reach(S, True), None),
+    "spin_grab": ("stand", "throw", [wide, lambda S: toss(S, True), wide], reach, None),
+    "ring_toss": ("stand", "special", lambda S: thrust(S, Out=40.0), windup, None),
+    "ring_toss_ex": ("stand", "ex", lambda S: thrust(S, Out=40.0), windup, None),
+    "spiral": ("stand", "special", [uppercut, wide, uppercut], crouch_to_rise, ((0.5, 8.5), True, True)),
+    "barrier": ("stand", "special", wide, gather, None),
+    "barrage": ("stand", "super", [jab, straight, jab, straight, high_kick], gather, None),
+    "meteor": ("air", "super", [lambda S: windup(S, True), air_palm, dive], lambda S: tuck(S),
+               ((3.0, -10.0), True, False)),
+    "ring_storm": ("stand", "super", [lambda S: thrust(S, Out=40.0), wide, lambda S: thrust(S, Out=40.0),
+                                      wide], gather, None),
+    "halo_crash": ("stand", "super", [uppercut, wide, uppercut], gather, ((1.0, 9.0), True, True)),
+    "ascension": ("stand", "ultra", [rush, uppercut, wide, burst], gather, None),
+    "event_horizon": ("stand", "ultra", [wide, burst, wide, burst], gather, None),
+}
+
+# Every move node of each fighter's move network, by node name.
+MOVE_ANIMATIONS = {
+    "Kael": {
+        "StandLight": "jab", "StandMedium": "straight", "StandHeavy": "high_kick", "StandSpecial": "palm",
+        "CrouchLight": "low_jab", "CrouchMedium": "low_strong", "CrouchHeavy": "sweep",
+        "CrouchSpecial": "rising_kick", "Overhead": "overhead", "Slide": "slide",
+        "FierceFollowUp": "follow_kick", "FierceFinisher": "finisher", "AirLight": "air_jab",
+        "AirMedium": "air_strong", "AirHeavy": "air_kick", "AirSpecial": "air_palm", "DiveKick": "dive",
+        "EmberShot": "shot", "EmberShotEX": "shot_ex", "RisingPhoenix": "uppercut",
+        "RisingPhoenixEX": "uppercut_ex", "CinderWheel": "wheel", "ScorchRush": "rush", "FlameStep": "step",
+        "SkyEmber": "air_shot", "TakeWing": "take_wing", "TakeWingAir": "take_wing_air",
+        "SearingGrab": "grab_forward", "SearingToss": "grab_back", "SkyGrab": "air_grab",
+        "PhoenixBarrage": "barrage", "MeteorFall": "meteor", "InfernoAscension": "ascension",
+    },
+    "Vesko": {
+        "StandLight": "jab", "CrouchLight": "low_jab", "StandMedium": "straight", "CrouchMedium": "low_strong",
+        "StandHeavy": "high_kick", "CrouchHeavy": "sweep", "StandSpecial": "palm",
+        "CrouchSpecial": "rising_kick", "BackHeavy": "overhead", "AirLight": "air_jab",
+        "AirMedium": "air_strong", "AirHeavy": "air_kick", "AirSpecial": "air_palm", "RingToss": "ring_toss",
+        "RingTossEX": "ring_toss_ex", "SpiralAscent": "spiral", "RingBarrier": "barrier",
+        "OrbitCrusher": "spin_grab", "AirSpecialMove": "air_shot", "RingLock": "grab_forward",
+        "RingSling": "grab_back", "RingStorm": "ring_storm", "HaloCrash": "halo_crash",
+        "EventHorizon": "event_horizon",
+    },
+}
+
+NOTIFY_CLASSES = {
+    "Movement": "/Script/KelvaranMaster.KVRAnimNotify_Movement",
+    "SpecialCancel": "/Script/KelvaranMaster.KVRAnimNotify_SpecialCancel",
+    "CanAct": "/Script/KelvaranMaster.KVRAnimNotify_CanAct",
+    "BlockSuper": "/Script/KelvaranMaster.KVRAnimNotify_BlockSuper",
+}
+# Frames before the end of a move from which the whole move list opens again.
+CAN_ACT_LEAD = 2
+
+
+def move_phases(S, Timing):
+    """The phase lengths of a timing at S's tempo (every phase at least one key)."""
+    return tuple(max(1, int(round(Count * S.Tempo))) for Count in MOVE_TIMINGS[Timing])
+
+
+def rest_pose(S, Posture):
+    return {"stand": stance, "crouch": crouch, "air": fall}[Posture](S)
+
+
+def move_clip(S, Shape):
+    """The clip of a move shape and its phases (start-up, active, recovery) in keys."""
+    Posture, Timing, Strike, Windup, _ = MOVE_SHAPES[Shape]
+    Startup, Active, Recovery = move_phases(S, Timing)
+    Count = Startup + Active + Recovery
+    Rest = rest_pose(S, Posture)
+    Strikes = [Make(S) for Make in (Strike if isinstance(Strike, list) else [Strike])]
+    Ready = Windup(S) if Windup else blend(Rest, Strikes[0], 0.3)
+    Hit, Done = Startup / Count, (Startup + Active) / Count
+    Keys = [(0.0, Rest, None), (Hit * 0.6, Ready, ease_in_out), (Hit, Strikes[0], ease_out)]
+    for Index, Strike in enumerate(Strikes[1:], 1):
+        Keys.append((Hit + (Done - Hit) * Index / len(Strikes), Strike, ease_out))
+    Keys.append((Done, Strikes[-1], linear))
+    Keys.append((1.0, Rest, ease_in_out))
+    return Count, keyed(Keys), (Startup, Active, Recovery)
+
+
+def notify(Kind, Start, Length=None, **Properties):
+    """A notify event at Start keys (a window of Length keys, or a point without one)."""
+    Object = {"Class": NOTIFY_CLASSES[Kind], "Name": Kind}
+    Object.update(Properties)
+    Event = {"NotifyName": Kind, "TriggerTime": number(Start / FRAMES_PER_SECOND)}
+    if Length is None:
+        Event["Notify"] = Object
+    else:
+        Event["Duration"] = number(Length / FRAMES_PER_SECOND)
+        Event["NotifyStateClass"] = Object
+    return Event
+
+
+def move_notifies(Shape, MoveType, Phases):
+    """Normals cancel into specials over their active frames; normals, specials, EX moves, throws and flight
+    open the move list just before their end; supers and ultras cannot be readied over their own start-up
+    (so a super does not cancel into another); movement shapes move over their active frames."""
+    Startup, Active, Recovery = Phases
+    Count = Startup + Active + Recovery
+    Events = []
+    Movement = MOVE_SHAPES[Shape][4]
+    if Movement:
+        (X, Y), Air, Gravity = Movement
+        Properties = {"Speed": [X, Y], "bUseXDecelerationAtEnd": True}
+        if Air:
+            Properties["bAir"] = True
+        if not Gravity:
+            Properties["bAllowGravity"] = False
+        Events.append(notify("Movement", Startup, Active, **Properties))
+    if MoveType in ("KVRMT_Super", "KVRMT_Ultra"):
+        Events.append(notify("BlockSuper", 0, Startup))
+        return Events
+    if MoveType == "KVRMT_Normal":
+        Events.append(notify("SpecialCancel", Startup, min(Active + 2, Count - Startup)))
+    Events.append(notify("CanAct", Count - CAN_ACT_LEAD))
+    return Events
+
+
+def move_nodes(ContentDir, Fighter):
+    """The move nodes of a fighter's move network: (name, move) in the network's order."""
+    with open(move_network_path(ContentDir, Fighter), encoding="utf-8") as File:
+        Network = json.load(File)
+    return [(Node["Name"], Node.get("Move", {})) for Node in Network["AllNodes"]
+            if Node.get("Class") == "MNNode_Move"]
+
+
+def move_network_path(ContentDir, Fighter):
+    return os.path.join(ContentDir, "Fighters", Fighter, "MoveNetwork.json")
+
+
+def move_animation_path(Fighter, Node):
+    return "%s/Animations/%s/Moves/%s" % (GAME_COMMON, Fighter, Node)
+
+
+def check_move_animations(ContentDir, Fighter):
+    """Every move node has a shape and every shape entry names a move node."""
+    Nodes = [Name for Name, _ in move_nodes(ContentDir, Fighter)]
+    Shapes = MOVE_ANIMATIONS[Fighter]
+    Missing = [Name for Name in Nodes if Name not in Shapes]
+    Stale = [Name for Name in Shapes if Name not in Nodes]
+    if Missing or Stale:
+        sys.exit("%s: move nodes without an animation shape %s, shapes without a move node %s"
+                 % (Fighter, Missing, Stale))
+
+
+def write_move_animations(ContentDir, S):
+    """One sequence per move node under Animations/<Fighter>/Moves, named after the node."""
+    check_move_animations(ContentDir, S.Name)
+    for Name, Move in move_nodes(ContentDir, S.Name):
+        Shape = MOVE_ANIMATIONS[S.Name][Name]
+        Count, Clip, Phases = move_clip(S, Shape)
+        Asset = sequence_json(Count, False, None, Clip)
+        Asset["Notifies"] = move_notifies(Shape, Move.get("MoveType", "KVRMT_Normal"), Phases)
+        write(ContentDir, "Animations/%s/Moves/%s" % (S.Name, Name), Asset)
+
+
+def link_move_animations(ContentDir, Fighter):
+    """Points each move node of the fighter's move network at its animation. The network keeps one node per
+    line, so each move node's line is rewritten in place and the rest of the file is left as authored."""
+    Path = move_network_path(ContentDir, Fighter)
+    with open(Path, encoding="utf-8") as File:
+        Lines = File.read().split("\n")
+    for Index, Line in enumerate(Lines):
+        Text = Line.strip()
+        if not Text.startswith('{"Class": "MNNode_Move"'):
+            continue
+        Comma = Text.endswith(",")
+        Node = json.loads(Text[:-1] if Comma else Text)
+        Node.setdefault("Move", {})["Animation"] = move_animation_path(Fighter, Node["Name"])
+        Indent = Line[:len(Line) - len(Line.lstrip())]
+        Lines[Index] = Indent + json.dumps(Node, separators=(", ", ": ")) + ("," if Comma else "")
+    with open(Path, "w", encoding="utf-8") as File:
+        File.write("\n".join(Lines))
+
+
+# ---------------------------------------------------------------------------------------------------------
 # Writing JSON.
 # ---------------------------------------------------------------------------------------------------------
 
@@ -1435,6 +1853,8 @@ def main():
             Asset = sequence_json(Count, Loops, RootMotion, Clip)
             write(ContentDir, "Animations/%s/%s" % (S.Name, Name), Asset)
         write(ContentDir, "Animations/%s/FlightBlendSpace" % S.Name, blend_space_json(S.Name))
+        write_move_animations(ContentDir, S)
+        link_move_animations(ContentDir, S.Name)
     return 0
 
 

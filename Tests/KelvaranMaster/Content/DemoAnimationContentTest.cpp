@@ -12,6 +12,8 @@
 #include "KelvaranMaster/Animation/KVRSkeletalMeshComponent.h"
 #include "KelvaranMaster/KVRMovementComponent.h"
 #include "KelvaranMaster/KVRPawn.h"
+#include "MoveNetworkRuntime/MNNode.h"
+#include "MoveNetworkRuntime/MoveNetwork.h"
 #include "QTVMirrorAnimation/QTVMirrorAnimationMirrorTable.h"
 #include "Support/Content/TempContent.h"
 #include "Support/Game/GameTestWorld.h"
@@ -472,7 +474,7 @@ TEST_P(FDemoAnimationContentTest, FlightBlendSpaceHasALoopAtEveryGridPointOfTheF
     }
 }
 
-TEST_P(FDemoAnimationContentTest, EveryFileIsASlotOrAFlightSample)
+TEST_P(FDemoAnimationContentTest, EveryFileIsASlotAFlightSampleOrAMove)
 {
     std::set<std::string> Known;
     for (const FSlot& Slot : Slots)
@@ -486,6 +488,17 @@ TEST_P(FDemoAnimationContentTest, EveryFileIsASlotOrAFlightSample)
     for (const FBlendSample& Sample : Flight->SampleData)
     {
         Known.insert(std::string(*Sample.Animation->GetOutermost()->GetName()).substr(Prefix.size()));
+    }
+    // The move animations are named after the move nodes of the fighter's network.
+    const UMoveNetwork* Network = LoadObject<UMoveNetwork>(
+        nullptr, FString((std::string("/Game/Fighters/") + GetParam() + "/MoveNetwork").c_str()));
+    ASSERT_NE(Network, nullptr) << *DescribeLoadErrors();
+    for (const UMNNode* Node : Network->AllNodes)
+    {
+        if (Cast<UMNNode_Move>(Node))
+        {
+            Known.insert("Moves/" + std::string(*Node->GetName()));
+        }
     }
     const std::filesystem::path Directory =
         std::filesystem::path(*FPaths::ProjectContentDir()) / "Fighters/Common/Animations" / GetParam();

@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 
 namespace
@@ -126,8 +127,10 @@ TEST(DemoMoveNetworks, KaelHoldsAFullMoveSet)
     {
         Reroutes += Cast<UMNNode_Reroute>(Node) ? 1 : 0;
         EXPECT_EQ(Node->Graph, Kael);
-        EXPECT_EQ(Cast<UMNNode_Move>(Node) ? Cast<UMNNode_Move>(Node)->Move.Animation : nullptr, nullptr)
-            << "no animations exist yet";
+        if (const UMNNode_Move* Move = Cast<UMNNode_Move>(Node))
+        {
+            EXPECT_NE(Move->Move.Animation, nullptr) << "every move plays an animation: " << *Node->GetName();
+        }
     }
     EXPECT_GE(Reroutes, 2);
     EXPECT_TRUE(Kael->GraphTags.HasTagExact(FGameplayTag::RequestGameplayTag("Fighter.Kael")));
@@ -247,7 +250,10 @@ TEST(DemoMoveNetworks, TheSameFileGivesTheSameTableOnEveryLoad)
     {
         NewObject<UMNNode_Move>()->MarkPendingKill();
     }
-    Content.Write("Copy.json", Text.str());
+    // The copy lives in a content root of its own, without the animations the moves name.
+    const std::string Copied =
+        std::regex_replace(Text.str(), std::regex(R"(, "Animation": "[^"]*")"), std::string());
+    Content.Write("Copy.json", Copied);
     UMoveNetwork* Copy = LoadObject<UMoveNetwork>(nullptr, "/Game/Copy");
     ASSERT_NE(Copy, nullptr);
     ASSERT_EQ(Copy->AllNodes.Num(), Kael->AllNodes.Num());
