@@ -1,6 +1,9 @@
 // The headless match runner: options, start-up from the project configuration, the match and its account.
 #include "kvr-match/MatchRunner.h"
 
+#include "kvr-match/KeyScript.h"
+#include "kvr-match/MoveTrace.h"
+
 #include "Animation/AnimationAsset.h"
 #include "Assets/AssetLoader.h"
 #include "Core/Misc/Paths.h"
@@ -397,21 +400,36 @@ std::string DescribeHeader(const FMatchOptions& Options, int Seed)
                   static_cast<float>(Options.Frames) / FramesPerSecond);
 }
 
+/** The move lines of the trace for one frame: each fighter's move start, if any. */
+void TraceMoveStarts(std::string& Out, int Frame, FMoveTraceState (&Before)[2], const AKVRPawn& First,
+                     const AKVRPawn& Second)
+{
+    const FMoveTraceState Now[2] = {FMoveTraceState::Of(First), FMoveTraceState::Of(Second)};
+    const char* const Labels[2] = {"P1", "P2"};
+    for (int Index = 0; Index < 2; ++Index)
+    {
+        Out += DescribeMoveStart(Frame, Labels[Index], Before[Index], Now[Index]);
+        Before[Index] = Now[Index];
+    }
+}
+
 /** The frames of the match, with the trace and the changes worth a line. */
 void PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const AKVRGameMode& Mode,
-                std::string& Out)
+                const FKeyScript& Keys, std::string& Out)
 {
     std::string Events;
     const AKVRPawn* First = Mode.GetPlayer(0);
     const AKVRPawn* Second = Mode.GetPlayer(1);
     FFighterSnapshot FirstBefore = FFighterSnapshot::Of(*First);
     FFighterSnapshot SecondBefore = FFighterSnapshot::Of(*Second);
+    FMoveTraceState MovesBefore[2] = {FMoveTraceState::Of(*First), FMoveTraceState::Of(*Second)};
     if (Options.bTrace)
     {
         Out += "Frames\n";
     }
     for (int Frame = 1; Frame <= Options.Frames; ++Frame)
     {
+        Keys.QueueFrame(Frame, Driver.GetInput());
         Driver.RunFrame();
         // The transformation swap may re-point the game mode's players.
         First = Mode.GetPlayer(0);
@@ -430,6 +448,7 @@ void PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const
         if (Options.bTrace)
         {
             TraceFrame(Out, Frame, *First, *Second);
+            TraceMoveStarts(Out, Frame, MovesBefore, *First, *Second);
         }
     }
     if (Options.bTrace)
@@ -456,8 +475,11 @@ std::string GetMatchUsage()
            "  --frames N          frames to play at 60 per second (default 600)\n"
            "  --stage NAME        the fighting stage (default Arena)\n"
            "  --content DIR       the content directory (default: the project's Content)\n"
+           "  --keys FILE         play the human sides from a key script: lines of\n"
+           "                      'FRAME DEVICE KEY press|release' or 'FRAME DEVICE AXIS VALUE'\n"
+           "                      (DEVICE keyboard or gamepadN); needs a mode with a human\n"
            "  --trace             a line per frame with each fighter's position, facing, state and\n"
-           "                      animation\n";
+           "                      animation, and a line for each move started with its input\n";
 }
 
 bool ParseMatchOptions(int ArgC, const char* const* ArgV, FMatchOptions& OutOptions, std::string& OutError)
@@ -543,11 +565,20 @@ bool ParseMatchOptions(int ArgC, const char* const* ArgV, FMatchOptions& OutOpti
         {
             OutOptions.ContentDir = Value;
         }
+        else if (Option == "--keys")
+        {
+            OutOptions.KeysFile = Value;
+        }
         else
         {
             OutError = "unknown option '" + Option + "'";
             return false;
         }
+    }
+    if (!OutOptions.KeysFile.empty() && OutOptions.Mode == EMatchMode::CPUVersusCPU)
+    {
+        OutError = "a key script needs a human side (--mode versus, versus-cpu or training)";
+        return false;
     }
     return true;
 }
@@ -555,6 +586,14 @@ bool ParseMatchOptions(int ArgC, const char* const* ArgV, FMatchOptions& OutOpti
 FMatchResult RunMatch(const FMatchOptions& Options)
 {
     FMatchResult Result;
+    // A script that cannot be played is refused before anything starts.
+    FKeyScript Keys;
+    std::string KeysError;
+    if (!Options.KeysFile.empty() && !Keys.Load(Options.KeysFile, KeysError))
+    {
+        Result.Errors.push_back(KeysError);
+        return Result;
+    }
     FNullPlatformDriver Driver;
     UClass* Classes[4] = {};
     UKVRGameInstance* GameInstance = nullptr;
@@ -586,7 +625,7 @@ FMatchResult RunMatch(const FMatchOptions& Options)
                 Result.Account = DescribeHeader(Options, Seed);
                 DescribeMoment(Result.Account, "Start", 0, World, *Mode);
                 Result.Account += "\n";
-                PlayFrames(Driver, Options, *Mode, Result.Account);
+                PlayFrames(Driver, Options, *Mode, Keys, Result.Account);
                 DescribeMoment(Result.Account, "End", Options.Frames, World, *Mode);
                 Result.bSucceeded = true;
             }

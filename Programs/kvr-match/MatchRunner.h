@@ -30,9 +30,11 @@ struct FMatchOptions
     /** The random seed; negative takes the project configuration's headless seed. */
     int Seed = -1;
     int Frames = 600;
-    /** A line per frame with each fighter's position, facing, state and animation (the asset last started).
-     */
+    /** A line per frame with each fighter's position, facing, state and animation (the asset last started),
+     *  and a line for every move a fighter starts with the buffered input that started it. */
     bool bTrace = false;
+    /** A key script (see KeyScript.h) played by the human sides; empty plays none. */
+    std::string KeysFile;
     /** The fighting stage the match is played on. */
     std::string Stage = "Arena";
     /** The content directory; empty takes the project's. */
