@@ -119,7 +119,7 @@ bool FKeyScript::Parse(const std::string& Text, std::string& OutError)
             return Fail("the " + DeviceName(Event.PadIndex) + " has no key '" + Parts[2] + "'");
         }
         const std::string& Action = Parts[3];
-        const std::pair<int, std::string> HeldKey(Event.PadIndex, Parts[2]);
+        const std::pair<int, std::string> HeldKey(Event.PadIndex, Event.Key.ToString().ToStdString());
         if (Event.Key.IsAxis())
         {
             char* End = nullptr;
