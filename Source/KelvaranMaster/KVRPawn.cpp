@@ -232,6 +232,7 @@ IMPLEMENT_CLASS(AKVRPawn, "/Script/KelvaranMaster")
     REFLECT_FUNCTION(AnimationFramesRemaining, Pure);
     REFLECT_FUNCTION(CallAnimEndEvent, FUNC_Private, "Montage", "Interrupted");
     REFLECT_FUNCTION(Crouch, Callable);
+    REFLECT_FUNCTION(Dash, Callable, "Direction");
     REFLECT_FUNCTION(GetCurrentSuperPoints, Pure);
     REFLECT_FUNCTION(GetFighterInputs, Pure);
     REFLECT_FUNCTION(GetHitCount, Pure);
@@ -251,15 +252,19 @@ IMPLEMENT_CLASS(AKVRPawn, "/Script/KelvaranMaster")
     REFLECT_FUNCTION(Jump, Callable, "bForce", "bSkipMoveCheck");
     REFLECT_FUNCTION(Kill, Callable);
     REFLECT_FUNCTION(MoveHorizontal, Callable, "AxisValue");
+    REFLECT_FUNCTION(MoveVertical, Callable, "AxisValue");
     REFLECT_EVENT(OnAnimationEnd, "AnimSequence");
     REFLECT_EVENT(OnLanded);
     REFLECT_EVENT(OnKVRAnimNotify, "AnimSequence", "NotifName");
     REFLECT_EVENT(OnTrainingRefill);
     REFLECT_EVENT(OnTurnaround);
     REFLECT_EVENT(OnWallHit, "bTech");
+    REFLECT_FUNCTION(PerformChildMove, FUNC_None);
     REFLECT_FUNCTION(PlayAnim, Callable, "AnimationAsset", "bLoop", "DesiredDuration", "BlendInTime",
                      "BlendOutTime", "bIgnoreMovNotifs", "bDisableBlending");
+    REFLECT_FUNCTION(PrepareChildMove, Callable, "Parent");
     REFLECT_FUNCTION(RefillTransform, Callable);
+    REFLECT_FUNCTION(ResetReadiedMoves, Callable);
     REFLECT_FUNCTION(SetActorToFollow, Callable, "ActorToFollow");
     REFLECT_FUNCTION(SetControllerId, FUNC_None, "Id");
     REFLECT_FUNCTION(SetFlightModeEnabled, Callable, "bEnabled");

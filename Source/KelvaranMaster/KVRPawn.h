@@ -27,6 +27,7 @@ class UKVRFighterInputs;
 class UKVRGameInstance;
 class UKVRMovementComponent;
 class UKVRSkeletalMeshComponent;
+class UMNNode;
 class UMNNode_Move;
 class UMoveNetwork;
 class UParticleSystem;
@@ -435,6 +436,27 @@ class AKVRPawn : public APawn
     // Move selection.
     /** Offers one buffered input to the move search; true when the input was used. */
     bool CheckInputMove(FKVRInputMove Input, UKVRFighterInputs* Inputs);
+    /**
+     * Looks through Nodes, in their order, for the move Input triggers; true when one was found (in Found).
+     * bStartingSeries skips follow-up-only moves and reroute nodes and allows throws; bSuperUltraOnly keeps
+     * only supers and ultras. Reroute nodes of a follow-up search are searched through.
+     */
+    bool FindMoveNode(const TArray<UMNNode*>& Nodes, UMNNode_Move*& Found, const FKVRInputMove& Input,
+                      bool bAir, bool bStartingSeries, bool bSuperUltraOnly) const;
+    /** Readies Node unless it is a super that may not be readied now, or the readied move ranks as high. */
+    void SetReadiedInputNode(UMNNode_Move* Node);
+    /** Drops the child, the readied move and the buffered jump and dash. */
+    void ResetReadiedMoves();
+    /** Performs Node unless one of its vetoes holds: turns, pays its bars and plays its animation. */
+    void PerformMove(UMNNode_Move* Node, bool bChild);
+    /** Performs the prepared child move; false without one. */
+    bool PerformChildMove();
+    /** The first move reached from Parent through its first children becomes the child move. */
+    void PrepareChildMove(UMNNode* Parent);
+    /** The chase jump after an upward launch, aimed at the opponent's apex. */
+    void TryPostLaunchJump(bool bForce);
+    /** Restarts meshes, movement and effects once no hit-lag is left. */
+    void TryHitLagEnd();
 
     // Native events (content overrides them; the _Implementation bodies are the defaults).
     void OnTurnaround();
@@ -541,6 +563,40 @@ private:
     /** Counts a bounce counter unless the combo's counters are held. */
     void CountBounce(uint8& Counter) const;
 
+    // Movement action steps.
+    /** Walking and flight steering are refused in the fighter's state and situation. */
+    bool IsWalkRefused() const;
+    /** A dash is refused in the fighter's state and situation. */
+    bool IsDashRefused() const;
+    /** The ground dash toward Direction (none for straight up or down). */
+    void DashOnGround(EKVRInputDir Direction);
+    /** An air dash, two-way or, with any diagonal or vertical slot filled, eight-way. */
+    void DashInAir(EKVRInputDir Direction);
+    /** A started dash: stores Dash and ends any move; an air dash also uses up an air action. */
+    void EnterDash(bool bAirDash);
+
+    // Move selection steps.
+    /** Readies a found move; a move the readying takes remembers Input as what started it. */
+    void ReadyFoundMove(UMNNode_Move* Found, const FKVRInputMove& Input);
+    /** The cancel search during a move: the current move's children, or a buffered jump or dash cancel. */
+    bool CheckCancelMove(const FKVRInputMove& Input, bool bAir);
+    /** Buffers the current move's jump or dash cancel for an input that found no follow-up. */
+    void BufferCancel(const FKVRInputMove& Input);
+    /** Whether the opponent stands where a throw can take it: close, level, on the same footing, open. */
+    bool CanThrowOpponent() const;
+    /** An actor carrying the move's block tag that the opponent does not own vetoes the move. */
+    bool IsVetoedByActorTag(const FKVRMove& Move) const;
+    /** An airborne fighter outside flight needs the air-action height, except for another's child move. */
+    bool IsHighEnoughForMove(bool bChild) const;
+    /** A flight move without flight left ends the flight and the controller's waiting input; false then. */
+    bool CheckFlightMove(const FKVRMove& Move);
+    /** An air EX or air special still allowed in this airtime. */
+    bool HasAirMoveLeft(const FKVRMove& Move) const;
+    /** Turns, resets the attack, plays the animation; true when the move started. */
+    bool StartMove(UMNNode_Move& Node);
+    /** The opponent's height and speed give the chase jump's speeds; Direction scales the horizontal one. */
+    void AimPostLaunchJump(float Direction);
+
     // Animation helpers.
     /** Plays Slot once or looping with natural length, no blends, movement notifies honoured. */
     bool PlaySlot(UAnimationAsset* Slot, bool bLoop);
@@ -551,4 +607,6 @@ private:
 
     /** The instance EnsureCustomAnimInstance last wired; a new instance is wired once. */
     TWeakObjectPtr<UKVRAnimSingleNodeInstance> WiredAnimInstance;
+    /** The buffered input that readied ReadiedInputNode; it becomes LastMoveInput when that move starts. */
+    FKVRInputMove ReadiedInput;
 };

@@ -1,4 +1,5 @@
-// AKVRPawn: walking, crouching, jumps, super jumps and flight, with the state rules that refuse them.
+// AKVRPawn: walking, crouching, jumps, super jumps, dashes, air dashes, flight and push-blocks, with the
+// state rules that refuse them.
 #include "Core/HAL/PlatformTime.h"
 #include "Engine/Timer/TimerManager.h"
 #include "Engine/World/World.h"
@@ -7,28 +8,57 @@
 #include "KelvaranMaster/KVRPawn.h"
 #include "MoveNetworkRuntime/MNNode.h"
 
+#include <initializer_list>
+
 namespace
 {
 using EState = EKVRPawnState;
-using namespace KVRPawnStateSets;
 
-// Crouch is refused in these states and in Crouch itself.
-constexpr uint32 CrouchActionRefused = CrouchRefused | Bit(EState::KVRPS_Block) |
-                                       Bit(EState::KVRPS_CrouchBlock) | Bit(EState::KVRPS_Crouch) |
-                                       Bit(EState::KVRPS_ChargeTransform) | Bit(EState::KVRPS_Transform);
-// Walking is refused in these states, Block, CrouchBlock and the transformation states included.
-constexpr uint32 WalkActionRefused = WalkRefused | Bit(EState::KVRPS_Block) | Bit(EState::KVRPS_CrouchBlock) |
-                                     Bit(EState::KVRPS_ChargeTransform) | Bit(EState::KVRPS_Transform);
-// A super jump is refused in these states.
-constexpr uint32 SuperJumpActionRefused = CrouchRefused | Bit(EState::KVRPS_Block) |
-                                          Bit(EState::KVRPS_CrouchBlock) |
-                                          Bit(EState::KVRPS_ChargeTransform) | Bit(EState::KVRPS_Transform);
-
-bool IsMoveState(EState State)
+/** A set of fighter states, written out by name. */
+class FStateSet
 {
-    return State == EState::KVRPS_Move || State == EState::KVRPS_SpecialMove ||
-           State == EState::KVRPS_HyperMove;
-}
+public:
+    constexpr FStateSet(std::initializer_list<EState> States)
+    {
+        for (const EState State : States)
+        {
+            Bits |= 1u << static_cast<uint32>(State);
+        }
+    }
+    constexpr bool Contains(EState State) const { return ((Bits >> static_cast<uint32>(State)) & 1u) != 0; }
+
+private:
+    uint32 Bits = 0;
+};
+
+// The states in which each action is refused. Idle and SuperJump (steering only) accept walking.
+constexpr FStateSet WalkRefused = {
+    EState::KVRPS_Jump,     EState::KVRPS_Stun,        EState::KVRPS_Block,     EState::KVRPS_CrouchBlock,
+    EState::KVRPS_Launch,   EState::KVRPS_Crouch,      EState::KVRPS_Dash,      EState::KVRPS_Move,
+    EState::KVRPS_Floored,  EState::KVRPS_SpecialMove, EState::KVRPS_HyperMove, EState::KVRPS_ChargeTransform,
+    EState::KVRPS_Transform};
+constexpr FStateSet CrouchRefused = {EState::KVRPS_Stun,        EState::KVRPS_Block,
+                                     EState::KVRPS_CrouchBlock, EState::KVRPS_Launch,
+                                     EState::KVRPS_Crouch,      EState::KVRPS_Move,
+                                     EState::KVRPS_Floored,     EState::KVRPS_SpecialMove,
+                                     EState::KVRPS_HyperMove,   EState::KVRPS_ChargeTransform,
+                                     EState::KVRPS_Transform};
+constexpr FStateSet JumpRefused = {
+    EState::KVRPS_Stun,    EState::KVRPS_Block,           EState::KVRPS_CrouchBlock, EState::KVRPS_Launch,
+    EState::KVRPS_Floored, EState::KVRPS_ChargeTransform, EState::KVRPS_Transform};
+constexpr FStateSet SuperJumpRefused = {
+    EState::KVRPS_Stun,        EState::KVRPS_Block,     EState::KVRPS_CrouchBlock,
+    EState::KVRPS_Launch,      EState::KVRPS_Move,      EState::KVRPS_Floored,
+    EState::KVRPS_SpecialMove, EState::KVRPS_HyperMove, EState::KVRPS_ChargeTransform,
+    EState::KVRPS_Transform};
+constexpr FStateSet DashRefused = {
+    EState::KVRPS_Stun, EState::KVRPS_Block,   EState::KVRPS_CrouchBlock,     EState::KVRPS_Launch,
+    EState::KVRPS_Dash, EState::KVRPS_Floored, EState::KVRPS_ChargeTransform, EState::KVRPS_Transform};
+// A fighter in these states is not available (to block, among others).
+constexpr FStateSet UnavailableStates = {EState::KVRPS_Stun, EState::KVRPS_Launch, EState::KVRPS_Dash,
+                                         EState::KVRPS_Floored, EState::KVRPS_Transform};
+// The states content sets for its own moves; they count as performing a move.
+constexpr FStateSet MoveStates = {EState::KVRPS_Move, EState::KVRPS_SpecialMove, EState::KVRPS_HyperMove};
 
 /** The horizontal speed of a jump in Direction: +X for up-right, -X for up-left, none otherwise. */
 float JumpXSpeed(EKVRInputDir Direction, float Speed)
@@ -39,14 +69,33 @@ float JumpXSpeed(EKVRInputDir Direction, float Speed)
     }
     return Direction == EKVRInputDir::KVRID_UpLeft ? -Speed : 0.f;
 }
+
+/** Forward or Backward for a direction toward or away from the side the fighter faces; none straight up or
+ *  down. No direction dashes forward. */
+UAnimationAsset* TwoWayDashSlot(EKVRMoveDir Direction, UAnimationAsset* Forward, UAnimationAsset* Backward)
+{
+    switch (Direction)
+    {
+    case EKVRMoveDir::KVRMD_None:
+    case EKVRMoveDir::KVRMD_Forward:
+    case EKVRMoveDir::KVRMD_UpForward:
+    case EKVRMoveDir::KVRMD_DownForward:
+        return Forward;
+    case EKVRMoveDir::KVRMD_Back:
+    case EKVRMoveDir::KVRMD_UpBack:
+    case EKVRMoveDir::KVRMD_DownBack:
+        return Backward;
+    case EKVRMoveDir::KVRMD_Up:
+    case EKVRMoveDir::KVRMD_Down:
+        break;
+    }
+    return nullptr;
+}
 } // namespace
 
 bool AKVRPawn::IsAvailable() const
 {
-    const bool bUnavailableState = PawnState == EState::KVRPS_Stun || PawnState == EState::KVRPS_Launch ||
-                                   PawnState == EState::KVRPS_Dash || PawnState == EState::KVRPS_Floored ||
-                                   PawnState == EState::KVRPS_Transform;
-    return !bUnavailableState && !IsPerformingMove() && !bFrozen && !IsRecovering() &&
+    return !UnavailableStates.Contains(PawnState) && !IsPerformingMove() && !bFrozen && !IsRecovering() &&
            !IsPlaying(AirComboBreak);
 }
 
@@ -59,10 +108,15 @@ bool AKVRPawn::IsPawnHighEnough(float Up, float Down) const
     return MovementComponent->GetDistanceToFloor() > (MovementComponent->YSpeed > 0.f ? Up : Down);
 }
 
+bool AKVRPawn::IsWalkRefused() const
+{
+    return !MovementComponent || WalkRefused.Contains(PawnState) || IsRecovering() ||
+           IsPlaying(AirComboBreak) || IsPerformingMove();
+}
+
 void AKVRPawn::MoveHorizontal(float AxisValue)
 {
-    if (!MovementComponent || Contains(WalkActionRefused, PawnState) || IsRecovering() ||
-        IsPlaying(AirComboBreak) || IsPerformingMove())
+    if (IsWalkRefused())
     {
         return;
     }
@@ -140,9 +194,27 @@ void AKVRPawn::MoveHorizontal(float AxisValue)
     }
 }
 
+void AKVRPawn::MoveVertical(float AxisValue)
+{
+    if (IsWalkRefused() || !MovementComponent->bFlightMode)
+    {
+        return;
+    }
+    UKVRMovementComponent& Movement = *MovementComponent;
+    if (!CurrentAnimation)
+    {
+        PlaySlot(FlightBlendSpace, true);
+    }
+    FlightBlendTarget.Y = Movement.YSpeed;
+    if (AxisValue != 0.f)
+    {
+        Movement.YAccel += AxisValue > 0.f ? FlightAccel : -FlightAccel;
+    }
+}
+
 bool AKVRPawn::Crouch()
 {
-    if (!MovementComponent || Contains(CrouchActionRefused, PawnState) || WalkOnly || IsRecovering() ||
+    if (!MovementComponent || CrouchRefused.Contains(PawnState) || WalkOnly || IsRecovering() ||
         IsPlaying(AirComboBreak) || IsPerformingMove() || !MovementComponent->bOnGround)
     {
         return false;
@@ -175,13 +247,14 @@ bool AKVRPawn::Jump(bool bForce, bool bSkipMoveCheck)
     {
         const bool bTurning = IsPlaying(StandTurn) || IsPlaying(CrouchTurn);
         const bool bMoveLanding = CurrentNode && IsPlaying(CurrentNode->Move.LandingAnim);
-        if (Contains(JumpRefused, PawnState) || WalkOnly || IsRecovering() || IsPlaying(AirComboBreak) ||
+        if (JumpRefused.Contains(PawnState) || WalkOnly || IsRecovering() || IsPlaying(AirComboBreak) ||
             bTurning || bMoveLanding)
         {
             return false;
         }
-        const bool bInMove =
-            IsMoveState(PawnState) || (bIsPerformingMove && BufferedJumpDir == EKVRInputDir::KVRID_None);
+        // During a move only a jump cancel the move search buffered may jump.
+        const bool bInMove = MoveStates.Contains(PawnState) ||
+                             (bIsPerformingMove && BufferedJumpDir == EKVRInputDir::KVRID_None);
         if (!bSkipMoveCheck && bInMove)
         {
             return false;
@@ -189,7 +262,7 @@ bool AKVRPawn::Jump(bool bForce, bool bSkipMoveCheck)
     }
     UKVRMovementComponent& Movement = *MovementComponent;
     const UKVRFighterInputs* Inputs = GetFighterInputs();
-    const bool bInMove = IsMoveState(PawnState) || bIsPerformingMove;
+    const bool bInMove = MoveStates.Contains(PawnState) || bIsPerformingMove;
     if (Inputs && FPlatformTime::Seconds() - Inputs->LastDownTime <= SuperJumpWindowSeconds &&
         Movement.bOnGround && !bInMove)
     {
@@ -261,9 +334,9 @@ bool AKVRPawn::SuperJump()
     }
     UKVRMovementComponent& Movement = *MovementComponent;
     const bool bTurnPending = Movement.bShouldFaceRight != Movement.bIsFacingRight;
-    if (Contains(SuperJumpActionRefused, PawnState) || WalkOnly || IsRecovering() ||
-        IsPlaying(AirComboBreak) || IsPerformingMove() || !Movement.bOnGround || IsPlaying(StandTurn) ||
-        IsPlaying(CrouchTurn) || bTurnPending)
+    if (SuperJumpRefused.Contains(PawnState) || WalkOnly || IsRecovering() || IsPlaying(AirComboBreak) ||
+        IsPerformingMove() || !Movement.bOnGround || IsPlaying(StandTurn) || IsPlaying(CrouchTurn) ||
+        bTurnPending)
     {
         return false;
     }
@@ -276,6 +349,109 @@ bool AKVRPawn::SuperJump()
     Movement.YSpeed = SuperJumpSpeed.Y;
     PlaySlot(SupJump, false);
     return true;
+}
+
+bool AKVRPawn::IsDashRefused() const
+{
+    const bool bTurnPending = MovementComponent->bShouldFaceRight != MovementComponent->bIsFacingRight;
+    // During a move only a dash cancel the move search buffered may dash.
+    const bool bInMove =
+        MoveStates.Contains(PawnState) || (bIsPerformingMove && BufferedDashDir == EKVRInputDir::KVRID_None);
+    return DashRefused.Contains(PawnState) || IsPlaying(CrouchLoop) || WalkOnly || IsRecovering() ||
+           IsPlaying(AirComboBreak) || bInMove || bTurnPending;
+}
+
+void AKVRPawn::Dash(EKVRInputDir Direction)
+{
+    if (!MovementComponent || IsDashRefused())
+    {
+        return;
+    }
+    if (MovementComponent->bOnGround)
+    {
+        DashOnGround(Direction);
+    }
+    else
+    {
+        DashInAir(Direction);
+    }
+}
+
+void AKVRPawn::DashOnGround(EKVRInputDir Direction)
+{
+    // Dashes set no speed: the dash animation moves the fighter.
+    UAnimationAsset* Animation = TwoWayDashSlot(ResolveDirection(Direction, true), DashFW, DashBW);
+    if (Animation && PlaySlot(Animation, false))
+    {
+        EnterDash(false);
+    }
+}
+
+void AKVRPawn::DashInAir(EKVRInputDir Direction)
+{
+    if (AirActions == 0 ||
+        (!IsPawnHighEnough(HeightThresholdUp, HeightThresholdDown) && !MovementComponent->bFlightMode))
+    {
+        return;
+    }
+    if (AirDashUp || AirDashDown || AirDashUpFW || AirDashUpBW || AirDashDownFW || AirDashDownBW)
+    {
+        AirDash(Direction);
+        return;
+    }
+    UAnimationAsset* Animation = TwoWayDashSlot(ResolveDirection(Direction, true), AirDashFW, AirDashBW);
+    if (Animation && PlaySlot(Animation, false))
+    {
+        EnterDash(true);
+    }
+}
+
+void AKVRPawn::AirDash(EKVRInputDir Direction)
+{
+    UAnimationAsset* Animation = nullptr;
+    switch (ResolveDirection(Direction, true))
+    {
+    case EKVRMoveDir::KVRMD_None:
+    case EKVRMoveDir::KVRMD_Forward:
+        Animation = AirDashFW;
+        break;
+    case EKVRMoveDir::KVRMD_UpForward:
+        Animation = AirDashUpFW;
+        break;
+    case EKVRMoveDir::KVRMD_Up:
+        Animation = AirDashUp;
+        break;
+    case EKVRMoveDir::KVRMD_UpBack:
+        Animation = AirDashUpBW;
+        break;
+    case EKVRMoveDir::KVRMD_Back:
+        Animation = AirDashBW;
+        break;
+    case EKVRMoveDir::KVRMD_DownBack:
+        Animation = AirDashDownBW;
+        break;
+    case EKVRMoveDir::KVRMD_Down:
+        Animation = AirDashDown;
+        break;
+    case EKVRMoveDir::KVRMD_DownForward:
+        Animation = AirDashDownFW;
+        break;
+    }
+    if (PlaySlot(Animation, false))
+    {
+        EnterDash(true);
+    }
+}
+
+void AKVRPawn::EnterDash(bool bAirDash)
+{
+    if (bAirDash)
+    {
+        --AirActions;
+    }
+    // The state setter stores a plain state: the queued follow-ups go, a defeated fighter keeps its state.
+    SetPawnState(EState::KVRPS_Dash, false);
+    bIsPerformingMove = false;
 }
 
 void AKVRPawn::SetFlightModeEnabled(bool bEnabled)
@@ -331,22 +507,27 @@ void AKVRPawn::UnFly()
     FlightTimer.Invalidate();
 }
 
-// Flight steering, dashes and push-blocks are not built yet.
-void AKVRPawn::MoveVertical(float AxisValue)
-{
-    (void)AxisValue;
-}
-
-void AKVRPawn::Dash(EKVRInputDir Direction)
-{
-    (void)Direction;
-}
-
-void AKVRPawn::AirDash(EKVRInputDir Direction)
-{
-    (void)Direction;
-}
-
 void AKVRPawn::PushBlock()
 {
+    if (IsPlaying(St_PushBlock) || IsPlaying(Cr_PushBlock) || IsPlaying(Air_PushBlock) ||
+        !MovementComponent || !Opponent || !Opponent->MovementComponent)
+    {
+        return;
+    }
+    if (PawnState == EState::KVRPS_Block)
+    {
+        PlaySlot(MovementComponent->bOnGround ? St_PushBlock : Air_PushBlock, false);
+    }
+    else if (PawnState == EState::KVRPS_CrouchBlock)
+    {
+        PlaySlot(Cr_PushBlock, false);
+    }
+    else
+    {
+        return;
+    }
+    HitLagTimeLeft = 0.f;
+    TryHitLagEnd();
+    Opponent->MovementComponent->ApplyPush(MovementComponent->bShouldFaceRight ? PushBlockAmt
+                                                                               : -PushBlockAmt);
 }

@@ -46,6 +46,7 @@ void AKVRPawn::Tick(float DeltaSeconds)
     if (HitLagTimeLeft > 0.f)
     {
         HitLagTimeLeft -= DeltaSeconds;
+        TryHitLagEnd();
     }
     if (bInvincibilityEnding)
     {
@@ -57,6 +58,10 @@ void AKVRPawn::Tick(float DeltaSeconds)
         return;
     }
     TickMeshOrientation();
+    if (HitLagTimeLeft <= 0.f && ChildNode)
+    {
+        PerformMove(ChildNode, true);
+    }
     if ((bDefeated && !bDefeatWaitForIdle) || !GetController())
     {
         return;
@@ -130,9 +135,9 @@ void AKVRPawn::TickMoveBuffer(UKVRFighterInputs& Inputs)
 
 void AKVRPawn::TickBufferedActions()
 {
-    // Performing a readied move belongs to move selection; while one waits, no buffered action runs.
     if (ReadiedInputNode)
     {
+        PerformMove(ReadiedInputNode, false);
         return;
     }
     if (BufferedJumpDir != EKVRInputDir::KVRID_None)
@@ -142,7 +147,7 @@ void AKVRPawn::TickBufferedActions()
     }
     if (BufferedDashDir != EKVRInputDir::KVRID_None)
     {
-        // The dash itself belongs to the movement actions; the request is used up here.
+        Dash(BufferedDashDir);
         BufferedDashDir = EKVRInputDir::KVRID_None;
     }
 }
