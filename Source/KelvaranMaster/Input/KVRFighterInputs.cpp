@@ -58,7 +58,6 @@ IMPLEMENT_CLASS(UKVRFighterInputs, "/Script/KelvaranMaster")
 void UKVRFighterInputs::SetMotionProcessors()
 {
     MotionProcessors.Empty();
-    MotionProcessors.Reserve(MotionProcessorCount);
     for (const FProcessorSet& Set : ProcessorSets)
     {
         for (const EKVRInputDir Dir : Set.Directions)

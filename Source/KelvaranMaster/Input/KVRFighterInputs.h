@@ -7,6 +7,10 @@
 class AKVRPlayerController;
 class UMotionProcessor;
 
+/**
+ * Owned by every controller that drives a fighter: the controller writes directions and attacks into it, its
+ * motion processors turn them into special-move motions, and the fighter consumes the move buffer.
+ */
 class UKVRFighterInputs : public UObject
 {
     UCLASS_BODY(UKVRFighterInputs, UObject)
@@ -23,9 +27,6 @@ class UKVRFighterInputs : public UObject
     double LastDownTime = 0.0;
     /** The motion processors, in creation order. */
     TArray<UMotionProcessor*> MotionProcessors;
-
-    /** How many processors SetMotionProcessors creates. */
-    static constexpr int32 MotionProcessorCount = 24;
 
     /** Replaces the motion processors with a fresh set: each circle motion facing right and left, the charge
      * and the button sequence towards each of the eight directions. */

@@ -263,12 +263,12 @@ TEST(MotionProcessorTest, ANewAttemptKeepsOnlyTheNewestOfEqualNeighboursAndAtMos
     EXPECT_EQ(StepsOf(*Waiting), (std::vector<int32>{8, 2})) << "a completed attempt blocks new ones";
 
     // A processor that keeps no attempts still takes the new one rather than looping on an empty list.
-    UTestFullCircleProcessor* Unlimited = ProcessorWithAttempts({});
-    Unlimited->MaxProgress = 0;
-    Unlimited->AddProgress();
-    EXPECT_EQ(StepsOf(*Unlimited), (std::vector<int32>{1}));
+    UTestFullCircleProcessor* NoRoom = ProcessorWithAttempts({});
+    NoRoom->MaxProgress = 0;
+    NoRoom->AddProgress();
+    EXPECT_EQ(StepsOf(*NoRoom), (std::vector<int32>{1}));
 
-    for (UObject* Object : {Full, Neighbours, Apart, Waiting, Unlimited})
+    for (UObject* Object : {Full, Neighbours, Apart, Waiting, NoRoom})
     {
         Object->MarkPendingKill();
     }
@@ -327,4 +327,31 @@ TEST(MotionProcessorDeathTest, TheBasesAbstractOperationsAreFatal)
     EXPECT_DEATH((void)Base->GetPatternType(),
                  "Pure virtual not implemented \\(UMotionProcessor::GetPatternType\\)");
     EXPECT_DEATH((void)Base->GetPattern(), "Pure virtual not implemented \\(UMotionProcessor::GetPattern\\)");
+}
+
+TEST(MotionProcessorTest, EveryProcessorClassIsRegisteredUnderTheBase)
+{
+    for (const char* Name :
+         {"QuarterCircleProcessor", "ReverseQuarterCircleProcessor", "DragonPunchProcessor",
+          "HalfCircleProcessor", "FullCircleProcessor", "ChargeProcessor", "RagingDemonProcessor"})
+    {
+        const UClass* Class =
+            FindObject<UClass>(nullptr, (std::string("/Script/KelvaranMaster.") + Name).c_str());
+        ASSERT_NE(Class, nullptr) << Name;
+        EXPECT_EQ(Class->GetSuperClass(), UMotionProcessor::StaticClass()) << Name;
+        EXPECT_FALSE(Class->HasAnyClassFlags(CLASS_Abstract)) << Name;
+    }
+    EXPECT_EQ(FMotionProgress::StaticStruct()->GetPathName(),
+              FString("/Script/KelvaranMaster.MotionProgress"));
+    EXPECT_EQ(FMotionProgress::StaticStruct()->GetOwnProperties().Num(), 0);
+    const FProperty* Attempts = UMotionProcessor::StaticClass()->FindPropertyByName(FName("InputProgress"));
+    ASSERT_NE(Attempts, nullptr);
+    EXPECT_FALSE(Attempts->HasAnyPropertyFlags(CPF_Edit | CPF_BlueprintVisible));
+    for (const char* Name : {"AttackPressed", "AttackReleased", "CheckDirPatterns"})
+    {
+        const UFunction* Function = UKVRFighterInputs::StaticClass()->FindFunctionByName(FName(Name));
+        ASSERT_NE(Function, nullptr) << Name;
+        EXPECT_FALSE(Function->HasAnyFunctionFlags(FUNC_BlueprintCallable))
+            << "native callers only: " << Name;
+    }
 }
