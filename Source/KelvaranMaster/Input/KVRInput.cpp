@@ -14,3 +14,6 @@ IMPLEMENT_STRUCT(FKVRInputMove, "/Script/KelvaranMaster")
     REFLECT_PROPERTY(Direction);
     REFLECT_PROPERTY(Attack);
 }
+
+// Native only: an attempt is the processor's working state, not something content reads.
+IMPLEMENT_STRUCT(FMotionProgress, "/Script/KelvaranMaster") {}

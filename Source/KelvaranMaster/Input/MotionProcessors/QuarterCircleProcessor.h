@@ -1,0 +1,19 @@
+// UQuarterCircleProcessor: the quarter circle, down to forward.
+#pragma once
+
+#include "KelvaranMaster/Input/MotionProcessors/MotionProcessor.h"
+
+/** Down, down-forward, forward, then an attack. */
+class UQuarterCircleProcessor : public UMotionProcessor
+{
+    UCLASS_BODY(UQuarterCircleProcessor, UMotionProcessor)
+
+    /** The motion, read for a fighter facing right and mirrored for one facing left. */
+    static const FKVRCirclePattern Pattern;
+
+    void CheckDirPatterns(EKVRInputDir Old, EKVRInputDir New) override;
+    void SetDirection(EKVRInputDir Dir) override;
+    int32 CompletedMotionIndex() const override { return Pattern.CompletedMotionIndex(); }
+    EKVRPatternType GetPatternType() const override { return EKVRPatternType::KVRPT_Single; }
+    EKVRDirPattern GetPattern() const override { return EKVRDirPattern::KVRDP_QuarterCircle; }
+};
