@@ -8,6 +8,15 @@
 
 IMPLEMENT_CLASS(AKVRInputTestFighter, "/Script/GameTests") {}
 
+void AKVRInputTestFighter::TransformPressed()
+{
+    ++TransformPressCount;
+    if (const AKVRPlayerController* Human = GetPlayerController())
+    {
+        NewestAttackAtTransformPress = Human->InputBuffer.Last().Attack;
+    }
+}
+
 void FHumanControllerTest::SetUp()
 {
     FGameTestWorld::SetUp();

@@ -16,8 +16,10 @@ class AKVRInputTestFighter : public AKVRTestFighter
 
     int32 TransformPressCount = 0;
     int32 TransformReleaseCount = 0;
+    /** The attack of the controller's newest history record when the press reached the fighter. */
+    EKVRInputAttack NewestAttackAtTransformPress = EKVRInputAttack::KVRIA_None;
 
-    void TransformPressed() override { ++TransformPressCount; }
+    void TransformPressed() override;
     void TransformReleased() override { ++TransformReleaseCount; }
 };
 
