@@ -429,3 +429,36 @@ TEST_F(FKVRPlayerControllerDirectionsTest, WithoutAFighterEveryHandlerIsInertAnd
     EXPECT_EQ(Fighter1->TransformPressCount, 0);
     EXPECT_EQ(Fighter1->TransformReleaseCount, 0);
 }
+
+TEST_F(FKVRPlayerControllerDirectionsTest, APawnThatIsNoFighterIsNotDriven)
+{
+    APawn* Plain = World->SpawnActor<APawn>();
+    ASSERT_NE(Plain, nullptr);
+    Player1->Possess(Plain);
+    EXPECT_EQ(Player1->GetPawn(), Plain);
+    EXPECT_EQ(Player1->PossessedPawn, nullptr);
+    KeyboardFrame({Press(EKeys::Right)});
+    EXPECT_TRUE(RecordsThisFrame(*Player1).empty());
+    KeyboardFrame({Release(EKeys::Right)});
+
+    Player1->Possess(Fighter1);
+    EXPECT_EQ(Player1->PossessedPawn, Fighter1);
+    KeyboardFrame({Press(EKeys::Right)});
+    EXPECT_EQ(RecordsThisFrame(*Player1).size(), 1u);
+}
+
+// Content may clear the reflected Inputs pointer; the controller then has nothing to feed and stays quiet.
+TEST_F(FKVRPlayerControllerDirectionsTest, WithoutFighterInputsEveryHandlerReturnsAtOnce)
+{
+    UKVRFighterInputs* Inputs = Player1->Inputs;
+    Player1->Inputs = nullptr;
+    const double Before = FPlatformTime::Seconds();
+    KeyboardFrame({Press(EKeys::Right), Press(EKeys::A), Press(EKeys::Up)});
+    KeyboardFrame({Release(EKeys::Right), Release(EKeys::A), Release(EKeys::Up)});
+    Step(3);
+    EXPECT_LE(Player1->InputBuffer.Last().Time, Before);
+    EXPECT_FALSE(World->GetTimerManager().TimerExists(Player1->AttackTimer));
+    Player1->Inputs = Inputs;
+    EXPECT_EQ(Inputs->DPadState, EDir::KVRID_None);
+    EXPECT_TRUE(Inputs->MoveBuffer.IsEmpty());
+}
