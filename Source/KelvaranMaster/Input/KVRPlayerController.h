@@ -100,7 +100,8 @@ private:
     float GetVerticalAxis() const;
     /** The press and release of one axis's stick directions, on its transitions from and to zero. */
     void DirectionFromAxis(float Value, float& LastValue, EKVRInputDir Positive, EKVRInputDir Negative);
-    /** Calls Handler with the key's direction and its neighbour keys when both neighbours are bound. */
+    /** Calls Handler with a cardinal key's direction and its neighbours' keys when both are bound; false when
+     *  Key is no direction key. */
     bool HandleDirectionKey(const FKey& Key, void (AKVRPlayerController::*Handler)(EKVRInputDir, FKey, FKey));
     /** Whether the key bound to Dir is down. */
     bool IsDirectionKeyDown(EKVRInputDir Dir) const;

@@ -37,7 +37,7 @@ bool IsCardinal(EDir Dir)
     return static_cast<uint8>(Dir) % 2 == 1;
 }
 
-/** Whether the direction's record may carry a jump cancel. */
+/** Up and its two diagonals. */
 bool IsUpward(EDir Dir)
 {
     return Dir == EDir::KVRID_UpRight || Dir == EDir::KVRID_Up || Dir == EDir::KVRID_UpLeft;
