@@ -171,9 +171,12 @@ int32 AKVRGameMode::ChoosePlayer1ControllerId(const UKVRGameInstance& GameInstan
     {
         return GameInstance.P1ControllerID;
     }
-    // Player 2's stored id stays free for player 2, so that a two-human set-up never clashes halfway.
+    // A human player 2's stored id stays free for player 2, so that a two-human set-up never clashes
+    // halfway; against a CPU (or in training) player 1 simply takes the lowest free id, the keyboard first.
+    const bool bKeepPlayer2Id = !IsPlayer2CPU(GameInstance);
     int32 Id = 0;
-    while (Id == GameInstance.P2ControllerID || GameInstance.FindLocalPlayerFromControllerId(Id))
+    while ((bKeepPlayer2Id && Id == GameInstance.P2ControllerID) ||
+           GameInstance.FindLocalPlayerFromControllerId(Id))
     {
         ++Id;
     }
