@@ -42,7 +42,10 @@ private:
 
 TEST(MirrorAnimationModule, StartUpRegistersTheRenamesOnce)
 {
-    EXPECT_TRUE(FModuleManager::Get().IsModuleLoaded("QTVMirrorAnimation"));
+    IModuleInterface* Module = FModuleManager::Get().GetModule("QTVMirrorAnimation");
+    ASSERT_NE(dynamic_cast<FQTVMirrorAnimationModule*>(Module), nullptr);
+    EXPECT_FALSE(Module->IsGameModule());
+    EXPECT_TRUE(Module->SupportsDynamicReloading());
     EXPECT_TRUE(FCoreRedirects::GetRedirectListNames().Contains(FQTVMirrorAnimationModule::RedirectListName));
     const TArray<FCoreRedirect> Redirects = FQTVMirrorAnimationModule::MakeRedirects();
     ASSERT_EQ(Redirects.Num(), 19);

@@ -1,4 +1,5 @@
 // The shading plug-in: the layered expression's defaults and input records, and the clear-colour volume.
+#include "CoreUObject/Modules/ModuleManager.h"
 #include "Engine/World/Stage.h"
 #include "Support/Content/TempContent.h"
 #include "TzExtendedShadingPro/TzAddLayerExpression.h"
@@ -52,6 +53,7 @@ void ExpectOwnRecords(UTzAddLayerExpression& Expression)
 
 TEST(TzAddLayerExpression, Defaults)
 {
+    EXPECT_TRUE(FModuleManager::Get().IsModuleLoaded("TzExtendedShadingPro"));
     UTzAddLayerExpression* Expression = NewObject<UTzAddLayerExpression>();
     EXPECT_EQ(Expression->TargetIndex, ETzMaterialExpressionTargetIndex::Auto);
     EXPECT_EQ(Expression->LayerType, ETzMaterialExpressionLayerType::Diffuse);
