@@ -180,7 +180,9 @@ bool UQTVMirrorAnimationMirrorTable::FindCounterpartBones(const FString& BoneNam
             }
             const FString Own = SwapFragment(BoneName, Position, Found->Len(), *Found);
             const FString Counterpart = SwapFragment(BoneName, Position, Found->Len(), *Other);
-            if (IsBone(Own) && IsBone(Counterpart))
+            // A fragment swapped for an equal one (the editor's default "None"/"None") names the bone itself,
+            // which is no counterpart: pairing a bone with itself would exchange it with itself.
+            if (IsBone(Own) && IsBone(Counterpart) && !Own.Equals(Counterpart, ESearchCase::IgnoreCase))
             {
                 OutBoneName = Own;
                 OutCounterpartName = Counterpart;

@@ -110,7 +110,8 @@ class UQTVMirrorAnimationMirrorTable : public UObject
     bool GenerateBoneConfig();
     /**
      * Finds the counterpart of a bone by swapping a keyword fragment of its name. True with both names (the
-     * bone's own with the fragment in the table's letter case, and the counterpart's) when both are bones.
+     * bone's own with the fragment in the table's letter case, and the counterpart's) when both are bones and
+     * are not the same bone.
      */
     bool FindCounterpartBones(const FString& BoneName, FString& OutBoneName, FString& OutCounterpartName) const;
     /** Always empty: animations are not mirrored into new assets here. */
