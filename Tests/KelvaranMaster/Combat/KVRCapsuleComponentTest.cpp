@@ -1,7 +1,7 @@
 // UKVRCapsuleComponent: the debug capsule mesh, and the fighter's box visibility switch.
+#include "KelvaranMaster/Combat/KVRCapsuleComponent.h"
 #include "Engine/Debug/DebugDrawSink.h"
 #include "Engine/Rendering/RenderScene.h"
-#include "KelvaranMaster/Combat/KVRCapsuleComponent.h"
 #include "Support/Game/GameTestWorld.h"
 #include "Support/Game/HitboxFixtures.h"
 
@@ -139,7 +139,8 @@ TEST_F(FHitboxVisibilityTest, ShowsAndHidesTheBoxesOnTheMeshAndThoseMadeLater)
     const FVector Centre = After->GetComponentLocation();
     EXPECT_NEAR((Drawn->Vertices[0].Position - Centre).Size(), 22.f, 1e-3f);
     EXPECT_NEAR((Drawn->Vertices.Last().Position - Centre).Size(), 22.f, 1e-3f);
-    EXPECT_NEAR(((Drawn->Vertices[0].Position + Drawn->Vertices.Last().Position) / 2.f - Centre).Size(), 0.f, 1e-3f);
+    EXPECT_NEAR(((Drawn->Vertices[0].Position + Drawn->Vertices.Last().Position) / 2.f - Centre).Size(), 0.f,
+                1e-3f);
 
     First->HitboxVisibility(false);
     EXPECT_TRUE(Hurtbox->bHiddenInGame);

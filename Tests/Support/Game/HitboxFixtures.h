@@ -1,4 +1,5 @@
-// Shared fixtures of the hitbox tests: hitboxes whose registration tests control, and a short way to make one.
+// Shared fixtures of the hitbox tests: hitboxes whose registration tests control, and a short way to make
+// one.
 #pragma once
 
 #include "KelvaranMaster/Combat/KVRHitbox.h"
