@@ -209,3 +209,40 @@ TEST_F(FHitboxTest, BlockedGrabWithoutForceDoesNotHold)
     EXPECT_FALSE(Second->bGrabbed);
     EXPECT_FALSE(Second->MovementComponent->bDoNotPush);
 }
+
+TEST_F(FHitboxTest, HurtboxesAreContentsToBuildOnTheHitboxChannel)
+{
+    TArray<UKVRHurtbox*> Existing;
+    First->GetComponents<UKVRHurtbox>(Existing);
+    EXPECT_EQ(Existing.Num(), 0) << "the fighter makes none of its own";
+
+    UKVRHurtbox* Hurtbox = First->AddHurtbox(FName("Spine"), 18.f, 60.f);
+    ASSERT_NE(Hurtbox, nullptr);
+    EXPECT_EQ(Hurtbox->GetOuter(), First);
+    EXPECT_EQ(Hurtbox->GetAttachParent(), First->SkeletalMesh);
+    EXPECT_EQ(Hurtbox->GetAttachSocketName(), FName("Spine"));
+    EXPECT_EQ(Hurtbox->GetUnscaledCapsuleRadius(), 18.f);
+    EXPECT_EQ(Hurtbox->GetUnscaledCapsuleHalfHeight(), 60.f);
+    EXPECT_TRUE(Hurtbox->IsRegistered());
+    EXPECT_TRUE(Hurtbox->IsComponentTickEnabled());
+    EXPECT_EQ(Hurtbox->DebugThickness, First->HBDebugThickness);
+    for (UKVRCapsuleComponent* Box : {static_cast<UKVRCapsuleComponent*>(Hurtbox),
+                                      static_cast<UKVRCapsuleComponent*>(AddHitboxOnFirst())})
+    {
+        EXPECT_EQ(Box->GetCollisionObjectType(), ECC_GameTraceChannel1);
+        EXPECT_EQ(Box->GetCollisionResponseToChannel(ECC_GameTraceChannel1), ECR_Overlap);
+        EXPECT_EQ(Box->GetCollisionResponseToChannel(ECC_Pawn), ECR_Ignore);
+        EXPECT_EQ(Box->GetCollisionResponseToChannel(ECC_WorldStatic), ECR_Ignore);
+        EXPECT_EQ(Box->PrimaryComponentTick.TickGroup, TG_DuringPhysics);
+    }
+    EXPECT_FALSE(Hurtbox->IsOverlappingComponent(First->Capsule)) << "boxes overlap boxes only";
+}
+
+TEST_F(FHitboxTest, FighterWithoutMeshGetsNoBoxes)
+{
+    AKVRTestFighterWithoutMesh* Bare = World->SpawnActor<AKVRTestFighterWithoutMesh>();
+    EXPECT_EQ(Bare->AddHurtbox(NAME_None, 10.f, 20.f), nullptr);
+    EXPECT_EQ(AddTestHitbox(*Bare, {}), nullptr);
+    EXPECT_EQ(AddTestHitbox(*First, {.Type = AKVRTestFighter::StaticClass()}), nullptr)
+        << "not a hitbox class";
+}
