@@ -246,3 +246,27 @@ TEST_F(FHitboxTest, FighterWithoutMeshGetsNoBoxes)
     EXPECT_EQ(AddTestHitbox(*First, {.Type = AKVRTestFighter::StaticClass()}), nullptr)
         << "not a hitbox class";
 }
+
+TEST_F(FHitboxTest, PullHoldsTheVictimWhileTheOverlapLastsAndLetsItFallAfter)
+{
+    UKVRHurtbox* Hurtbox = Second->AddHurtbox(NAME_None, 15.f, 50.f);
+    Hurtbox->SetWorldLocation(Second->GetActorLocation());
+    UKVRTestHitbox* Pull =
+        AddHitboxOnFirst({.Direction = EKVRDirectionMode::KVRDM_Gravitational, .PushFactor = -5.f});
+    Pull->SetWorldLocation(Hurtbox->GetComponentLocation());
+    Step(1);
+    ASSERT_EQ(Pull->Hits.TryHitCount, 1);
+    EXPECT_TRUE(Second->bGrabbed);
+    EXPECT_FALSE(Second->MovementComponent->bUseGravity);
+    EXPECT_FALSE(Second->MovementComponent->bOnGround);
+    EXPECT_TRUE(First->MovementComponent->bDoNotPush);
+    EXPECT_TRUE(Second->MovementComponent->bDoNotPush);
+
+    Pull->SetWorldLocation(Second->GetActorLocation() + FVector(0.f, 0.f, 1000.f));
+    EXPECT_FALSE(Pull->bHasOverlap);
+    Step(1);
+    EXPECT_TRUE(Second->MovementComponent->bUseGravity);
+    EXPECT_TRUE(Second->MovementComponent->bUseXDecel);
+    EXPECT_FALSE(First->MovementComponent->bDoNotPush);
+    EXPECT_FALSE(Second->MovementComponent->bDoNotPush);
+}
