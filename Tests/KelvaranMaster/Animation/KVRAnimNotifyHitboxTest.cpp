@@ -61,11 +61,13 @@ TEST_F(FHitboxNotifyTest, TwoFightersPlayingTheSameAttackEachGetAndLoseTheirOwnB
     EXPECT_EQ(FirstBox->HitHeight, EKVRHitHeight::KVRHH_High);
     EXPECT_EQ(FirstBox->LaunchSpeed, FVector2D(2.f, 2.f));
 
+    const TWeakObjectPtr<UKVRHitbox> FirstWeak(FirstBox);
+    const TWeakObjectPtr<UKVRHitbox> SecondWeak(SecondBox);
     Step(6);
     EXPECT_EQ(Notify->GetSlotHitbox(0), nullptr);
     EXPECT_EQ(Notify->GetSlotHitbox(1), nullptr);
-    EXPECT_TRUE(FirstBox->IsBeingDestroyed());
-    EXPECT_TRUE(SecondBox->IsBeingDestroyed());
+    EXPECT_FALSE(FirstWeak.IsValid());
+    EXPECT_FALSE(SecondWeak.IsValid());
 }
 
 TEST_F(FHitboxNotifyTest, SlotsHoldTheirBoxesWeaklyAndANewBeginReplacesALiveBox)

@@ -179,11 +179,10 @@ TEST_F(FThrowTest, LaunchedThrowEndsWithoutDamageWhenTheVictimLeavesItsLaunchAno
         Second->PawnState = EKVRPawnState::KVRPS_Launch;
         Step(1);
         Second->PawnState = Left;
+        const TWeakObjectPtr<UKVRTestHitbox_Grab> Weak(Throw);
         Step(1);
-        EXPECT_TRUE(Throw->IsBeingDestroyed());
-        EXPECT_FALSE(Second->ThrowCollisionDelegate.IsBoundToObject(Throw));
-        Second->ThrowCollisionDelegate.Broadcast(false, FVector::ZeroVector);
-        EXPECT_EQ(Throw->Hits.TryHitCount, 0) << "no stale throw damage";
+        EXPECT_FALSE(Weak.IsValid());
+        EXPECT_FALSE(Second->ThrowCollisionDelegate.IsBound()) << "no stale throw damage can land";
     }
 }
 
@@ -195,8 +194,9 @@ TEST_F(FThrowTest, DefensiveTransformEndsTheHold)
     Step(2);
     EXPECT_TRUE(Throw->bHasOverlap) << "the pinned victim stays on the box";
     Second->DefensiveTransform = true;
+    const TWeakObjectPtr<UKVRTestHitbox_Grab> Weak(Throw);
     Step(1);
-    EXPECT_TRUE(Throw->IsBeingDestroyed());
+    EXPECT_FALSE(Weak.IsValid());
     EXPECT_FALSE(Second->bGrabbed);
     EXPECT_FALSE(Second->MovementComponent->bDoNotPush);
     EXPECT_FALSE(Second->MovementComponent->bIgnoreFloor);
