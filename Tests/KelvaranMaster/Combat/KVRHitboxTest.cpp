@@ -270,3 +270,20 @@ TEST_F(FHitboxTest, PullHoldsTheVictimWhileTheOverlapLastsAndLetsItFallAfter)
     EXPECT_FALSE(First->MovementComponent->bDoNotPush);
     EXPECT_FALSE(Second->MovementComponent->bDoNotPush);
 }
+
+TEST_F(FHitboxTest, ContentBuildsHurtboxesThroughTheReflectedInterface)
+{
+    UFunction* AddHurtbox = First->FindFunctionChecked("AddHurtbox");
+    EXPECT_TRUE(AddHurtbox->HasAnyFunctionFlags(FUNC_BlueprintCallable));
+    TParmBlock<FName, float, float, UKVRHurtbox*> Block(std::in_place, FName("Head"), 12.f, 24.f);
+    First->ProcessEvent(AddHurtbox, Block.Data());
+    UKVRHurtbox* Hurtbox = Block.Get<3>();
+    ASSERT_NE(Hurtbox, nullptr);
+    EXPECT_EQ(Hurtbox->GetAttachSocketName(), FName("Head"));
+    EXPECT_EQ(Hurtbox->GetUnscaledCapsuleRadius(), 12.f);
+
+    // Every hit parameter of a hitbox travels by name, the result last.
+    EXPECT_EQ(First->FindFunctionChecked("AddHitbox")->NumParms(), 37);
+    EXPECT_EQ(UKVRHitbox::StaticClass()->FindFunctionByName("Initialize")->NumParms(), 31);
+    EXPECT_NE(First->FindFunctionChecked("HitboxVisibility"), nullptr);
+}
