@@ -11,6 +11,7 @@
 #include "KelvaranMaster/Animation/KVRAnimSingleNodeInstance.h"
 #include "KelvaranMaster/Animation/KVRAnimSingleNodeInstanceProxy.h"
 #include "KelvaranMaster/Animation/KVRSkeletalMeshComponent.h"
+#include "KelvaranMaster/Combat/KVRHitbox.h"
 #include "KelvaranMaster/Input/KVRFighterInputs.h"
 #include "KelvaranMaster/Input/KVRPlayerController.h"
 #include "KelvaranMaster/KVRCinematicScript.h"
@@ -227,6 +228,14 @@ IMPLEMENT_CLASS(AKVRPawn, "/Script/KelvaranMaster")
     REFLECT_PROPERTY(LastDamage, ReadOnly);
 
     // The reflected interface, in the order content sees it; operations still to come join it with them.
+    REFLECT_FUNCTION(AddHitbox, Callable, "InMesh", "HitboxType", "Offset", "Rotation", "HalfHeight",
+                     "Radius", "bGrab", "bForceGrab", "GrabSock", "HitParticle", "HitSound", "bBurst",
+                     "Damage", "HitStun", "SelfHitLag", "OpponentHitLag", "BlockStun", "PushFactor", "Frz",
+                     "FrzTw", "bOTG", "bOH", "bAutoChild", "bDontCancel", "bUnblockable", "bAntiArmor",
+                     "bAntiProjectile", "HitHeight", "Attack", "Launch", "bForceComboExtension",
+                     "bResetComboExtensions", "Direction", "LaunchSpd", "bForceTryPostLaunchJump",
+                     "SocketName");
+    REFLECT_FUNCTION(AddHurtbox, Callable, "BoneSocket", "CapsuleRadius", "CapsuleHalfHeight");
     REFLECT_FUNCTION(AddSuperPts, Callable, "Points");
     REFLECT_FUNCTION(AnimationFramesElapsed, Pure);
     REFLECT_FUNCTION(AnimationFramesRemaining, Pure);
@@ -239,6 +248,7 @@ IMPLEMENT_CLASS(AKVRPawn, "/Script/KelvaranMaster")
     REFLECT_FUNCTION(GetPlayerController, Pure);
     REFLECT_FUNCTION(GetStageOrigin, Pure);
     REFLECT_FUNCTION(GetSuperLevel, Pure);
+    REFLECT_FUNCTION(HitboxVisibility, Callable, "Visible");
     REFLECT_FUNCTION(IsFloored, Pure);
     REFLECT_FUNCTION(IsFrozen, Pure);
     REFLECT_FUNCTION(IsInputAllowed, Pure);

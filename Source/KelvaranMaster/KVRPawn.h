@@ -25,6 +25,8 @@ class UKVRAnimNotify_Movement;
 class UKVRAnimSingleNodeInstance;
 class UKVRFighterInputs;
 class UKVRGameInstance;
+class UKVRHitbox;
+class UKVRHurtbox;
 class UKVRMovementComponent;
 class UKVRSkeletalMeshComponent;
 class UMNNode;
@@ -32,6 +34,7 @@ class UMNNode_Move;
 class UMoveNetwork;
 class UParticleSystem;
 class UQTVMirrorAnimationMirrorTable;
+class USkeletalMeshComponent;
 class USoundBase;
 
 /** Raised by hit reception when a fighter is hit or blocks; content binds it. */
@@ -487,6 +490,31 @@ class AKVRPawn : public APawn
     static constexpr float FlightLimitSeconds = 3.f;
     /** A jump within this many seconds of a Down press becomes a super jump. */
     static constexpr double SuperJumpWindowSeconds = 0.25;
+
+    // Hitboxes and hurtboxes.
+    /**
+     * A hitbox of HitboxType at SocketName of InMesh (SkeletalMesh when null), placed at Offset and Rotation
+     * from the socket, with the given hit parameters; a left-facing mirrored fighter uses the socket of the
+     * other side. Null for a class that is not a hitbox or without SkeletalMesh.
+     */
+    UKVRHitbox* AddHitbox(USkeletalMeshComponent* InMesh, TSubclassOf<UKVRHitbox> HitboxType, FVector Offset,
+                          FRotator Rotation, float HalfHeight, float Radius, bool bGrab, bool bForceGrab,
+                          FName GrabSock, UParticleSystem* HitParticle, USoundBase* HitSound, bool bBurst,
+                          int32 Damage, float HitStun, float SelfHitLag, float OpponentHitLag,
+                          float BlockStun, float PushFactor, float Frz, bool FrzTw, bool bOTG, bool bOH,
+                          bool bAutoChild, bool bDontCancel, bool bUnblockable, bool bAntiArmor,
+                          bool bAntiProjectile, EKVRHitHeight HitHeight, EKVRInputAttack Attack,
+                          EKVRLaunchType Launch, bool bForceComboExtension, bool bResetComboExtensions,
+                          EKVRDirectionMode Direction, FVector2D LaunchSpd, bool bForceTryPostLaunchJump,
+                          FName SocketName);
+    /** A permanent hurtbox at BoneSocket of SkeletalMesh; null without SkeletalMesh. */
+    UKVRHurtbox* AddHurtbox(FName BoneSocket, float CapsuleRadius, float CapsuleHalfHeight);
+    /** Shows or hides every box on SkeletalMesh, and the boxes made from now on. */
+    void HitboxVisibility(bool Visible);
+
+    // Launches.
+    /** Throws the fighter into the air with Speed (X along the push direction, Y up) and Type's animation. */
+    void Launch(FVector2D Speed, EKVRLaunchType Type);
 
 private:
     /** Bound to the montage blending-out event: what an ended animation leads to. */

@@ -1,0 +1,244 @@
+// The fighter's collision capsules: reflection, the debug mesh and materials, and the scene proxy.
+#include "KelvaranMaster/Combat/KVRCapsuleComponent.h"
+
+#include "CoreUObject/UObject/SoftObjectPath.h"
+#include "Engine/Materials/MaterialInstanceDynamic.h"
+
+namespace
+{
+constexpr EPropertyFlags Edit = CPF_Edit | CPF_BlueprintVisible;
+constexpr EPropertyFlags Reported = CPF_BlueprintVisible | CPF_BlueprintReadOnly | CPF_Transient;
+const FName ColorParameter("Color");
+const FName OpacityParameter("Opacity");
+} // namespace
+
+const TCHAR* const UKVRCapsuleComponent::DebugMaterialPath =
+    TEXT("Material'/Game/UI/Debug/M_SimpleTranslucent.M_SimpleTranslucent'");
+
+IMPLEMENT_CLASS(UKVRCapsuleComponent, "/Script/KelvaranMaster")
+{
+    REFLECT_PROPERTY(FaceMat, Reported);
+    REFLECT_PROPERTY(WireMat, Reported);
+    REFLECT_PROPERTY(bDebug, Edit);
+    REFLECT_PROPERTY(DebugColor, Edit);
+}
+
+IMPLEMENT_CLASS(UKVRHurtbox, "/Script/KelvaranMaster")
+{
+    REFLECT_PROPERTY(DebugThickness, Edit);
+}
+
+IMPLEMENT_CLASS(UKVRHitShape, "/Script/KelvaranMaster") {}
+
+UKVRCapsuleComponent::UKVRCapsuleComponent()
+{
+    // Boxes turn overlaps into hits after everything has moved.
+    PrimaryComponentTick.TickGroup = TG_DuringPhysics;
+}
+
+void UKVRCapsuleComponent::UseHitboxCollision()
+{
+    SetCollisionObjectType(KVRHitboxChannel);
+    SetCollisionResponseToAllChannels(ECR_Ignore);
+    SetCollisionResponseToChannel(KVRHitboxChannel, ECR_Overlap);
+}
+
+void UKVRCapsuleComponent::BuildDebugMesh()
+{
+    const float R = CapsuleRadius;
+    const float H = CapsuleHalfHeight;
+    const float LatitudeStep = PI / static_cast<float>(DebugRingCount - 1);
+    const float LongitudeStep = PI / (static_cast<float>(DebugRingSegments) / 2.f);
+    DebugVertices.Reset();
+    DebugNormals.Reset();
+    DebugIndices.Reset();
+    for (int32 Ring = 0; Ring < DebugRingCount; ++Ring)
+    {
+        const float Latitude = PI / 2.f - static_cast<float>(Ring) * LatitudeStep;
+        // The upper half of the rings sits on the top hemisphere, the lower half on the bottom one.
+        const float HemisphereOffset = Ring < DebugRingCount / 2 ? H - R : -(H - R);
+        const float Z = R * FMath::Sin(Latitude) + HemisphereOffset;
+        for (int32 Step = 0; Step < DebugRingVertexCount; ++Step)
+        {
+            const float Longitude = static_cast<float>(Step) * LongitudeStep;
+            const FVector Position(R * FMath::Cos(Latitude) * FMath::Cos(Longitude),
+                                   R * FMath::Cos(Latitude) * FMath::Sin(Longitude), Z);
+            DebugVertices.Add(Position);
+            DebugNormals.Add(R != 0.f ? Position / R : FVector::ZeroVector);
+        }
+    }
+    // Vertex numbers count from 1 here, as the mesh was first laid out; rings start every 17 vertices.
+    const int32 LastRingStart = 1 + (DebugRingCount - 2) * DebugRingVertexCount;
+    for (int32 RingStart = 1; RingStart <= LastRingStart; RingStart += DebugRingVertexCount)
+    {
+        for (int32 E = RingStart; E < RingStart + DebugRingSegments; ++E)
+        {
+            if (RingStart != 1)
+            {
+                DebugIndices.Add(E + DebugRingSegments);
+                DebugIndices.Add(E - 1);
+                DebugIndices.Add(E);
+            }
+            if (RingStart != LastRingStart)
+            {
+                DebugIndices.Add(E + DebugRingSegments);
+                DebugIndices.Add(E);
+                DebugIndices.Add(E + DebugRingVertexCount);
+            }
+        }
+    }
+}
+
+void UKVRCapsuleComponent::CreateDebugMaterials()
+{
+    BuildDebugMesh();
+    UMaterialInterface* Parent = Cast<UMaterialInterface>(FSoftObjectPath(DebugMaterialPath).ResolveObject());
+    const FLinearColor Opaque(DebugColor.R, DebugColor.G, DebugColor.B, 1.f);
+    UMaterialInstanceDynamic* Face = UMaterialInstanceDynamic::Create(Parent, this);
+    Face->SetVectorParameterValue(ColorParameter, Opaque);
+    Face->SetScalarParameterValue(OpacityParameter, DebugFaceOpacity);
+    UMaterialInstanceDynamic* Wire = UMaterialInstanceDynamic::Create(Parent, this);
+    Wire->SetVectorParameterValue(ColorParameter, Opaque);
+    Wire->SetScalarParameterValue(OpacityParameter, DebugWireOpacity);
+    FaceMat = Face;
+    WireMat = Wire;
+}
+
+FPrimitiveSceneProxy* UKVRCapsuleComponent::CreateSceneProxy()
+{
+    CreateDebugMaterials();
+    FKVRCapsuleSceneProxy* Proxy = new FKVRCapsuleSceneProxy(this);
+    Proxy->SetShown(ShouldRender());
+    return Proxy;
+}
+
+void UKVRCapsuleComponent::GetUsedMaterials(TArray<UMaterialInterface*>& OutMaterials,
+                                            bool bGetDebugMaterials) const
+{
+    (void)bGetDebugMaterials;
+    if (IsValid(FaceMat))
+    {
+        OutMaterials.Add(FaceMat);
+    }
+    if (IsValid(WireMat))
+    {
+        OutMaterials.Add(WireMat);
+    }
+}
+
+void UKVRCapsuleComponent::OnUpdateTransform()
+{
+    Super::OnUpdateTransform();
+    // Only this class's proxies are ever made for it.
+    if (FPrimitiveSceneProxy* Proxy = GetSceneProxy())
+    {
+        static_cast<FKVRCapsuleSceneProxy*>(Proxy)->SetLocalToWorld(GetComponentTransform());
+    }
+}
+
+UKVRHitShape::UKVRHitShape()
+{
+    PrimaryComponentTick.bCanEverTick = true;
+}
+
+FKVRCapsuleSceneProxy::FKVRCapsuleSceneProxy(const UKVRCapsuleComponent* Component)
+    : FPrimitiveSceneProxy(Component), FaceMaterial(Component->FaceMat), WireMaterial(Component->WireMat),
+      Color(Component->DebugColor), LocalToWorld(Component->GetComponentTransform())
+{
+    if (Component->FaceMat)
+    {
+        MaterialRelevance = Component->FaceMat->GetRelevance_Concurrent(GMaxRHIFeatureLevel);
+    }
+    if (Component->WireMat)
+    {
+        MaterialRelevance |= Component->WireMat->GetRelevance_Concurrent(GMaxRHIFeatureLevel);
+    }
+    if (!IsValid(Component->FaceMat))
+    {
+        return;
+    }
+    Positions = Component->DebugVertices;
+    Normals = Component->DebugNormals;
+    Indices.Reserve(Component->DebugIndices.Num() + 2 * Positions.Num());
+    for (const int32 Index : Component->DebugIndices)
+    {
+        Indices.Add(static_cast<uint32>(Index));
+    }
+    // A strip of neighbouring vertices closes the seams of the ring layout.
+    const int32 Count = Positions.Num();
+    for (int32 Index = 2; Index < Count - 1; ++Index)
+    {
+        Indices.Add(static_cast<uint32>(Index));
+        Indices.Add(static_cast<uint32>(Index + 1));
+    }
+    if (Count > 2)
+    {
+        Indices.Add(static_cast<uint32>(Count - 1));
+        Indices.Add(2u);
+    }
+}
+
+FKVRCapsuleSceneProxy::~FKVRCapsuleSceneProxy() = default;
+
+SIZE_T FKVRCapsuleSceneProxy::GetTypeHash() const
+{
+    static const uint8 UniquePointer = 0;
+    return reinterpret_cast<SIZE_T>(&UniquePointer);
+}
+
+void FKVRCapsuleSceneProxy::GetDynamicMeshElements(const TArray<const FSceneView*>& Views,
+                                                   const FSceneViewFamily& ViewFamily, uint32 VisibilityMap,
+                                                   FMeshElementCollector& Collector) const
+{
+    (void)ViewFamily;
+    (void)VisibilityMap;
+    if (!FaceMaterial.IsValid())
+    {
+        return;
+    }
+    const FVector Scale = LocalToWorld.GetScale3D();
+    const bool bReverseCulling = Scale.X * Scale.Y * Scale.Z < 0.f;
+    FMeshBatch Batch;
+    Batch.Color = Color;
+    Batch.Vertices.Reserve(Positions.Num());
+    for (const FVector& Position : Positions)
+    {
+        Batch.Vertices.Add(FDynamicMeshVertex(LocalToWorld.TransformPosition(Position)));
+    }
+    // A triangle list: a trailing partial triangle is dropped.
+    const int32 NumTriangles = Indices.Num() / 3;
+    Batch.Indices.Reserve(NumTriangles * 3);
+    for (int32 Triangle = 0; Triangle < NumTriangles; ++Triangle)
+    {
+        const int32 First = Triangle * 3;
+        Batch.Indices.Add(Indices[First]);
+        Batch.Indices.Add(Indices[First + (bReverseCulling ? 2 : 1)]);
+        Batch.Indices.Add(Indices[First + (bReverseCulling ? 1 : 2)]);
+    }
+    for (int32 ViewIndex = 0; ViewIndex < Views.Num(); ++ViewIndex)
+    {
+        Collector.AddMesh(ViewIndex, Batch, this);
+    }
+}
+
+FPrimitiveViewRelevance FKVRCapsuleSceneProxy::GetViewRelevance(const FSceneView* View) const
+{
+    (void)View;
+    FPrimitiveViewRelevance Relevance;
+    Relevance.bDrawRelevance = IsShown();
+    Relevance.bDynamicRelevance = true;
+    MaterialRelevance.SetPrimitiveViewRelevance(Relevance);
+    return Relevance;
+}
+
+bool FKVRCapsuleSceneProxy::CanBeOccluded() const
+{
+    return !MaterialRelevance.bDisableDepthTest;
+}
+
+uint32 FKVRCapsuleSceneProxy::GetMemoryFootprint() const
+{
+    const SIZE_T Allocated = static_cast<SIZE_T>(Positions.Num() + Normals.Num()) * sizeof(FVector) +
+                             static_cast<SIZE_T>(Indices.Num()) * sizeof(uint32);
+    return static_cast<uint32>(sizeof(*this) + Allocated);
+}
