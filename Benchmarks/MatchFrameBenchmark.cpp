@@ -9,6 +9,7 @@
 #include "KelvaranMaster/KVRPawn_Transformed.h"
 #include "KelvaranMaster/Match/KVRGameInstance.h"
 #include "KelvaranMaster/Match/KVRGameMode.h"
+#include "MoveNetworkRuntime/MNNode.h"
 #include "Platform/Null/NullPlatform.h"
 
 #include <benchmark/benchmark.h>
@@ -33,9 +34,10 @@ UClass* LoadDemoFighter(const char* Name, bool bTransformed)
                          bTransformed ? AKVRPawn_Transformed::StaticClass() : AKVRPawn::StaticClass());
 }
 
-/** Starts the demo as kvr-match does: CPU against CPU on the Arena stage, Kael against Vesko unless other
- *  fighters are named. */
-bool StartDemoMatch(FNullPlatformDriver& Driver, const char* Player1 = "Kael", const char* Player2 = "Vesko")
+/** Starts the demo as kvr-match does: CPU against CPU (or two humans) on the Arena stage, Kael against Vesko
+ *  unless other fighters are named. */
+bool StartDemoMatch(FNullPlatformDriver& Driver, const char* Player1 = "Kael", const char* Player2 = "Vesko",
+                    bool bHumans = false)
 {
     FContentLoader::Get().SetContentRoot(FPaths::ProjectContentDir());
     const UProjectSettings* Settings = UProjectSettings::Load(UProjectSettings::DefaultConfigPath);
@@ -57,7 +59,7 @@ bool StartDemoMatch(FNullPlatformDriver& Driver, const char* Player1 = "Kael", c
     GameInstance->P1Transformed = LoadDemoFighter(Player1, true);
     GameInstance->P2Char = LoadDemoFighter(Player2, false);
     GameInstance->P2Transformed = LoadDemoFighter(Player2, true);
-    GameInstance->bCPUVersusCPU = true;
+    GameInstance->bCPUVersusCPU = !bHumans;
     UGameplayStatics::OpenLevel(Driver.GetEngine()->GetGameWorld(), FName("Arena"));
     Driver.RunFrame();
     const AKVRGameMode* Mode = Cast<AKVRGameMode>(Driver.GetEngine()->GetGameWorld()->GetAuthGameMode());
@@ -136,7 +138,114 @@ void BM_MatchFrameTwoAnimatedFighters(benchmark::State& State)
     }
     Driver.Shutdown();
 }
+/** One step of the players' loop: on Frame of the loop, Key goes down or up on the keyboard (player 1) or
+ *  the first gamepad (player 2). */
+struct FScriptedKey
+{
+    int32 Frame;
+    bool bGamepad;
+    const FKey* Key;
+    bool bPressed;
+};
+
+/**
+ * Two seconds of play repeated by both humans: walking both ways, a quarter circle with an attack, a
+ * dragon punch, a crouching attack, a double-tap dash and a jump, so the buffer, the motion processors, the
+ * move search and the movement actions all run.
+ */
+const FScriptedKey PlayerLoop[] = {
+    {0, false, &EKeys::Right, true},      {0, true, &EKeys::Gamepad_DPad_Left, true},
+    {20, false, &EKeys::Right, false},    {20, true, &EKeys::Gamepad_DPad_Left, false},
+    {24, false, &EKeys::Down, true},      {24, true, &EKeys::Gamepad_DPad_Down, true},
+    {27, false, &EKeys::Right, true},     {27, true, &EKeys::Gamepad_DPad_Left, true},
+    {30, false, &EKeys::Down, false},     {30, true, &EKeys::Gamepad_DPad_Down, false},
+    {33, false, &EKeys::A, true},         {33, true, &EKeys::Gamepad_FaceButton_Left, true},
+    {37, false, &EKeys::A, false},        {37, true, &EKeys::Gamepad_FaceButton_Left, false},
+    {39, false, &EKeys::Right, false},    {39, true, &EKeys::Gamepad_DPad_Left, false},
+    {60, false, &EKeys::Down, true},      {60, true, &EKeys::Gamepad_DPad_Down, true},
+    {64, false, &EKeys::S, true},         {64, true, &EKeys::Gamepad_FaceButton_Top, true},
+    {68, false, &EKeys::S, false},        {68, true, &EKeys::Gamepad_FaceButton_Top, false},
+    {72, false, &EKeys::Down, false},     {72, true, &EKeys::Gamepad_DPad_Down, false},
+    {90, false, &EKeys::Left, true},      {90, true, &EKeys::Gamepad_DPad_Right, true},
+    {93, false, &EKeys::Left, false},     {93, true, &EKeys::Gamepad_DPad_Right, false},
+    {96, false, &EKeys::Left, true},      {96, true, &EKeys::Gamepad_DPad_Right, true},
+    {99, false, &EKeys::Left, false},     {99, true, &EKeys::Gamepad_DPad_Right, false},
+    {105, false, &EKeys::Up, true},       {105, true, &EKeys::Gamepad_DPad_Up, true},
+    {108, false, &EKeys::Up, false},      {108, true, &EKeys::Gamepad_DPad_Up, false},
+};
+constexpr int32 PlayerLoopFrames = 120;
+
+/** Queues the loop's keys of the frame Frame (counted from the start of play). */
+void QueueLoopKeys(FNullPlatformDriver& Driver, int64_t Frame)
+{
+    const int32 LoopFrame = static_cast<int32>(Frame % PlayerLoopFrames);
+    for (const FScriptedKey& Step : PlayerLoop)
+    {
+        if (Step.Frame != LoopFrame)
+        {
+            continue;
+        }
+        if (Step.bGamepad)
+        {
+            Driver.GetInput().PressGamepadButton(0, *Step.Key, Step.bPressed);
+        }
+        else
+        {
+            Driver.GetInput().PressKey(*Step.Key, Step.bPressed);
+        }
+    }
+}
+
+void BM_MatchFrameTwoHumansOnKeys(benchmark::State& State)
+{
+    FModuleManager::Get().StartupModules();
+    FNullPlatformDriver Driver;
+    if (!StartDemoMatch(Driver, "Kael", "Vesko", true))
+    {
+        State.SkipWithError("the demo match cannot be set up");
+        Driver.Shutdown();
+        return;
+    }
+    const AKVRGameMode* Mode = Cast<AKVRGameMode>(Driver.GetEngine()->GetGameWorld()->GetAuthGameMode());
+    AKVRPawn* const Fighters[] = {Mode->GetPlayer(0), Mode->GetPlayer(1)};
+    int64_t Frame = 0;
+    // Settle over a few loops: every move of the loop has played once and every buffer has its size.
+    for (; Frame < 4 * PlayerLoopFrames; ++Frame)
+    {
+        QueueLoopKeys(Driver, Frame);
+        Driver.RunFrame();
+    }
+    const int64_t AllocationsBefore = GetHeapAllocationCount();
+    int64_t Frames = 0;
+    int32 MovesStarted = 0;
+    const UMNNode_Move* LastNodes[] = {nullptr, nullptr};
+    for (auto _ : State)
+    {
+        QueueLoopKeys(Driver, Frame++);
+        Driver.RunFrame();
+        ++Frames;
+        for (int32 Index = 0; Index < 2; ++Index)
+        {
+            if (Fighters[Index]->CurrentNode != LastNodes[Index])
+            {
+                LastNodes[Index] = Fighters[Index]->CurrentNode;
+                ++MovesStarted;
+            }
+        }
+    }
+    const int64_t Allocations = GetHeapAllocationCount() - AllocationsBefore;
+    State.counters["heap_allocs_per_frame"] =
+        benchmark::Counter(Frames ? static_cast<double>(Allocations) / static_cast<double>(Frames) : 0.0);
+    State.counters["moves_started"] = benchmark::Counter(static_cast<double>(MovesStarted));
+    if (Allocations > 0)
+    {
+        State.SkipWithError("the steady-state match frame allocates on the heap");
+    }
+    State.SetItemsProcessed(Frames);
+    Driver.Shutdown();
+}
 } // namespace
 
 BENCHMARK(BM_MatchFrameTwoStandingFighters);
 BENCHMARK(BM_MatchFrameTwoAnimatedFighters);
+BENCHMARK(BM_MatchFrameTwoHumansOnKeys);
