@@ -30,6 +30,8 @@ struct FContentLimits
     int64 MaxFileBytes = 16 * 1024 * 1024;
     int32 MaxDepth = 64;
     int32 MaxArrayLength = 100000;
+    /** JSON objects in one file (each may become an inner object). */
+    int32 MaxObjects = 100000;
 };
 
 class FContentLoader
@@ -73,9 +75,18 @@ public:
 
     /** The file of an asset path, or empty when the path is malformed or leaves the content root. */
     FString AssetPathToFile(const FString& AssetPath, FString* OutReason = nullptr) const;
+    /**
+     * The directory of a content directory path ("/Game" or "/Game/Dir/Sub"), or empty when the path is
+     * malformed, leaves the content root or names no existing directory: the check of an asset path.
+     */
+    FString ContentDirectoryToDisk(const FString& DirectoryPath, FString* OutReason = nullptr) const;
 
 private:
     FContentLoader();
+    /** Root-relative "Dir/Name" of a "/Game/Dir/Name" path, or false with a reason (bAllowRoot: "/Game" itself). */
+    static bool ToRelativeContentPath(const FString& Path, bool bAllowRoot, FString& OutRelative, FString& OutReason);
+    /** Whether a file or directory below the root resolves inside it (links included). */
+    bool StaysInsideRoot(const FString& DiskPath) const;
 
     FString ContentRoot;
     FContentLimits Limits;

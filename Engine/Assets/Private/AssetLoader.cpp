@@ -307,120 +307,146 @@ void DestroyPackageContents(UPackage* Package)
     }
 }
 
-FAssetRecord* LoadPackage(const FString& PackagePath, FAssetRecord* Referrer)
+namespace
 {
-    FContentLoader& Loader = FContentLoader::Get();
-    FString Reason;
-    const FString File = Loader.AssetPathToFile(PackagePath, &Reason);
-    if (File.IsEmpty())
-    {
-        return nullptr;
-    }
+/** The record of a package already loaded (or loading), noted as a dependency of Referrer; else null. */
+FAssetRecord* FindKnownRecord(const FString& PackagePath, FAssetRecord* Referrer)
+{
     FAssetRegistry& Registry = FAssetRegistry::Get();
     FAssetRecord* Existing = Registry.Find(PackagePath);
     if (Existing && Existing->State == EAssetState::Loaded && !Existing->Asset.IsValid())
     {
         // Its asset was destroyed since: read the file again.
         Registry.Forget(PackagePath);
-        Existing = nullptr;
+        return nullptr;
     }
-    if (Existing)
+    if (Existing && Referrer)
     {
-        if (Referrer)
-        {
-            Referrer->DependsOn.AddUnique(Existing);
-        }
-        return Existing;
+        Referrer->DependsOn.AddUnique(Existing);
     }
+    return Existing;
+}
 
+void Fail(FAssetRecord& Record, const FString& Key, const FString& Reason)
+{
+    Record.Errors.Add(FLoadError{Record.File, Key, Reason});
+}
+
+/** The file's text, refused when the references nest too deep, the file is too big or nests too deep. */
+bool ReadRecordText(FAssetRecord& Record, int32 LoadDepth, std::string& OutText)
+{
+    const FContentLimits& Limits = FContentLoader::Get().GetLimits();
+    FString Reason;
+    if (LoadDepth >= MaxLoadNesting)
+    {
+        Fail(Record, "", FString::Printf("references nest more than %d assets deep", MaxLoadNesting));
+        return false;
+    }
+    if (!ReadWholeFile(Record.File, Limits.MaxFileBytes, OutText, Reason))
+    {
+        Fail(Record, "", Reason);
+        return false;
+    }
+    SIZE_T DeepAt = 0;
+    if (NestingDepth(OutText, Limits.MaxDepth, DeepAt) > Limits.MaxDepth)
+    {
+        Fail(Record, "", FString::Printf("nesting deeper than %d levels at %s", Limits.MaxDepth,
+                                         *DescribePosition(OutText, DeepAt)));
+        return false;
+    }
+    return true;
+}
+
+/** The text after a JSON library message's prefix ("[json.exception...] " or "...: "). */
+FString JsonErrorDetail(const char* What, const char* Separator)
+{
+    FString Detail;
+    return FString(What).Split(Separator, nullptr, &Detail) ? Detail : FString(What);
+}
+
+bool ParseRecordText(FAssetRecord& Record, const std::string& Text, FJson& OutRoot)
+{
+    try
+    {
+        OutRoot = FJson::parse(Text);
+        return true;
+    }
+    catch (const FJson::parse_error& Error)
+    {
+        Fail(Record, "",
+             "syntax error at " + DescribePosition(Text, Error.byte > 0 ? Error.byte - 1 : 0) + ": " +
+                 JsonErrorDetail(Error.what(), ": "));
+    }
+    catch (const FJson::exception& Error)
+    {
+        // Numbers beyond a double's range are refused while parsing.
+        Fail(Record, "", JsonErrorDetail(Error.what(), "] "));
+    }
+    return false;
+}
+
+void ReadRecordObjects(FAssetRecord& Record, const FJson& Root, FLoadSession& Session)
+{
+    FFileReader Reader(Record, Record.Errors);
+    if (!Reader.IsWithinLimits(Root))
+    {
+        return;
+    }
+    UPackage* Package = CreatePackage(Record.PackagePath);
+    Package->PackageFlags |= PKG_ContentAsset;
+    Record.Package = Package;
+    int32 Slash = INDEX_NONE;
+    Record.PackagePath.FindLastChar('/', Slash);
+    ++Session.Depth;
+    Reader.ReadAsset(Root, Record.PackagePath.Mid(Slash + 1));
+    --Session.Depth;
+}
+
+/** Loaded, or failed with its errors reported and everything it made destroyed. */
+void SettleRecord(FAssetRecord& Record)
+{
+    if (Record.Errors.IsEmpty())
+    {
+        Record.State = EAssetState::Loaded;
+        return;
+    }
+    Record.State = EAssetState::Failed;
+    for (const FLoadError& Error : Record.Errors)
+    {
+        FContentLoader::Get().AddError(Error);
+    }
+    DestroyPackageContents(Record.Package.Get());
+    Record.Asset = nullptr;
+}
+} // namespace
+
+FAssetRecord* LoadPackage(const FString& PackagePath, FAssetRecord* Referrer)
+{
+    const FString File = FContentLoader::Get().AssetPathToFile(PackagePath);
+    if (File.IsEmpty())
+    {
+        return nullptr;
+    }
+    if (FAssetRecord* Known = FindKnownRecord(PackagePath, Referrer))
+    {
+        return Known;
+    }
     FLoadSession Session;
     FLoadSession* Current = FLoadSession::GetCurrent();
-    FAssetRecord* Record = Registry.Add(PackagePath);
+    FAssetRecord* Record = FAssetRegistry::Get().Add(PackagePath);
     Record->File = File;
     Current->Track(Record);
     if (Referrer)
     {
         Referrer->DependsOn.AddUnique(Record);
     }
-
-    auto Fail = [&](const FString& Key, const FString& Why)
-    {
-        Record->Errors.Add(FLoadError{File, Key, Why});
-    };
     std::string Text;
-    if (Current->Depth >= MaxLoadNesting)
+    FJson Root;
+    if (ReadRecordText(*Record, Current->Depth, Text) && ParseRecordText(*Record, Text, Root))
     {
-        Fail("", FString::Printf("references nest more than %d assets deep", MaxLoadNesting));
+        ReadRecordObjects(*Record, Root, *Current);
     }
-    else if (!ReadWholeFile(File, Loader.GetLimits().MaxFileBytes, Text, Reason))
-    {
-        Fail("", Reason);
-    }
-    else
-    {
-        SIZE_T DeepAt = 0;
-        if (NestingDepth(Text, Loader.GetLimits().MaxDepth, DeepAt) > Loader.GetLimits().MaxDepth)
-        {
-            Fail("", FString::Printf("nesting deeper than %d levels at %s", Loader.GetLimits().MaxDepth,
-                                     *DescribePosition(Text, DeepAt)));
-        }
-        else
-        {
-            FJson Root;
-            try
-            {
-                Root = FJson::parse(Text);
-            }
-            catch (const FJson::parse_error& Error)
-            {
-                FString What(Error.what());
-                FString Detail;
-                if (!What.Split(": ", nullptr, &Detail))
-                {
-                    Detail = What;
-                }
-                Fail("", "syntax error at " + DescribePosition(Text, Error.byte > 0 ? Error.byte - 1 : 0) + ": " +
-                             Detail);
-            }
-            catch (const FJson::exception& Error)
-            {
-                // Numbers beyond a double's range are refused while parsing.
-                FString Detail;
-                if (!FString(Error.what()).Split("] ", nullptr, &Detail))
-                {
-                    Detail = Error.what();
-                }
-                Fail("", Detail);
-            }
-            if (Record->Errors.IsEmpty())
-            {
-                UPackage* Package = CreatePackage(PackagePath);
-                Package->PackageFlags |= PKG_ContentAsset;
-                Record->Package = Package;
-                int32 Slash = INDEX_NONE;
-                PackagePath.FindLastChar('/', Slash);
-                ++Current->Depth;
-                FFileReader Reader(*Record, Record->Errors);
-                Reader.ReadAsset(Root, PackagePath.Mid(Slash + 1));
-                --Current->Depth;
-            }
-        }
-    }
-
-    if (Record->Errors.IsEmpty())
-    {
-        Record->State = EAssetState::Loaded;
-    }
-    else
-    {
-        Record->State = EAssetState::Failed;
-        for (const FLoadError& Error : Record->Errors)
-        {
-            Loader.AddError(Error);
-        }
-        DestroyPackageContents(Record->Package.Get());
-        Record->Asset = nullptr;
-    }
+    SettleRecord(*Record);
     return Record;
 }
 } // namespace AssetsPrivate
@@ -443,57 +469,118 @@ void FContentLoader::SetContentRoot(const FString& Directory)
 
 void FContentLoader::ResetCache() { FAssetRegistry::Get().Reset(); }
 
+bool FContentLoader::ToRelativeContentPath(const FString& Path, bool bAllowRoot, FString& OutRelative,
+                                           FString& OutReason)
+{
+    if (bAllowRoot && Path.Equals("/Game", ESearchCase::CaseSensitive))
+    {
+        OutRelative.Empty();
+        return true;
+    }
+    if (!Path.StartsWith("/Game/", ESearchCase::CaseSensitive))
+    {
+        OutReason = "content paths start with /Game/";
+        return false;
+    }
+    OutRelative = Path.Mid(6);
+    if (bAllowRoot && OutRelative.EndsWith("/"))
+    {
+        OutRelative = OutRelative.LeftChop(1);
+    }
+    TArray<FString> Segments;
+    OutRelative.ParseIntoArray(Segments, "/", false);
+    if (Segments.IsEmpty() && !bAllowRoot)
+    {
+        OutReason = "the path names no asset";
+        return false;
+    }
+    for (const FString& Segment : Segments)
+    {
+        if (Segment == ".." || Segment == ".")
+        {
+            OutReason = "'.' and '..' may not appear in a content path";
+            return false;
+        }
+        if (Segment.IsEmpty() || Segment.Len() > 128)
+        {
+            OutReason = "empty or over-long path segment";
+            return false;
+        }
+        for (int32 Index = 0; Index < Segment.Len(); ++Index)
+        {
+            if (!IsPathCharacter(Segment[Index]))
+            {
+                OutReason = "path segments hold only letters, digits, '_' and '-'";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool FContentLoader::StaysInsideRoot(const FString& DiskPath) const
+{
+    // A link inside the content root must not lead out of it.
+    std::error_code Error;
+    const std::filesystem::path Root = std::filesystem::weakly_canonical(ContentRoot.ToStdString(), Error);
+    const std::filesystem::path Resolved = std::filesystem::weakly_canonical(DiskPath.ToStdString(), Error);
+    if (Error)
+    {
+        return false;
+    }
+    const auto Mismatch = std::mismatch(Root.begin(), Root.end(), Resolved.begin(), Resolved.end());
+    return Mismatch.first == Root.end();
+}
+
 FString FContentLoader::AssetPathToFile(const FString& AssetPath, FString* OutReason) const
 {
-    auto Reject = [OutReason](const FString& Reason)
+    FString Relative;
+    FString Reason;
+    if (!ToRelativeContentPath(PackagePathOf(AssetPath), false, Relative, Reason))
     {
         if (OutReason)
         {
             *OutReason = Reason;
         }
         return FString();
-    };
-    const FString Package = PackagePathOf(AssetPath);
-    if (!Package.StartsWith("/Game/", ESearchCase::CaseSensitive))
-    {
-        return Reject("content paths start with /Game/");
-    }
-    const FString Relative = Package.Mid(6);
-    TArray<FString> Segments;
-    Relative.ParseIntoArray(Segments, "/", false);
-    if (Segments.IsEmpty())
-    {
-        return Reject("the path names no asset");
-    }
-    for (const FString& Segment : Segments)
-    {
-        if (Segment.IsEmpty() || Segment.Len() > 128)
-        {
-            return Reject("empty or over-long path segment");
-        }
-        for (int32 Index = 0; Index < Segment.Len(); ++Index)
-        {
-            if (!IsPathCharacter(Segment[Index]))
-            {
-                return Reject("path segments hold only letters, digits, '_' and '-'");
-            }
-        }
     }
     const FString File = FPaths::Combine(ContentRoot, Relative + ".json");
-    // A link inside the content root must not lead out of it.
-    std::error_code Error;
-    const std::filesystem::path Root = std::filesystem::weakly_canonical(ContentRoot.ToStdString(), Error);
-    const std::filesystem::path Resolved = std::filesystem::weakly_canonical(File.ToStdString(), Error);
-    if (Error)
+    if (!StaysInsideRoot(File))
     {
-        return Reject("cannot resolve the path");
-    }
-    const auto Mismatch = std::mismatch(Root.begin(), Root.end(), Resolved.begin(), Resolved.end());
-    if (Mismatch.first != Root.end())
-    {
-        return Reject("the path leaves the content root");
+        if (OutReason)
+        {
+            *OutReason = "the path leaves the content root";
+        }
+        return FString();
     }
     return File;
+}
+
+FString FContentLoader::ContentDirectoryToDisk(const FString& DirectoryPath, FString* OutReason) const
+{
+    FString Relative;
+    FString Reason;
+    FString Directory;
+    if (ToRelativeContentPath(DirectoryPath, true, Relative, Reason))
+    {
+        Directory = Relative.IsEmpty() ? ContentRoot : FPaths::Combine(ContentRoot, Relative);
+        std::error_code Error;
+        if (!StaysInsideRoot(Directory))
+        {
+            Reason = "the path leaves the content root";
+            Directory.Empty();
+        }
+        else if (!std::filesystem::is_directory(Directory.ToStdString(), Error))
+        {
+            Reason = "no such content directory";
+            Directory.Empty();
+        }
+    }
+    if (Directory.IsEmpty() && OutReason)
+    {
+        *OutReason = Reason;
+    }
+    return Directory;
 }
 
 UObject* FContentLoader::LoadObject(const UClass* Class, const FString& Path)

@@ -181,6 +181,96 @@ void FFileReader::ApplyToObject(UObject* Object, const FJson& Node, const FStrin
 }
 
 // ---------------------------------------------------------------------------------------------------------
+// Before pass 1: the file's size limits, so that a hostile file is refused before it makes any object. (Its
+// nesting was bounded before it was parsed.)
+
+namespace
+{
+/** Where the limits walk is, kept as references so that a key is only spelled out for an error. */
+struct FJsonPathStep
+{
+    const std::string* Name = nullptr;
+    SIZE_T Index = 0;
+};
+
+FString SpellKey(const TArray<FJsonPathStep>& Steps)
+{
+    FString Key;
+    for (const FJsonPathStep& Step : Steps)
+    {
+        Key = Step.Name ? JoinKey(Key, *Step.Name) : IndexKey(Key, static_cast<int32>(Step.Index));
+    }
+    return Key;
+}
+
+class FLimitsWalk
+{
+public:
+    explicit FLimitsWalk(const FContentLimits& InLimits) : Limits(InLimits) {}
+
+    /** False at the first limit passed, with its key and reason. */
+    bool Walk(const FJson& Node)
+    {
+        if (Node.is_object())
+        {
+            if (++Objects > Limits.MaxObjects)
+            {
+                Reason = FString::Printf("more than %d objects in one file", Limits.MaxObjects);
+                return false;
+            }
+            for (auto It = Node.begin(); It != Node.end(); ++It)
+            {
+                Steps.Add(FJsonPathStep{&It.key(), 0});
+                if (!Walk(It.value()))
+                {
+                    return false;
+                }
+                Steps.Pop();
+            }
+        }
+        else if (Node.is_array())
+        {
+            if (Node.size() > static_cast<SIZE_T>(Limits.MaxArrayLength))
+            {
+                Reason = FString::Printf("more than %d elements", Limits.MaxArrayLength);
+                return false;
+            }
+            for (SIZE_T Index = 0; Index < Node.size(); ++Index)
+            {
+                Steps.Add(FJsonPathStep{nullptr, Index});
+                if (!Walk(Node[Index]))
+                {
+                    return false;
+                }
+                Steps.Pop();
+            }
+        }
+        return true;
+    }
+
+    FString GetKey() const { return SpellKey(Steps); }
+    const FString& GetReason() const { return Reason; }
+
+private:
+    const FContentLimits& Limits;
+    TArray<FJsonPathStep> Steps;
+    int32 Objects = 0;
+    FString Reason;
+};
+} // namespace
+
+bool FFileReader::IsWithinLimits(const FJson& Root)
+{
+    FLimitsWalk Walk(FContentLoader::Get().GetLimits());
+    if (Walk.Walk(Root))
+    {
+        return true;
+    }
+    Error(Walk.GetKey(), Walk.GetReason());
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------------------
 // Pass 1: make every inner object, so that pass 2 can resolve references to any of them.
 
 void FFileReader::CreateInObject(UObject* Object, const FJson& Node, const FString& Key)
@@ -412,18 +502,66 @@ void FFileReader::ReadNumber(const FNumericProperty* Property, void* Value, cons
         Error(Key, "expected a number, not " + JsonTypeName(Json));
         return;
     }
-    if (Property->IsFloatingPoint())
+    if (!IsWithinDeclaredRange(Property, Json, Key))
     {
-        const double Number = Json.get<double>();
-        const bool bIsFloat = Property->GetNumericKind() == FNumericProperty::ENumericKind::Float;
-        if (!std::isfinite(Number) || (bIsFloat && std::fabs(Number) > std::numeric_limits<float>::max()))
-        {
-            Error(Key, "value out of range for " + Property->GetCPPType());
-            return;
-        }
-        Property->SetFloatingPointPropertyValue(Value, Number);
         return;
     }
+    if (Property->IsFloatingPoint())
+    {
+        ReadFloatingPoint(Property, Value, Json, Key);
+    }
+    else
+    {
+        ReadInteger(Property, Value, Json, Key);
+    }
+}
+
+bool FFileReader::IsWithinDeclaredRange(const FNumericProperty* Property, const FJson& Json, const FString& Key)
+{
+    const FValueRange* Range = Property->GetValueRange();
+    if (!Range)
+    {
+        return true;
+    }
+    bool bInside = false;
+    if (Json.is_number_unsigned())
+    {
+        bInside = Range->Max >= 0 && Json.get<uint64>() <= static_cast<uint64>(Range->Max) &&
+                  (Range->Min <= 0 || Json.get<uint64>() >= static_cast<uint64>(Range->Min));
+    }
+    else if (Json.is_number_integer())
+    {
+        bInside = Json.get<int64>() >= Range->Min && Json.get<int64>() <= Range->Max;
+    }
+    else
+    {
+        bInside = Range->Contains(Json.get<double>());
+    }
+    if (!bInside)
+    {
+        Error(Key, Range->Max == INT64_MAX
+                       ? FString::Printf("value %s is below %lld", Json.dump().c_str(), static_cast<long long>(Range->Min))
+                       : FString::Printf("value %s is outside %lld to %lld", Json.dump().c_str(),
+                                         static_cast<long long>(Range->Min), static_cast<long long>(Range->Max)));
+    }
+    return bInside;
+}
+
+void FFileReader::ReadFloatingPoint(const FNumericProperty* Property, void* Value, const FJson& Json,
+                                    const FString& Key)
+{
+    const double Number = Json.get<double>();
+    const bool bIsFloat = Property->GetNumericKind() == FNumericProperty::ENumericKind::Float;
+    if (!std::isfinite(Number) || (bIsFloat && std::fabs(Number) > std::numeric_limits<float>::max()))
+    {
+        Error(Key, "value out of range for " + Property->GetCPPType());
+        return;
+    }
+    Property->SetFloatingPointPropertyValue(Value, Number);
+}
+
+void FFileReader::ReadInteger(const FNumericProperty* Property, void* Value, const FJson& Json, const FString& Key)
+{
     if (Json.is_number_unsigned())
     {
         const uint64 Number = Json.get<uint64>();
@@ -580,15 +718,9 @@ void FFileReader::ReadMap(const FMapProperty* Property, void* Value, const FJson
                           const FString& Key)
 {
     const FMapOps& Ops = Property->GetMapOps();
-    const FContentLimits& Limits = FContentLoader::Get().GetLimits();
     if (!Json.is_array() && !Json.is_object())
     {
         Error(Key, "expected an array of [key, value] pairs, not " + JsonTypeName(Json));
-        return;
-    }
-    if (Json.size() > static_cast<SIZE_T>(Limits.MaxArrayLength))
-    {
-        Error(Key, FString::Printf("more than %d entries", Limits.MaxArrayLength));
         return;
     }
     Ops.Empty(Value);
@@ -629,15 +761,9 @@ void FFileReader::ReadMap(const FMapProperty* Property, void* Value, const FJson
 void FFileReader::ReadValue(const FProperty* Property, void* Value, const FJson& Json, UObject* Owner,
                             const FString& Key)
 {
-    const FContentLimits& Limits = FContentLoader::Get().GetLimits();
     if (const auto* Bool = CastField<FBoolProperty>(Property))
     {
-        if (!Json.is_boolean())
-        {
-            Error(Key, "expected true or false, not " + JsonTypeName(Json));
-            return;
-        }
-        Bool->SetPropertyValue(Value, Json.get<bool>());
+        ReadBool(Bool, Value, Json, Key);
     }
     else if (const auto* Numeric = CastField<FNumericProperty>(Property))
     {
@@ -645,79 +771,16 @@ void FFileReader::ReadValue(const FProperty* Property, void* Value, const FJson&
     }
     else if (const auto* Enum = CastField<FEnumProperty>(Property))
     {
-        if (!Json.is_string())
-        {
-            Error(Key, "expected an enumerator name, not " + JsonTypeName(Json));
-            return;
-        }
-        const int64 EnumValue = Enum->GetEnum()->GetValueByNameString(ToFString(Json));
-        if (EnumValue == INDEX_NONE)
-        {
-            Error(Key, "unknown enumerator '" + ToFString(Json) + "' of " + Enum->GetEnum()->GetName());
-            return;
-        }
-        Enum->SetValue(Value, EnumValue);
+        ReadEnum(Enum, Value, Json, Key);
     }
     else if (CastField<FNameProperty>(Property) || CastField<FStrProperty>(Property) ||
              CastField<FTextProperty>(Property))
     {
-        if (!Json.is_string())
-        {
-            Error(Key, "expected a string, not " + JsonTypeName(Json));
-            return;
-        }
-        if (CastField<FNameProperty>(Property))
-        {
-            *static_cast<FName*>(Value) = FName(ToFString(Json));
-        }
-        else if (CastField<FStrProperty>(Property))
-        {
-            *static_cast<FString*>(Value) = ToFString(Json);
-        }
-        else
-        {
-            *static_cast<FText*>(Value) = FText::FromString(ToFString(Json));
-        }
+        ReadString(Property, Value, Json, Key);
     }
     else if (const auto* Struct = CastField<FStructProperty>(Property))
     {
-        UScriptStruct* Type = Struct->GetStruct();
-        TArray<FProperty*> Fields;
-        if (Json.is_object())
-        {
-            ReadStructFields(Type, Value, Json, Owner, Key);
-        }
-        else if (Json.is_string() && Type->HasTextForm())
-        {
-            if (!Type->ImportText(Value, ToFString(Json)))
-            {
-                Error(Key, "'" + ToFString(Json) + "' is not a valid " + Type->GetName());
-            }
-        }
-        else if (Json.is_array() && Fields.Num() == 0 && Type->GetAllProperties().Num() == 1 &&
-                 CastField<FArrayProperty>(Type->GetAllProperties()[0]))
-        {
-            // A structure that is only a list (a tag container) may be written as the bare list.
-            FProperty* List = Type->GetAllProperties()[0];
-            ReadValue(List, List->ContainerPtrToValuePtr(Value), Json, Owner, Key);
-        }
-        else if (Json.is_array() && IsAllNumeric(Type, Fields))
-        {
-            if (Json.size() != static_cast<SIZE_T>(Fields.Num()))
-            {
-                Error(Key, FString::Printf("expected %d numbers for %s", Fields.Num(), *Type->GetName()));
-                return;
-            }
-            for (int32 Index = 0; Index < Fields.Num(); ++Index)
-            {
-                ReadValue(Fields[Index], Fields[Index]->ContainerPtrToValuePtr(Value), Json[static_cast<SIZE_T>(Index)],
-                          Owner, IndexKey(Key, Index));
-            }
-        }
-        else
-        {
-            Error(Key, "expected an object of " + Type->GetName() + " fields, not " + JsonTypeName(Json));
-        }
+        ReadStruct(Struct->GetStruct(), Value, Json, Owner, Key);
     }
     else if (const auto* Object = CastField<FObjectPropertyBase>(Property))
     {
@@ -725,33 +788,11 @@ void FFileReader::ReadValue(const FProperty* Property, void* Value, const FJson&
     }
     else if (CastField<FSoftObjectProperty>(Property))
     {
-        if (!Json.is_string() && !Json.is_null())
-        {
-            Error(Key, "expected an object path, not " + JsonTypeName(Json));
-            return;
-        }
-        static_cast<FSoftObjectPath*>(Value)->SetPath(Json.is_null() ? FString() : ToFString(Json));
+        ReadSoftPath(Value, Json, Key);
     }
     else if (const auto* Array = CastField<FArrayProperty>(Property))
     {
-        if (!Json.is_array())
-        {
-            Error(Key, "expected an array, not " + JsonTypeName(Json));
-            return;
-        }
-        if (Json.size() > static_cast<SIZE_T>(Limits.MaxArrayLength))
-        {
-            Error(Key, FString::Printf("more than %d elements", Limits.MaxArrayLength));
-            return;
-        }
-        const FArrayOps& Ops = Array->GetArrayOps();
-        Ops.Resize(Value, 0);
-        Ops.Resize(Value, static_cast<int32>(Json.size()));
-        for (SIZE_T Index = 0; Index < Json.size(); ++Index)
-        {
-            ReadValue(Array->GetInner(), Ops.GetElement(Value, static_cast<int32>(Index)), Json[Index], Owner,
-                      IndexKey(Key, static_cast<int32>(Index)));
-        }
+        ReadArray(Array, Value, Json, Owner, Key);
     }
     else if (const auto* Map = CastField<FMapProperty>(Property))
     {
@@ -759,28 +800,172 @@ void FFileReader::ReadValue(const FProperty* Property, void* Value, const FJson&
     }
     else if (const auto* Set = CastField<FSetProperty>(Property))
     {
-        if (!Json.is_array() || Json.size() > static_cast<SIZE_T>(Limits.MaxArrayLength))
-        {
-            Error(Key, "expected an array of at most " + FString::FromInt(Limits.MaxArrayLength) + " elements");
-            return;
-        }
-        const FSetOps& Ops = Set->GetSetOps();
-        Ops.Empty(Value);
-        for (SIZE_T Index = 0; Index < Json.size(); ++Index)
-        {
-            FScratchValue Element(Set->GetElementProperty());
-            const int32 Before = Errors.Num();
-            ReadValue(Set->GetElementProperty(), Element.Get(), Json[Index], Owner, IndexKey(Key, static_cast<int32>(Index)));
-            if (Errors.Num() == Before)
-            {
-                Ops.Add(Value, Element.Get());
-            }
-        }
+        ReadSet(Set, Value, Json, Owner, Key);
     }
     else
     {
         Error(Key, "property '" + Property->GetName() + "' of type " + Property->GetCPPType() +
                        " cannot be set from content");
+    }
+}
+
+void FFileReader::ReadBool(const FBoolProperty* Property, void* Value, const FJson& Json, const FString& Key)
+{
+    if (!Json.is_boolean())
+    {
+        Error(Key, "expected true or false, not " + JsonTypeName(Json));
+        return;
+    }
+    Property->SetPropertyValue(Value, Json.get<bool>());
+}
+
+void FFileReader::ReadEnum(const FEnumProperty* Property, void* Value, const FJson& Json, const FString& Key)
+{
+    if (!Json.is_string())
+    {
+        Error(Key, "expected an enumerator name, not " + JsonTypeName(Json));
+        return;
+    }
+    const int64 EnumValue = Property->GetEnum()->GetValueByNameString(ToFString(Json));
+    if (EnumValue == INDEX_NONE)
+    {
+        Error(Key, "unknown enumerator '" + ToFString(Json) + "' of " + Property->GetEnum()->GetName());
+        return;
+    }
+    Property->SetValue(Value, EnumValue);
+}
+
+void FFileReader::ReadString(const FProperty* Property, void* Value, const FJson& Json, const FString& Key)
+{
+    if (!Json.is_string())
+    {
+        Error(Key, "expected a string, not " + JsonTypeName(Json));
+        return;
+    }
+    if (CastField<FNameProperty>(Property))
+    {
+        *static_cast<FName*>(Value) = FName(Json.get_ref<const std::string&>());
+    }
+    else if (CastField<FStrProperty>(Property))
+    {
+        FString Text = ToFString(Json);
+        if (Property->GetContentPath() != EContentPath::None && !CheckContentPath(Property->GetContentPath(), Text, Key))
+        {
+            return;
+        }
+        *static_cast<FString*>(Value) = std::move(Text);
+    }
+    else
+    {
+        *static_cast<FText*>(Value) = FText::FromString(ToFString(Json));
+    }
+}
+
+bool FFileReader::CheckContentPath(EContentPath Kind, const FString& Path, const FString& Key)
+{
+    FString Reason;
+    if (FContentLoader::Get().ContentDirectoryToDisk(Path, &Reason).IsEmpty())
+    {
+        (void)Kind; // directories are the only kind of content path a string holds so far
+        Error(Key, "'" + Path + "': " + Reason);
+        return false;
+    }
+    return true;
+}
+
+void FFileReader::ReadSoftPath(void* Value, const FJson& Json, const FString& Key)
+{
+    if (!Json.is_string() && !Json.is_null())
+    {
+        Error(Key, "expected an object path, not " + JsonTypeName(Json));
+        return;
+    }
+    static_cast<FSoftObjectPath*>(Value)->SetPath(Json.is_null() ? FString() : ToFString(Json));
+}
+
+void FFileReader::ReadStruct(const UScriptStruct* Type, void* Value, const FJson& Json, UObject* Owner,
+                             const FString& Key)
+{
+    TArray<FProperty*> Fields;
+    if (Json.is_object())
+    {
+        ReadStructFields(Type, Value, Json, Owner, Key);
+    }
+    else if (Json.is_string() && Type->HasTextForm())
+    {
+        if (!Type->ImportText(Value, ToFString(Json)))
+        {
+            Error(Key, "'" + ToFString(Json) + "' is not a valid " + Type->GetName());
+        }
+    }
+    else if (Json.is_array() && Type->GetAllProperties().Num() == 1 && CastField<FArrayProperty>(Type->GetAllProperties()[0]))
+    {
+        // A structure that is only a list (a tag container) may be written as the bare list.
+        FProperty* List = Type->GetAllProperties()[0];
+        ReadValue(List, List->ContainerPtrToValuePtr(Value), Json, Owner, Key);
+    }
+    else if (Json.is_array() && IsAllNumeric(Type, Fields))
+    {
+        ReadNumberList(Fields, Type, Value, Json, Owner, Key);
+    }
+    else
+    {
+        Error(Key, "expected an object of " + Type->GetName() + " fields, not " + JsonTypeName(Json));
+    }
+}
+
+void FFileReader::ReadNumberList(const TArray<FProperty*>& Fields, const UScriptStruct* Type, void* Value,
+                                 const FJson& Json, UObject* Owner, const FString& Key)
+{
+    if (Json.size() != static_cast<SIZE_T>(Fields.Num()))
+    {
+        Error(Key, FString::Printf("expected %d numbers for %s", Fields.Num(), *Type->GetName()));
+        return;
+    }
+    for (int32 Index = 0; Index < Fields.Num(); ++Index)
+    {
+        ReadValue(Fields[Index], Fields[Index]->ContainerPtrToValuePtr(Value), Json[static_cast<SIZE_T>(Index)], Owner,
+                  IndexKey(Key, Index));
+    }
+}
+
+void FFileReader::ReadArray(const FArrayProperty* Property, void* Value, const FJson& Json, UObject* Owner,
+                            const FString& Key)
+{
+    if (!Json.is_array())
+    {
+        Error(Key, "expected an array, not " + JsonTypeName(Json));
+        return;
+    }
+    const FArrayOps& Ops = Property->GetArrayOps();
+    Ops.Resize(Value, 0);
+    Ops.Resize(Value, static_cast<int32>(Json.size()));
+    for (SIZE_T Index = 0; Index < Json.size(); ++Index)
+    {
+        ReadValue(Property->GetInner(), Ops.GetElement(Value, static_cast<int32>(Index)), Json[Index], Owner,
+                  IndexKey(Key, static_cast<int32>(Index)));
+    }
+}
+
+void FFileReader::ReadSet(const FSetProperty* Property, void* Value, const FJson& Json, UObject* Owner,
+                          const FString& Key)
+{
+    if (!Json.is_array())
+    {
+        Error(Key, "expected an array, not " + JsonTypeName(Json));
+        return;
+    }
+    const FSetOps& Ops = Property->GetSetOps();
+    Ops.Empty(Value);
+    for (SIZE_T Index = 0; Index < Json.size(); ++Index)
+    {
+        FScratchValue Element(Property->GetElementProperty());
+        const int32 Before = Errors.Num();
+        ReadValue(Property->GetElementProperty(), Element.Get(), Json[Index], Owner, IndexKey(Key, static_cast<int32>(Index)));
+        if (Errors.Num() == Before)
+        {
+            Ops.Add(Value, Element.Get());
+        }
     }
 }
 

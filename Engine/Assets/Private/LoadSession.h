@@ -87,6 +87,11 @@ class FFileReader
 public:
     FFileReader(FAssetRecord& InRecord, TArray<FLoadError>& InErrors) : Record(InRecord), Errors(InErrors) {}
 
+    /**
+     * Whether the file keeps to the loader's limits on array lengths and object count, checked before any
+     * object of it is made (else an error names the first key past one).
+     */
+    bool IsWithinLimits(const FJson& Root);
     /** The file's top object (a plain asset or a content class). */
     UObject* ReadAsset(const FJson& Root, const FString& AssetName);
     /** Applies an object's JSON (pass 1 and pass 2) onto an existing object. */
@@ -112,7 +117,20 @@ private:
     void ReadObject(UObject* Object, const FJson& Node, const FString& Key);
     void ReadStructFields(const UStruct* Type, void* Data, const FJson& Node, UObject* Owner, const FString& Key);
     void ReadValue(const FProperty* Property, void* Value, const FJson& Json, UObject* Owner, const FString& Key);
+    void ReadBool(const FBoolProperty* Property, void* Value, const FJson& Json, const FString& Key);
     void ReadNumber(const FNumericProperty* Property, void* Value, const FJson& Json, const FString& Key);
+    bool IsWithinDeclaredRange(const FNumericProperty* Property, const FJson& Json, const FString& Key);
+    void ReadFloatingPoint(const FNumericProperty* Property, void* Value, const FJson& Json, const FString& Key);
+    void ReadInteger(const FNumericProperty* Property, void* Value, const FJson& Json, const FString& Key);
+    void ReadEnum(const FEnumProperty* Property, void* Value, const FJson& Json, const FString& Key);
+    void ReadString(const FProperty* Property, void* Value, const FJson& Json, const FString& Key);
+    bool CheckContentPath(EContentPath Kind, const FString& Path, const FString& Key);
+    void ReadSoftPath(void* Value, const FJson& Json, const FString& Key);
+    void ReadStruct(const UScriptStruct* Type, void* Value, const FJson& Json, UObject* Owner, const FString& Key);
+    void ReadNumberList(const TArray<FProperty*>& Fields, const UScriptStruct* Type, void* Value, const FJson& Json,
+                        UObject* Owner, const FString& Key);
+    void ReadArray(const FArrayProperty* Property, void* Value, const FJson& Json, UObject* Owner, const FString& Key);
+    void ReadSet(const FSetProperty* Property, void* Value, const FJson& Json, UObject* Owner, const FString& Key);
     void ReadObjectReference(const FObjectPropertyBase* Property, void* Value, const FJson& Json, UObject* Owner,
                              const FString& Key);
     void ReadMap(const FMapProperty* Property, void* Value, const FJson& Json, UObject* Owner, const FString& Key);

@@ -25,6 +25,31 @@ struct FValueOps
     bool (*Identical)(const void* A, const void* B) = nullptr;
 };
 
+/** The values a numeric property accepts from content, declared with the field (REFLECT_PROPERTY). */
+struct FValueRange
+{
+    int64 Min = 0;
+    int64 Max = 0;
+
+    bool Contains(double Value) const
+    {
+        return Value >= static_cast<double>(Min) && Value <= static_cast<double>(Max);
+    }
+};
+
+/** A range Min to Max inclusive, e.g. REFLECT_PROPERTY(Count, ValueRange(0, 8)). */
+constexpr FValueRange ValueRange(int64 Min, int64 Max) { return FValueRange{Min, Max}; }
+/** Zero or more, up to what the field's type holds. */
+inline constexpr FValueRange NonNegative{0, INT64_MAX};
+
+/** What a string property names, when it names a place in the content (checked as it loads). */
+enum class EContentPath : uint8
+{
+    None,
+    /** A "/Game/..." directory that exists below the content root. */
+    Directory,
+};
+
 class FProperty
 {
 public:
@@ -68,6 +93,16 @@ public:
     bool Identical(const void* A, const void* B) const { return Ops->Identical && Ops->Identical(A, B); }
     const FValueOps& GetValueOps() const { return *Ops; }
 
+    /** The range declared with the field, or null (the type's own range applies). */
+    const FValueRange* GetValueRange() const { return bHasRange ? &Range : nullptr; }
+    void SetValueRange(const FValueRange& InRange)
+    {
+        Range = InRange;
+        bHasRange = true;
+    }
+    EContentPath GetContentPath() const { return ContentPath; }
+    void SetContentPath(EContentPath InPath) { ContentPath = InPath; }
+
 private:
     friend class UStruct;
     friend class UFunction;
@@ -78,6 +113,9 @@ private:
     const FValueOps* Ops;
     int32 DeclarationIndex = 0;
     UStruct* Owner = nullptr;
+    FValueRange Range;
+    bool bHasRange = false;
+    EContentPath ContentPath = EContentPath::None;
 };
 
 class FBoolProperty : public FProperty
