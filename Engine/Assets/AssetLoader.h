@@ -12,6 +12,8 @@
 #include "Core/Containers/UnrealString.h"
 #include "CoreUObject/UObject/Class.h"
 
+#include <string>
+
 /** One problem in a content file: which file, where in it, and what is wrong. */
 struct FLoadError
 {
@@ -89,6 +91,9 @@ private:
     bool StaysInsideRoot(const FString& DiskPath) const;
 
     FString ContentRoot;
+    /** The root with its links resolved, and the root it was resolved for. */
+    mutable std::string CanonicalRoot;
+    mutable FString CanonicalRootOf;
     FContentLimits Limits;
     TArray<FLoadError> Errors;
 };

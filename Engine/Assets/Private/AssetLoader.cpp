@@ -422,14 +422,15 @@ void SettleRecord(FAssetRecord& Record)
 
 FAssetRecord* LoadPackage(const FString& PackagePath, FAssetRecord* Referrer)
 {
+    // Only paths that passed the check below have records, so a known one needs no second look at the disk.
+    if (FAssetRecord* Known = FindKnownRecord(PackagePath, Referrer))
+    {
+        return Known;
+    }
     const FString File = FContentLoader::Get().AssetPathToFile(PackagePath);
     if (File.IsEmpty())
     {
         return nullptr;
-    }
-    if (FAssetRecord* Known = FindKnownRecord(PackagePath, Referrer))
-    {
-        return Known;
     }
     FLoadSession Session;
     FLoadSession* Current = FLoadSession::GetCurrent();
@@ -522,7 +523,12 @@ bool FContentLoader::StaysInsideRoot(const FString& DiskPath) const
 {
     // A link inside the content root must not lead out of it.
     std::error_code Error;
-    const std::filesystem::path Root = std::filesystem::weakly_canonical(ContentRoot.ToStdString(), Error);
+    if (CanonicalRootOf != ContentRoot)
+    {
+        CanonicalRoot = std::filesystem::weakly_canonical(ContentRoot.ToStdString(), Error).string();
+        CanonicalRootOf = Error ? FString() : ContentRoot;
+    }
+    const std::filesystem::path Root(CanonicalRoot);
     const std::filesystem::path Resolved = std::filesystem::weakly_canonical(DiskPath.ToStdString(), Error);
     if (Error)
     {
@@ -594,7 +600,7 @@ UObject* FContentLoader::LoadObject(const UClass* Class, const FString& Path)
     else
     {
         FString Reason;
-        if (AssetPathToFile(Redirected, &Reason).IsEmpty())
+        if (!FAssetRegistry::Get().Find(PackagePathOf(Redirected)) && AssetPathToFile(Redirected, &Reason).IsEmpty())
         {
             Errors.Add(FLoadError{Redirected, "", Reason});
             return nullptr;

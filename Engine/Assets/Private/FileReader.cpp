@@ -61,16 +61,39 @@ bool IsAllNumeric(const UStruct* Type, TArray<FProperty*>& OutFields)
 }
 } // namespace
 
-FString JoinKey(const FString& Prefix, const std::string& Name)
+void FKeyPath::AppendTo(FString& Out) const
 {
-    return Prefix.IsEmpty() ? FString(Name) : Prefix + "." + FString(Name);
+    if (Parent)
+    {
+        Parent->AppendTo(Out);
+    }
+    if (Index != INDEX_NONE)
+    {
+        Out += FString::Printf("[%d]", Index);
+        return;
+    }
+    const std::string_view Part = Root ? Root->View() : Name ? std::string_view(*Name) : std::string_view(Literal ? Literal : "");
+    if (Part.empty())
+    {
+        return;
+    }
+    if (!Out.IsEmpty())
+    {
+        Out += ".";
+    }
+    Out += FString(Part);
 }
 
-FString IndexKey(const FString& Prefix, int32 Index) { return Prefix + FString::Printf("[%d]", Index); }
-
-void FFileReader::Error(const FString& Key, const FString& Reason)
+FString FKeyPath::ToString() const
 {
-    Errors.Add(FLoadError{Record.File, Key, Reason});
+    FString Out;
+    AppendTo(Out);
+    return Out;
+}
+
+void FFileReader::Error(const FKeyPath& Key, const FString& Reason)
+{
+    Errors.Add(FLoadError{Record.File, Key.ToString(), Reason});
 }
 
 FProperty* FFileReader::FindProperty(const UStruct* Type, const std::string& Name) const
@@ -84,7 +107,7 @@ FProperty* FFileReader::FindProperty(const UStruct* Type, const std::string& Nam
     return Renamed.IsNone() ? nullptr : Type->FindPropertyByName(Renamed);
 }
 
-UClass* FFileReader::ResolveClass(const FString& Name, const UClass* Limit, const FString& Key, bool bForInstance)
+UClass* FFileReader::ResolveClass(const FString& Name, const UClass* Limit, const FKeyPath& Key, bool bForInstance)
 {
     const FString Redirected = FCoreRedirects::GetRedirectedName(ECoreRedirectFlags::Type_Class, Name);
     UClass* Class = nullptr;
@@ -170,7 +193,7 @@ UObject* FFileReader::ReadAsset(const FJson& Root, const FString& AssetName)
     return Asset;
 }
 
-void FFileReader::ApplyToObject(UObject* Object, const FJson& Node, const FString& KeyPrefix)
+void FFileReader::ApplyToObject(UObject* Object, const FJson& Node, const FKeyPath& KeyPrefix)
 {
     TopObject = Object;
     CreateInObject(Object, Node, KeyPrefix);
@@ -198,7 +221,16 @@ FString SpellKey(const TArray<FJsonPathStep>& Steps)
     FString Key;
     for (const FJsonPathStep& Step : Steps)
     {
-        Key = Step.Name ? JoinKey(Key, *Step.Name) : IndexKey(Key, static_cast<int32>(Step.Index));
+        if (!Step.Name)
+        {
+            Key += FString::Printf("[%d]", static_cast<int32>(Step.Index));
+            continue;
+        }
+        if (!Key.IsEmpty())
+        {
+            Key += ".";
+        }
+        Key += FString(*Step.Name);
     }
     return Key;
 }
@@ -273,7 +305,7 @@ bool FFileReader::IsWithinLimits(const FJson& Root)
 // ---------------------------------------------------------------------------------------------------------
 // Pass 1: make every inner object, so that pass 2 can resolve references to any of them.
 
-void FFileReader::CreateInObject(UObject* Object, const FJson& Node, const FString& Key)
+void FFileReader::CreateInObject(UObject* Object, const FJson& Node, const FKeyPath& Key)
 {
     for (auto It = Node.begin(); It != Node.end(); ++It)
     {
@@ -281,7 +313,7 @@ void FFileReader::CreateInObject(UObject* Object, const FJson& Node, const FStri
         {
             continue;
         }
-        const FString FieldKey = JoinKey(Key, It.key());
+        const FKeyPath FieldKey = JoinKey(Key, It.key());
         if (FProperty* Property = FindProperty(Object->GetClass(), It.key()))
         {
             CreateInValue(Property, It.value(), Object, Property->ContainerPtrToValuePtr(Object), FieldKey);
@@ -297,7 +329,7 @@ void FFileReader::CreateInObject(UObject* Object, const FJson& Node, const FStri
     }
 }
 
-void FFileReader::CreateInStruct(const UStruct* Type, const FJson& Node, UObject* Owner, void* Data, const FString& Key)
+void FFileReader::CreateInStruct(const UStruct* Type, const FJson& Node, UObject* Owner, void* Data, const FKeyPath& Key)
 {
     for (auto It = Node.begin(); It != Node.end(); ++It)
     {
@@ -310,8 +342,12 @@ void FFileReader::CreateInStruct(const UStruct* Type, const FJson& Node, UObject
 }
 
 void FFileReader::CreateInValue(const FProperty* Property, const FJson& Value, UObject* Owner, void* ValuePtr,
-                                const FString& Key)
+                                const FKeyPath& Key)
 {
+    if (!Value.is_object() && !Value.is_array())
+    {
+        return; // a number, string or null makes no object
+    }
     if (const auto* Object = CastField<FObjectPropertyBase>(Property))
     {
         if (CastField<FClassProperty>(Property) || !Value.is_object())
@@ -368,7 +404,7 @@ void FFileReader::CreateInValue(const FProperty* Property, const FJson& Value, U
                 const FJson& Pair = Value[Index];
                 if (Pair.is_array() && Pair.size() == 2)
                 {
-                    const FString PairKey = IndexKey(Key, static_cast<int32>(Index));
+                    const FKeyPath PairKey = IndexKey(Key, static_cast<int32>(Index));
                     CreateInValue(Map->GetKeyProperty(), Pair[0], Owner, nullptr, IndexKey(PairKey, 0));
                     CreateInValue(Map->GetValueProperty(), Pair[1], Owner, nullptr, IndexKey(PairKey, 1));
                 }
@@ -384,7 +420,7 @@ void FFileReader::CreateInValue(const FProperty* Property, const FJson& Value, U
     }
 }
 
-UObject* FFileReader::CreateInnerObject(const FJson& Node, const UClass* Limit, UObject* Outer, const FString& Key)
+UObject* FFileReader::CreateInnerObject(const FJson& Node, const UClass* Limit, UObject* Outer, const FKeyPath& Key)
 {
     UClass* Class = nullptr;
     const auto ClassIt = Node.find("Class");
@@ -447,7 +483,7 @@ UObject* FFileReader::CreateInnerObject(const FJson& Node, const UClass* Limit, 
 // ---------------------------------------------------------------------------------------------------------
 // Pass 2: values.
 
-void FFileReader::ReadObject(UObject* Object, const FJson& Node, const FString& Key)
+void FFileReader::ReadObject(UObject* Object, const FJson& Node, const FKeyPath& Key)
 {
     for (auto It = Node.begin(); It != Node.end(); ++It)
     {
@@ -455,7 +491,7 @@ void FFileReader::ReadObject(UObject* Object, const FJson& Node, const FString& 
         {
             continue;
         }
-        const FString FieldKey = JoinKey(Key, It.key());
+        const FKeyPath FieldKey = JoinKey(Key, It.key());
         if (FProperty* Property = FindProperty(Object->GetClass(), It.key()))
         {
             ReadValue(Property, Property->ContainerPtrToValuePtr(Object), It.value(), Object, FieldKey);
@@ -479,11 +515,11 @@ void FFileReader::ReadObject(UObject* Object, const FJson& Node, const FString& 
 }
 
 void FFileReader::ReadStructFields(const UStruct* Type, void* Data, const FJson& Node, UObject* Owner,
-                                   const FString& Key)
+                                   const FKeyPath& Key)
 {
     for (auto It = Node.begin(); It != Node.end(); ++It)
     {
-        const FString FieldKey = JoinKey(Key, It.key());
+        const FKeyPath FieldKey = JoinKey(Key, It.key());
         if (FProperty* Property = FindProperty(Type, It.key()))
         {
             ReadValue(Property, Property->ContainerPtrToValuePtr(Data), It.value(), Owner, FieldKey);
@@ -495,7 +531,7 @@ void FFileReader::ReadStructFields(const UStruct* Type, void* Data, const FJson&
     }
 }
 
-void FFileReader::ReadNumber(const FNumericProperty* Property, void* Value, const FJson& Json, const FString& Key)
+void FFileReader::ReadNumber(const FNumericProperty* Property, void* Value, const FJson& Json, const FKeyPath& Key)
 {
     if (!Json.is_number())
     {
@@ -516,7 +552,7 @@ void FFileReader::ReadNumber(const FNumericProperty* Property, void* Value, cons
     }
 }
 
-bool FFileReader::IsWithinDeclaredRange(const FNumericProperty* Property, const FJson& Json, const FString& Key)
+bool FFileReader::IsWithinDeclaredRange(const FNumericProperty* Property, const FJson& Json, const FKeyPath& Key)
 {
     const FValueRange* Range = Property->GetValueRange();
     if (!Range)
@@ -548,7 +584,7 @@ bool FFileReader::IsWithinDeclaredRange(const FNumericProperty* Property, const 
 }
 
 void FFileReader::ReadFloatingPoint(const FNumericProperty* Property, void* Value, const FJson& Json,
-                                    const FString& Key)
+                                    const FKeyPath& Key)
 {
     const double Number = Json.get<double>();
     const bool bIsFloat = Property->GetNumericKind() == FNumericProperty::ENumericKind::Float;
@@ -560,7 +596,7 @@ void FFileReader::ReadFloatingPoint(const FNumericProperty* Property, void* Valu
     Property->SetFloatingPointPropertyValue(Value, Number);
 }
 
-void FFileReader::ReadInteger(const FNumericProperty* Property, void* Value, const FJson& Json, const FString& Key)
+void FFileReader::ReadInteger(const FNumericProperty* Property, void* Value, const FJson& Json, const FKeyPath& Key)
 {
     if (Json.is_number_unsigned())
     {
@@ -592,7 +628,7 @@ void FFileReader::ReadInteger(const FNumericProperty* Property, void* Value, con
                    : "expected an integer for " + Property->GetCPPType());
 }
 
-UObject* FFileReader::ResolveObjectPath(const FString& Path, const UClass* Limit, const FString& Key)
+UObject* FFileReader::ResolveObjectPath(const FString& Path, const UClass* Limit, const FKeyPath& Key)
 {
     if (!Path.StartsWith("/Game/") && !Path.StartsWith("/Script/"))
     {
@@ -635,7 +671,7 @@ UObject* FFileReader::ResolveObjectPath(const FString& Path, const UClass* Limit
 }
 
 void FFileReader::ReadObjectReference(const FObjectPropertyBase* Property, void* Value, const FJson& Json,
-                                      UObject* Owner, const FString& Key)
+                                      UObject* Owner, const FKeyPath& Key)
 {
     if (const auto* ClassProperty = CastField<FClassProperty>(Property))
     {
@@ -715,7 +751,7 @@ void FFileReader::ReadObjectReference(const FObjectPropertyBase* Property, void*
 }
 
 void FFileReader::ReadMap(const FMapProperty* Property, void* Value, const FJson& Json, UObject* Owner,
-                          const FString& Key)
+                          const FKeyPath& Key)
 {
     const FMapOps& Ops = Property->GetMapOps();
     if (!Json.is_array() && !Json.is_object())
@@ -724,7 +760,7 @@ void FFileReader::ReadMap(const FMapProperty* Property, void* Value, const FJson
         return;
     }
     Ops.Empty(Value);
-    auto AddPair = [&](const FJson& KeyJson, const FJson& ValueJson, const FString& PairKey, const FString& ValueKey)
+    auto AddPair = [&](const FJson& KeyJson, const FJson& ValueJson, const FKeyPath& PairKey, const FKeyPath& ValueKey)
     {
         FScratchValue PairKeyValue(Property->GetKeyProperty());
         FScratchValue PairValue(Property->GetValueProperty());
@@ -740,7 +776,7 @@ void FFileReader::ReadMap(const FMapProperty* Property, void* Value, const FJson
     {
         for (auto It = Json.begin(); It != Json.end(); ++It)
         {
-            const FString EntryKey = JoinKey(Key, It.key());
+            const FKeyPath EntryKey = JoinKey(Key, It.key());
             AddPair(FJson(It.key()), It.value(), EntryKey, EntryKey);
         }
         return;
@@ -748,7 +784,7 @@ void FFileReader::ReadMap(const FMapProperty* Property, void* Value, const FJson
     for (SIZE_T Index = 0; Index < Json.size(); ++Index)
     {
         const FJson& Pair = Json[Index];
-        const FString PairKey = IndexKey(Key, static_cast<int32>(Index));
+        const FKeyPath PairKey = IndexKey(Key, static_cast<int32>(Index));
         if (!Pair.is_array() || Pair.size() != 2)
         {
             Error(PairKey, "expected a [key, value] pair");
@@ -759,7 +795,7 @@ void FFileReader::ReadMap(const FMapProperty* Property, void* Value, const FJson
 }
 
 void FFileReader::ReadValue(const FProperty* Property, void* Value, const FJson& Json, UObject* Owner,
-                            const FString& Key)
+                            const FKeyPath& Key)
 {
     if (const auto* Bool = CastField<FBoolProperty>(Property))
     {
@@ -809,7 +845,7 @@ void FFileReader::ReadValue(const FProperty* Property, void* Value, const FJson&
     }
 }
 
-void FFileReader::ReadBool(const FBoolProperty* Property, void* Value, const FJson& Json, const FString& Key)
+void FFileReader::ReadBool(const FBoolProperty* Property, void* Value, const FJson& Json, const FKeyPath& Key)
 {
     if (!Json.is_boolean())
     {
@@ -819,7 +855,7 @@ void FFileReader::ReadBool(const FBoolProperty* Property, void* Value, const FJs
     Property->SetPropertyValue(Value, Json.get<bool>());
 }
 
-void FFileReader::ReadEnum(const FEnumProperty* Property, void* Value, const FJson& Json, const FString& Key)
+void FFileReader::ReadEnum(const FEnumProperty* Property, void* Value, const FJson& Json, const FKeyPath& Key)
 {
     if (!Json.is_string())
     {
@@ -835,7 +871,7 @@ void FFileReader::ReadEnum(const FEnumProperty* Property, void* Value, const FJs
     Property->SetValue(Value, EnumValue);
 }
 
-void FFileReader::ReadString(const FProperty* Property, void* Value, const FJson& Json, const FString& Key)
+void FFileReader::ReadString(const FProperty* Property, void* Value, const FJson& Json, const FKeyPath& Key)
 {
     if (!Json.is_string())
     {
@@ -861,7 +897,7 @@ void FFileReader::ReadString(const FProperty* Property, void* Value, const FJson
     }
 }
 
-bool FFileReader::CheckContentPath(EContentPath Kind, const FString& Path, const FString& Key)
+bool FFileReader::CheckContentPath(EContentPath Kind, const FString& Path, const FKeyPath& Key)
 {
     FString Reason;
     if (FContentLoader::Get().ContentDirectoryToDisk(Path, &Reason).IsEmpty())
@@ -873,7 +909,7 @@ bool FFileReader::CheckContentPath(EContentPath Kind, const FString& Path, const
     return true;
 }
 
-void FFileReader::ReadSoftPath(void* Value, const FJson& Json, const FString& Key)
+void FFileReader::ReadSoftPath(void* Value, const FJson& Json, const FKeyPath& Key)
 {
     if (!Json.is_string() && !Json.is_null())
     {
@@ -884,7 +920,7 @@ void FFileReader::ReadSoftPath(void* Value, const FJson& Json, const FString& Ke
 }
 
 void FFileReader::ReadStruct(const UScriptStruct* Type, void* Value, const FJson& Json, UObject* Owner,
-                             const FString& Key)
+                             const FKeyPath& Key)
 {
     TArray<FProperty*> Fields;
     if (Json.is_object())
@@ -915,7 +951,7 @@ void FFileReader::ReadStruct(const UScriptStruct* Type, void* Value, const FJson
 }
 
 void FFileReader::ReadNumberList(const TArray<FProperty*>& Fields, const UScriptStruct* Type, void* Value,
-                                 const FJson& Json, UObject* Owner, const FString& Key)
+                                 const FJson& Json, UObject* Owner, const FKeyPath& Key)
 {
     if (Json.size() != static_cast<SIZE_T>(Fields.Num()))
     {
@@ -930,7 +966,7 @@ void FFileReader::ReadNumberList(const TArray<FProperty*>& Fields, const UScript
 }
 
 void FFileReader::ReadArray(const FArrayProperty* Property, void* Value, const FJson& Json, UObject* Owner,
-                            const FString& Key)
+                            const FKeyPath& Key)
 {
     if (!Json.is_array())
     {
@@ -948,7 +984,7 @@ void FFileReader::ReadArray(const FArrayProperty* Property, void* Value, const F
 }
 
 void FFileReader::ReadSet(const FSetProperty* Property, void* Value, const FJson& Json, UObject* Owner,
-                          const FString& Key)
+                          const FKeyPath& Key)
 {
     if (!Json.is_array())
     {
@@ -1021,7 +1057,8 @@ private:
         for (SIZE_T Index = 0; Index < Components->size(); ++Index)
         {
             const FJson& Entry = (*Components)[Index];
-            const FString Key = IndexKey("Components", static_cast<int32>(Index));
+            const FKeyPath List("Components");
+            const FKeyPath Key = IndexKey(List, static_cast<int32>(Index));
             if (!Entry.is_object() || !Entry.contains("Class") || !Entry["Class"].is_string())
             {
                 Reader.Error(Key, "a component names its \"Class\"");
