@@ -13,6 +13,7 @@
 #include "CoreUObject/UObject/Class.h"
 
 #include <string>
+#include <unordered_map>
 
 /** One problem in a content file: which file, where in it, and what is wrong. */
 struct FLoadError
@@ -87,6 +88,7 @@ private:
     FContentLoader();
     /** Root-relative "Dir/Name" of a "/Game/Dir/Name" path, or false with a reason (bAllowRoot: "/Game" itself). */
     static bool ToRelativeContentPath(const FString& Path, bool bAllowRoot, FString& OutRelative, FString& OutReason);
+    const std::string& GetCanonicalRoot() const;
     /** Whether a file or directory below the root resolves inside it (links included). */
     bool StaysInsideRoot(const FString& DiskPath) const;
 
@@ -94,6 +96,8 @@ private:
     /** The root with its links resolved, and the root it was resolved for. */
     mutable std::string CanonicalRoot;
     mutable FString CanonicalRootOf;
+    /** Directories below the root with their links resolved, until the cache is reset. */
+    mutable std::unordered_map<std::string, std::string> CanonicalDirectories;
     FContentLimits Limits;
     TArray<FLoadError> Errors;
 };

@@ -1,11 +1,12 @@
 // The content loader: paths, files, the cache of loaded assets and load sessions.
 #include "Assets/Private/LoadSession.h"
 
+#include "Assets/Private/JsonText.h"
+
 #include "Core/Misc/Paths.h"
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 FContentHooks::FAttachComponent FContentHooks::AttachComponent = nullptr;
 
@@ -115,14 +116,13 @@ bool ReadWholeFile(const FString& File, int64 MaxBytes, std::string& OutText, FS
         return false;
     }
     std::ifstream Stream(Path, std::ios::binary);
-    std::ostringstream Buffer;
-    Buffer << Stream.rdbuf();
-    if (!Stream.good() && !Stream.eof())
+    OutText.resize(static_cast<SIZE_T>(Size));
+    Stream.read(OutText.data(), static_cast<std::streamsize>(Size));
+    if (!Stream || Stream.gcount() != static_cast<std::streamsize>(Size))
     {
         OutReason = "cannot read the file";
         return false;
     }
-    OutText = Buffer.str();
     return true;
 }
 
@@ -357,31 +357,17 @@ bool ReadRecordText(FAssetRecord& Record, int32 LoadDepth, std::string& OutText)
     return true;
 }
 
-/** The text after a JSON library message's prefix ("[json.exception...] " or "...: "). */
-FString JsonErrorDetail(const char* What, const char* Separator)
-{
-    FString Detail;
-    return FString(What).Split(Separator, nullptr, &Detail) ? Detail : FString(What);
-}
-
 bool ParseRecordText(FAssetRecord& Record, const std::string& Text, FJson& OutRoot)
 {
-    try
+    FJsonSyntaxError Error;
+    if (ParseJsonText(Text, OutRoot, Error))
     {
-        OutRoot = FJson::parse(Text);
         return true;
     }
-    catch (const FJson::parse_error& Error)
-    {
-        Fail(Record, "",
-             "syntax error at " + DescribePosition(Text, Error.byte > 0 ? Error.byte - 1 : 0) + ": " +
-                 JsonErrorDetail(Error.what(), ": "));
-    }
-    catch (const FJson::exception& Error)
-    {
-        // Numbers beyond a double's range are refused while parsing.
-        Fail(Record, "", JsonErrorDetail(Error.what(), "] "));
-    }
+    // Numbers beyond a double's range are refused too, though they are well-formed.
+    Fail(Record, "",
+         Error.bNumberOverflow ? FString(Error.Detail)
+                               : "syntax error at " + DescribePosition(Text, Error.Offset) + ": " + FString(Error.Detail));
     return false;
 }
 
@@ -468,7 +454,23 @@ void FContentLoader::SetContentRoot(const FString& Directory)
     ResetCache();
 }
 
-void FContentLoader::ResetCache() { FAssetRegistry::Get().Reset(); }
+void FContentLoader::ResetCache()
+{
+    FAssetRegistry::Get().Reset();
+    CanonicalDirectories.clear();
+    CanonicalRootOf.Empty();
+}
+
+const std::string& FContentLoader::GetCanonicalRoot() const
+{
+    if (CanonicalRootOf != ContentRoot)
+    {
+        std::error_code Error;
+        CanonicalRoot = std::filesystem::weakly_canonical(ContentRoot.ToStdString(), Error).string();
+        CanonicalRootOf = Error ? FString() : ContentRoot;
+    }
+    return CanonicalRoot;
+}
 
 bool FContentLoader::ToRelativeContentPath(const FString& Path, bool bAllowRoot, FString& OutRelative,
                                            FString& OutReason)
@@ -523,13 +525,24 @@ bool FContentLoader::StaysInsideRoot(const FString& DiskPath) const
 {
     // A link inside the content root must not lead out of it.
     std::error_code Error;
-    if (CanonicalRootOf != ContentRoot)
+    const std::filesystem::path Root(GetCanonicalRoot());
+    // Each directory is resolved once; the file itself only when it is a link.
+    const std::filesystem::path Path(DiskPath.ToStdString());
+    const std::string Directory = Path.parent_path().string();
+    auto Found = CanonicalDirectories.find(Directory);
+    if (Found == CanonicalDirectories.end())
     {
-        CanonicalRoot = std::filesystem::weakly_canonical(ContentRoot.ToStdString(), Error).string();
-        CanonicalRootOf = Error ? FString() : ContentRoot;
+        const std::filesystem::path Canonical = std::filesystem::weakly_canonical(Directory, Error);
+        if (Error)
+        {
+            return false;
+        }
+        Found = CanonicalDirectories.emplace(Directory, Canonical.string()).first;
     }
-    const std::filesystem::path Root(CanonicalRoot);
-    const std::filesystem::path Resolved = std::filesystem::weakly_canonical(DiskPath.ToStdString(), Error);
+    std::error_code NoFile; // a missing file is no link (it fails to load later, as missing)
+    const std::filesystem::path Resolved = std::filesystem::is_symlink(Path, NoFile)
+                                               ? std::filesystem::weakly_canonical(Path, Error)
+                                               : std::filesystem::path(Found->second) / Path.filename();
     if (Error)
     {
         return false;
@@ -634,7 +647,7 @@ UClass* FContentLoader::LoadClass(const UClass* BaseClass, const FString& Path)
 UObject* FContentLoader::LoadFile(const FString& FilePath)
 {
     std::error_code Error;
-    const std::filesystem::path Root = std::filesystem::weakly_canonical(ContentRoot.ToStdString(), Error);
+    const std::filesystem::path Root(GetCanonicalRoot());
     const std::filesystem::path File = std::filesystem::weakly_canonical(FilePath.ToStdString(), Error);
     std::filesystem::path Relative = File.lexically_relative(Root);
     if (Error || Relative.empty() || Relative.begin()->string() == ".." || Relative.extension() != ".json")

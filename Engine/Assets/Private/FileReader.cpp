@@ -209,31 +209,12 @@ void FFileReader::ApplyToObject(UObject* Object, const FJson& Node, const FKeyPa
 
 namespace
 {
-/** Where the limits walk is, kept as references so that a key is only spelled out for an error. */
+/** One step of the key of the value past a limit, collected on the way back out of the walk. */
 struct FJsonPathStep
 {
     const std::string* Name = nullptr;
     SIZE_T Index = 0;
 };
-
-FString SpellKey(const TArray<FJsonPathStep>& Steps)
-{
-    FString Key;
-    for (const FJsonPathStep& Step : Steps)
-    {
-        if (!Step.Name)
-        {
-            Key += FString::Printf("[%d]", static_cast<int32>(Step.Index));
-            continue;
-        }
-        if (!Key.IsEmpty())
-        {
-            Key += ".";
-        }
-        Key += FString(*Step.Name);
-    }
-    return Key;
-}
 
 class FLimitsWalk
 {
@@ -252,12 +233,11 @@ public:
             }
             for (auto It = Node.begin(); It != Node.end(); ++It)
             {
-                Steps.Add(FJsonPathStep{&It.key(), 0});
-                if (!Walk(It.value()))
+                if (!It->is_primitive() && !Walk(*It))
                 {
+                    FailedAt.Add(FJsonPathStep{&It.key(), 0});
                     return false;
                 }
-                Steps.Pop();
             }
         }
         else if (Node.is_array())
@@ -269,23 +249,40 @@ public:
             }
             for (SIZE_T Index = 0; Index < Node.size(); ++Index)
             {
-                Steps.Add(FJsonPathStep{nullptr, Index});
-                if (!Walk(Node[Index]))
+                if (!Node[Index].is_primitive() && !Walk(Node[Index]))
                 {
+                    FailedAt.Add(FJsonPathStep{nullptr, Index});
                     return false;
                 }
-                Steps.Pop();
             }
         }
         return true;
     }
 
-    FString GetKey() const { return SpellKey(Steps); }
+    /** The key of the value past the limit (the steps were collected innermost first). */
+    FString GetKey() const
+    {
+        FString Key;
+        for (int32 Step = FailedAt.Num() - 1; Step >= 0; --Step)
+        {
+            if (!FailedAt[Step].Name)
+            {
+                Key += FString::Printf("[%d]", static_cast<int32>(FailedAt[Step].Index));
+                continue;
+            }
+            if (!Key.IsEmpty())
+            {
+                Key += ".";
+            }
+            Key += FString(*FailedAt[Step].Name);
+        }
+        return Key;
+    }
     const FString& GetReason() const { return Reason; }
 
 private:
     const FContentLimits& Limits;
-    TArray<FJsonPathStep> Steps;
+    TArray<FJsonPathStep> FailedAt;
     int32 Objects = 0;
     FString Reason;
 };
@@ -344,9 +341,9 @@ void FFileReader::CreateInStruct(const UStruct* Type, const FJson& Node, UObject
 void FFileReader::CreateInValue(const FProperty* Property, const FJson& Value, UObject* Owner, void* ValuePtr,
                                 const FKeyPath& Key)
 {
-    if (!Value.is_object() && !Value.is_array())
+    if ((!Value.is_object() && !Value.is_array()) || !MayHoldObjects(Property))
     {
-        return; // a number, string or null makes no object
+        return; // a number, string or null makes no object, nor does a value of a type without object fields
     }
     if (const auto* Object = CastField<FObjectPropertyBase>(Property))
     {
@@ -418,6 +415,40 @@ void FFileReader::CreateInValue(const FProperty* Property, const FJson& Value, U
             }
         }
     }
+}
+
+bool FFileReader::MayHoldObjects(const FProperty* Property)
+{
+    const auto Known = ObjectBearing.find(Property);
+    if (Known != ObjectBearing.end())
+    {
+        return Known->second;
+    }
+    ObjectBearing[Property] = false; // a structure that lists itself adds nothing through that list
+    bool bMay = false;
+    if (CastField<FObjectPropertyBase>(Property))
+    {
+        bMay = !CastField<FClassProperty>(Property);
+    }
+    else if (const auto* Struct = CastField<FStructProperty>(Property))
+    {
+        bMay = Struct->GetStruct()->GetAllProperties().ContainsByPredicate([this](const FProperty* Field)
+                                                                           { return MayHoldObjects(Field); });
+    }
+    else if (const auto* Array = CastField<FArrayProperty>(Property))
+    {
+        bMay = MayHoldObjects(Array->GetInner());
+    }
+    else if (const auto* Set = CastField<FSetProperty>(Property))
+    {
+        bMay = MayHoldObjects(Set->GetElementProperty());
+    }
+    else if (const auto* Map = CastField<FMapProperty>(Property))
+    {
+        bMay = MayHoldObjects(Map->GetKeyProperty()) || MayHoldObjects(Map->GetValueProperty());
+    }
+    ObjectBearing[Property] = bMay;
+    return bMay;
 }
 
 UObject* FFileReader::CreateInnerObject(const FJson& Node, const UClass* Limit, UObject* Outer, const FKeyPath& Key)

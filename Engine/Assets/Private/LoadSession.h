@@ -140,6 +140,8 @@ private:
     void CreateInStruct(const UStruct* Type, const FJson& Node, UObject* Owner, void* Data, const FKeyPath& Key);
     void CreateInValue(const FProperty* Property, const FJson& Value, UObject* Owner, void* ValuePtr,
                        const FKeyPath& Key);
+    /** Whether a value of the property can hold inner objects to make (answers kept for this file). */
+    bool MayHoldObjects(const FProperty* Property);
     UObject* CreateInnerObject(const FJson& Node, const UClass* Limit, UObject* Outer, const FKeyPath& Key);
 
     // Pass 2: values.
@@ -178,6 +180,7 @@ private:
     /** The object whose JSON is being applied as a whole (the asset, or an object given class defaults). */
     UObject* TopObject = nullptr;
     std::unordered_map<const FJson*, UObject*> Created;
+    std::unordered_map<const FProperty*, bool> ObjectBearing;
     TMap<FName, UObject*> Named;
     TSet<FName> AmbiguousNames;
 };

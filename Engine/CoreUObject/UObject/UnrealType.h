@@ -6,6 +6,8 @@
 #include "Core/CoreTypes.h"
 #include "CoreUObject/UObject/ObjectMacros.h"
 
+#include <type_traits>
+
 class UClass;
 class UEnum;
 class UObject;
@@ -50,9 +52,23 @@ enum class EContentPath : uint8
     Directory,
 };
 
+/**
+ * Gives a property class a bit of its own, so that CastField is a test of bits rather than a dynamic_cast
+ * (the loader casts every property it reads). Every class derived from FProperty declares it.
+ */
+#define DECLARE_PROPERTY_KIND(TSuper, Bit)                                                               \
+    static constexpr uint32 StaticOwnCastFlag = 1u << (Bit);                                             \
+    static constexpr uint32 StaticCastFlags = StaticOwnCastFlag | TSuper::StaticCastFlags;               \
+    uint32 GetCastFlags() const override { return StaticCastFlags; }
+
 class FProperty
 {
 public:
+    static constexpr uint32 StaticOwnCastFlag = 1u;
+    static constexpr uint32 StaticCastFlags = 1u;
+    /** The own bits of this property's class and of every class it derives from. */
+    virtual uint32 GetCastFlags() const { return StaticCastFlags; }
+
     FProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, const FValueOps* InOps)
         : Name(InName), Offset(InOffset), PropertyFlags(InFlags), Ops(InOps)
     {
@@ -121,6 +137,7 @@ private:
 class FBoolProperty : public FProperty
 {
 public:
+    DECLARE_PROPERTY_KIND(FProperty, 1)
     using FProperty::FProperty;
     FString GetCPPType() const override { return "bool"; }
     bool GetPropertyValue(const void* Value) const { return *static_cast<const bool*>(Value); }
@@ -131,6 +148,7 @@ public:
 class FNumericProperty : public FProperty
 {
 public:
+    DECLARE_PROPERTY_KIND(FProperty, 2)
     enum class ENumericKind : uint8
     {
         Int8,
@@ -173,6 +191,7 @@ private:
 class FEnumProperty : public FProperty
 {
 public:
+    DECLARE_PROPERTY_KIND(FProperty, 3)
     FEnumProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, const FValueOps* InOps, UEnum* InEnum)
         : FProperty(InName, InOffset, InFlags, InOps), Enum(InEnum)
     {
@@ -189,6 +208,7 @@ private:
 class FNameProperty : public FProperty
 {
 public:
+    DECLARE_PROPERTY_KIND(FProperty, 4)
     using FProperty::FProperty;
     FString GetCPPType() const override { return "FName"; }
 };
@@ -196,6 +216,7 @@ public:
 class FStrProperty : public FProperty
 {
 public:
+    DECLARE_PROPERTY_KIND(FProperty, 5)
     using FProperty::FProperty;
     FString GetCPPType() const override { return "FString"; }
 };
@@ -203,6 +224,7 @@ public:
 class FTextProperty : public FProperty
 {
 public:
+    DECLARE_PROPERTY_KIND(FProperty, 6)
     using FProperty::FProperty;
     FString GetCPPType() const override { return "FText"; }
 };
@@ -210,6 +232,7 @@ public:
 class FStructProperty : public FProperty
 {
 public:
+    DECLARE_PROPERTY_KIND(FProperty, 7)
     FStructProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, const FValueOps* InOps,
                     UScriptStruct* InStruct)
         : FProperty(InName, InOffset, InFlags, InOps), Struct(InStruct)
@@ -235,6 +258,7 @@ enum class EObjectStorage : uint8
 class FObjectPropertyBase : public FProperty
 {
 public:
+    DECLARE_PROPERTY_KIND(FProperty, 8)
     FObjectPropertyBase(FName InName, int32 InOffset, EPropertyFlags InFlags, const FValueOps* InOps,
                         UClass* InClass, EObjectStorage InStorage)
         : FProperty(InName, InOffset, InFlags, InOps), PropertyClass(InClass), Storage(InStorage)
@@ -254,12 +278,14 @@ private:
 class FObjectProperty : public FObjectPropertyBase
 {
 public:
+    DECLARE_PROPERTY_KIND(FObjectPropertyBase, 9)
     using FObjectPropertyBase::FObjectPropertyBase;
 };
 
 class FWeakObjectProperty : public FObjectPropertyBase
 {
 public:
+    DECLARE_PROPERTY_KIND(FObjectPropertyBase, 10)
     using FObjectPropertyBase::FObjectPropertyBase;
 };
 
@@ -267,6 +293,7 @@ public:
 class FClassProperty : public FObjectPropertyBase
 {
 public:
+    DECLARE_PROPERTY_KIND(FObjectPropertyBase, 11)
     FClassProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, const FValueOps* InOps,
                    UClass* InClassOfClass, UClass* InMetaClass, EObjectStorage InStorage)
         : FObjectPropertyBase(InName, InOffset, InFlags, InOps, InClassOfClass, InStorage), MetaClass(InMetaClass)
@@ -283,6 +310,7 @@ private:
 class FSoftObjectProperty : public FProperty
 {
 public:
+    DECLARE_PROPERTY_KIND(FProperty, 12)
     FSoftObjectProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, const FValueOps* InOps,
                         UClass* InClass)
         : FProperty(InName, InOffset, InFlags, InOps), PropertyClass(InClass)
@@ -308,6 +336,7 @@ struct FArrayOps
 class FArrayProperty : public FProperty
 {
 public:
+    DECLARE_PROPERTY_KIND(FProperty, 13)
     FArrayProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, const FValueOps* InOps,
                    FProperty* InInner, const FArrayOps* InArrayOps)
         : FProperty(InName, InOffset, InFlags, InOps), Inner(InInner), ArrayOps(InArrayOps)
@@ -339,6 +368,7 @@ struct FMapOps
 class FMapProperty : public FProperty
 {
 public:
+    DECLARE_PROPERTY_KIND(FProperty, 14)
     FMapProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, const FValueOps* InOps, FProperty* InKey,
                  FProperty* InValue, const FMapOps* InMapOps)
         : FProperty(InName, InOffset, InFlags, InOps), KeyProp(InKey), ValueProp(InValue), MapOps(InMapOps)
@@ -371,6 +401,7 @@ struct FSetOps
 class FSetProperty : public FProperty
 {
 public:
+    DECLARE_PROPERTY_KIND(FProperty, 15)
     FSetProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, const FValueOps* InOps,
                  FProperty* InElement, const FSetOps* InSetOps)
         : FProperty(InName, InOffset, InFlags, InOps), ElementProp(InElement), SetOps(InSetOps)
@@ -390,6 +421,7 @@ private:
 class FDelegateProperty : public FProperty
 {
 public:
+    DECLARE_PROPERTY_KIND(FProperty, 16)
     FDelegateProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, const FValueOps* InOps,
                       bool bInMulticast)
         : FProperty(InName, InOffset, InFlags, InOps), bMulticast(bInMulticast)
@@ -404,12 +436,19 @@ private:
 
 /** Casts a property to a more specific kind, or null. */
 template <typename T>
-T* CastField(FProperty* Property)
-{
-    return dynamic_cast<T*>(Property);
-}
-template <typename T>
 const T* CastField(const FProperty* Property)
 {
-    return dynamic_cast<const T*>(Property);
+    if constexpr (std::is_same_v<decltype(&T::GetCastFlags), uint32 (T::*)() const>)
+    {
+        return Property && (Property->GetCastFlags() & T::StaticOwnCastFlag) ? static_cast<const T*>(Property) : nullptr;
+    }
+    else
+    {
+        return dynamic_cast<const T*>(Property); // a class without a kind of its own
+    }
+}
+template <typename T>
+T* CastField(FProperty* Property)
+{
+    return const_cast<T*>(CastField<T>(static_cast<const FProperty*>(Property)));
 }
