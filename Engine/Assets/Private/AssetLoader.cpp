@@ -49,52 +49,6 @@ FString DescribePosition(const std::string& Text, SIZE_T Offset)
     return FString::Printf("line %d, column %d", Line, Column);
 }
 
-/** The deepest nesting of arrays and objects, outside strings; stops counting past Limit. */
-int32 NestingDepth(const std::string& Text, int32 Limit, SIZE_T& OutOffset)
-{
-    int32 Depth = 0;
-    int32 Deepest = 0;
-    bool bInString = false;
-    bool bEscaped = false;
-    for (SIZE_T Index = 0; Index < Text.size(); ++Index)
-    {
-        const char C = Text[Index];
-        if (bInString)
-        {
-            if (bEscaped)
-            {
-                bEscaped = false;
-            }
-            else if (C == '\\')
-            {
-                bEscaped = true;
-            }
-            else if (C == '"')
-            {
-                bInString = false;
-            }
-        }
-        else if (C == '"')
-        {
-            bInString = true;
-        }
-        else if (C == '[' || C == '{')
-        {
-            Deepest = std::max(Deepest, ++Depth);
-            if (Deepest > Limit)
-            {
-                OutOffset = Index;
-                return Deepest;
-            }
-        }
-        else if (C == ']' || C == '}')
-        {
-            --Depth;
-        }
-    }
-    return Deepest;
-}
-
 bool ReadWholeFile(const FString& File, int64 MaxBytes, std::string& OutText, FString& OutReason)
 {
     std::error_code Error;
@@ -332,7 +286,7 @@ void Fail(FAssetRecord& Record, const FString& Key, const FString& Reason)
     Record.Errors.Add(FLoadError{Record.File, Key, Reason});
 }
 
-/** The file's text, refused when the references nest too deep, the file is too big or nests too deep. */
+/** The file's text, refused when the references nest too deep or the file is too big. */
 bool ReadRecordText(FAssetRecord& Record, int32 LoadDepth, std::string& OutText)
 {
     const FContentLimits& Limits = FContentLoader::Get().GetLimits();
@@ -347,27 +301,31 @@ bool ReadRecordText(FAssetRecord& Record, int32 LoadDepth, std::string& OutText)
         Fail(Record, "", Reason);
         return false;
     }
-    SIZE_T DeepAt = 0;
-    if (NestingDepth(OutText, Limits.MaxDepth, DeepAt) > Limits.MaxDepth)
-    {
-        Fail(Record, "", FString::Printf("nesting deeper than %d levels at %s", Limits.MaxDepth,
-                                         *DescribePosition(OutText, DeepAt)));
-        return false;
-    }
     return true;
 }
 
+/** The file's JSON; refused when malformed, nested deeper than the limit or holding a number no double holds. */
 bool ParseRecordText(FAssetRecord& Record, const std::string& Text, FJson& OutRoot)
 {
+    const int32 MaxDepth = FContentLoader::Get().GetLimits().MaxDepth;
     FJsonSyntaxError Error;
-    if (ParseJsonText(Text, OutRoot, Error))
+    if (ParseJsonText(Text, MaxDepth, OutRoot, Error))
     {
         return true;
     }
-    // Numbers beyond a double's range are refused too, though they are well-formed.
-    Fail(Record, "",
-         Error.bNumberOverflow ? FString(Error.Detail)
-                               : "syntax error at " + DescribePosition(Text, Error.Offset) + ": " + FString(Error.Detail));
+    if (Error.bTooDeep)
+    {
+        Fail(Record, "", FString::Printf("nesting deeper than %d levels at %s", MaxDepth,
+                                         *DescribePosition(Text, Error.Offset)));
+    }
+    else if (Error.bNumberOverflow)
+    {
+        Fail(Record, "", FString(Error.Detail));
+    }
+    else
+    {
+        Fail(Record, "", "syntax error at " + DescribePosition(Text, Error.Offset) + ": " + FString(Error.Detail));
+    }
     return false;
 }
 

@@ -14,7 +14,10 @@ using FJson = nlohmann::ordered_json;
 class FJsonParser
 {
 public:
-    FJsonParser(std::string_view InText, FJsonSyntaxError& InError) : Text(InText), Error(InError) {}
+    FJsonParser(std::string_view InText, int32 InMaxDepth, FJsonSyntaxError& InError)
+        : Text(InText), MaxDepth(InMaxDepth), Error(InError)
+    {
+    }
 
     bool ParseDocument(FJson& Out)
     {
@@ -56,9 +59,9 @@ private:
         switch (Peek())
         {
         case '{':
-            return ParseObject(Out);
+            return EnterNested() && ParseObject(Out) && LeaveNested();
         case '[':
-            return ParseArray(Out);
+            return EnterNested() && ParseArray(Out) && LeaveNested();
         case '"':
         {
             std::string Value;
@@ -78,6 +81,23 @@ private:
         default:
             return ParseNumber(Out);
         }
+    }
+
+    bool EnterNested()
+    {
+        if (++Depth <= MaxDepth)
+        {
+            return true;
+        }
+        Error.Offset = Pos;
+        Error.Detail = "nesting too deep";
+        Error.bTooDeep = true;
+        return false;
+    }
+    bool LeaveNested()
+    {
+        --Depth;
+        return true;
     }
 
     bool ParseLiteral(std::string_view Word, FJson&& Value, FJson& Out)
@@ -508,14 +528,17 @@ private:
     }
 
     std::string_view Text;
+    int32 MaxDepth;
+    int32 Depth = 0;
     FJsonSyntaxError& Error;
     SIZE_T Pos = 0;
 };
 } // namespace
 
-bool ParseJsonText(std::string_view Text, nlohmann::ordered_json& Out, FJsonSyntaxError& OutError)
+bool ParseJsonText(std::string_view Text, int32 MaxDepth, nlohmann::ordered_json& Out,
+                   FJsonSyntaxError& OutError)
 {
-    FJsonParser Parser(Text, OutError);
+    FJsonParser Parser(Text, MaxDepth, OutError);
     return Parser.ParseDocument(Out);
 }
 } // namespace AssetsPrivate

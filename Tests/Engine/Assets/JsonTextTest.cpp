@@ -25,7 +25,7 @@ TEST(JsonText, WellFormedTextGivesTheReferenceTree)
     {
         FJson Parsed;
         FJsonSyntaxError Error;
-        ASSERT_TRUE(ParseJsonText(Text, Parsed, Error)) << Text << ": " << Error.Detail;
+        ASSERT_TRUE(ParseJsonText(Text, 64, Parsed, Error)) << Text << ": " << Error.Detail;
         const FJson Reference = FJson::parse(Text);
         EXPECT_EQ(Parsed, Reference) << Text;
         EXPECT_EQ(Parsed.dump(), Reference.dump()) << Text << ": same types, same key order";
@@ -66,9 +66,21 @@ TEST(JsonText, MalformedTextIsRefusedWhereItGoesWrong)
     {
         FJson Parsed;
         FJsonSyntaxError Error;
-        EXPECT_FALSE(ParseJsonText(Case.Text, Parsed, Error)) << Case.Text;
+        EXPECT_FALSE(ParseJsonText(Case.Text, 64, Parsed, Error)) << Case.Text;
         EXPECT_EQ(Error.Offset, Case.Offset) << Case.Text << ": " << Error.Detail;
         EXPECT_NE(Error.Detail.find(Case.Detail), std::string::npos) << Case.Text << ": " << Error.Detail;
         EXPECT_FALSE(FJson::accept(Case.Text)) << Case.Text << ": the reference refuses it too";
     }
+}
+
+TEST(JsonText, NestingPastTheLimitIsRefusedAtTheBracketPastIt)
+{
+    FJson Parsed;
+    FJsonSyntaxError Error;
+    EXPECT_TRUE(ParseJsonText(R"([[{"A": [1]}]])", 4, Parsed, Error)) << Error.Detail;
+    EXPECT_FALSE(ParseJsonText(R"([[{"A": [[1]]}]])", 4, Parsed, Error));
+    EXPECT_TRUE(Error.bTooDeep);
+    EXPECT_EQ(Error.Offset, 9u);
+    EXPECT_TRUE(ParseJsonText(R"(["[[[[[[", "]]]]"])", 1, Parsed, Error))
+        << "brackets inside strings do not nest";
 }
