@@ -21,6 +21,10 @@ public:
 
     bool ParseDocument(FJson& Out)
     {
+        if (Text.substr(0, 3) == "\xEF\xBB\xBF")
+        {
+            Pos = 3; // editors may start a UTF-8 file with a byte order mark
+        }
         SkipSpace();
         if (!ParseValue(Out))
         {

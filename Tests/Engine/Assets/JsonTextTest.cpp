@@ -20,6 +20,7 @@ TEST(JsonText, WellFormedTextGivesTheReferenceTree)
         R"([18446744073709551615, -9223372036854775808, 18446744073709551616, 99999999999999999999999])",
         R"([1e-400, 123456789.123456789, 0.1, 5e-324])",
         "\t\r\n 42 \n",
+        "\xEF\xBB\xBF{\"After\": \"a byte order mark\"}",
     };
     for (const char* Text : Texts)
     {
