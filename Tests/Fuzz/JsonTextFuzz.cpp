@@ -1,5 +1,5 @@
 // Fuzz target for the content JSON parser: it accepts exactly what a general JSON library accepts (within
-// its nesting bound) and builds the same tree.
+// its nesting bound, and but for text after a NUL byte) and builds the same tree.
 #include "Assets/Private/JsonText.h"
 
 #include <cstdint>
@@ -27,7 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     {
         bReference = false;
     }
-    if (bParsed != bReference || (bParsed && Parsed.dump() != Reference.dump()))
+    // The library ends its input at a NUL byte; the content parser refuses what follows one instead.
+    const bool bMayRefuseMore = Text.find('\0') != std::string_view::npos;
+    if ((bParsed != bReference && !(bMayRefuseMore && bReference)) ||
+        (bParsed && Parsed.dump() != Reference.dump()))
     {
         std::abort();
     }

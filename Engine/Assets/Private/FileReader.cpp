@@ -231,6 +231,12 @@ public:
                 Reason = FString::Printf("more than %d objects in one file", Limits.MaxObjects);
                 return false;
             }
+            if (Node.size() > static_cast<SIZE_T>(Limits.MaxArrayLength))
+            {
+                // A map may be written as an object, so an object's keys are bounded like an array's elements.
+                Reason = FString::Printf("more than %d entries", Limits.MaxArrayLength);
+                return false;
+            }
             for (auto It = Node.begin(); It != Node.end(); ++It)
             {
                 if (!It->is_primitive() && !Walk(*It))
@@ -931,11 +937,16 @@ void FFileReader::ReadString(const FProperty* Property, void* Value, const FJson
 bool FFileReader::CheckContentPath(EContentPath Kind, const FString& Path, const FKeyPath& Key)
 {
     FString Reason;
-    if (FContentLoader::Get().ContentDirectoryToDisk(Path, &Reason).IsEmpty())
+    switch (Kind)
     {
-        (void)Kind; // directories are the only kind of content path a string holds so far
-        Error(Key, "'" + Path + "': " + Reason);
-        return false;
+    case EContentPath::Directory:
+        if (FContentLoader::Get().ContentDirectoryToDisk(Path, &Reason).IsEmpty())
+        {
+            Error(Key, "'" + Path + "': " + Reason);
+            return false;
+        }
+        return true;
+    case EContentPath::None: return true;
     }
     return true;
 }

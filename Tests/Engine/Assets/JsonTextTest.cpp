@@ -85,3 +85,14 @@ TEST(JsonText, NestingPastTheLimitIsRefusedAtTheBracketPastIt)
     EXPECT_TRUE(ParseJsonText(R"(["[[[[[[", "]]]]"])", 1, Parsed, Error))
         << "brackets inside strings do not nest";
 }
+
+TEST(JsonText, ANulByteDoesNotEndTheFile)
+{
+    // A general JSON library stops at the NUL and takes the object; a content file with bytes after it is
+    // damaged.
+    const std::string Text("{} \0 trailing", 13);
+    FJson Parsed;
+    FJsonSyntaxError Error;
+    EXPECT_FALSE(ParseJsonText(Text, 64, Parsed, Error));
+    EXPECT_EQ(Error.Offset, 3u);
+}
