@@ -56,6 +56,14 @@ enum class EGrown : uint8
 };
 static_assert(!ListsEveryEnumeratorOnce<EGrown>({EGrown::GR_A, EGrown::GR_B}),
               "an enumerator added to the enumeration alone");
+
+// A name added to the registration alone: the registration spells it as TEnum::Name, which names nothing.
+template <typename E>
+concept CHasEnumeratorGR_Extra = requires
+{
+    E::GR_Extra;
+};
+static_assert(!CHasEnumeratorGR_Extra<EGrown>, "a registered name that is no enumerator does not compile");
 } // namespace
 
 TEST(EnumRegistration, NamesAndValuesComeFromTheEnumerators)
