@@ -312,7 +312,8 @@ void FFileReader::CreateInObject(UObject* Object, const FJson& Node, const FKeyP
 {
     for (auto It = Node.begin(); It != Node.end(); ++It)
     {
-        if (IsReservedKey(It.key(), Object == TopObject))
+        // A number, string or null makes no object: pass 2 alone looks at it.
+        if (It.value().is_primitive() || IsReservedKey(It.key(), Object == TopObject))
         {
             continue;
         }
@@ -336,6 +337,10 @@ void FFileReader::CreateInStruct(const UStruct* Type, const FJson& Node, UObject
 {
     for (auto It = Node.begin(); It != Node.end(); ++It)
     {
+        if (It.value().is_primitive())
+        {
+            continue;
+        }
         if (FProperty* Property = FindProperty(Type, It.key()))
         {
             CreateInValue(Property, It.value(), Owner, Data ? Property->ContainerPtrToValuePtr(Data) : nullptr,
