@@ -6,12 +6,12 @@
 
 DEFINE_LOG_CATEGORY(LogAnimation)
 
-IMPLEMENT_UENUM(EAnimationMode, "/Script/Engine", "AnimationBlueprint", "AnimationSingleNode",
-                "AnimationCustomMode")
-IMPLEMENT_UENUM(ERootMotionMode, "/Script/Engine", "NoRootMotionExtraction", "IgnoreRootMotion",
-                "RootMotionFromEverything", "RootMotionFromMontagesOnly")
-IMPLEMENT_UENUM(EMontagePlayReturnType, "/Script/Engine", "MontageLength", "Duration")
-IMPLEMENT_UENUM(EAlphaBlendOption, "/Script/Engine", "Linear", "Cubic", "HermiteCubic", "Sinusoidal")
+IMPLEMENT_UENUM(EAnimationMode, "/Script/Engine", AnimationBlueprint, AnimationSingleNode,
+                AnimationCustomMode)
+IMPLEMENT_UENUM(ERootMotionMode, "/Script/Engine", NoRootMotionExtraction, IgnoreRootMotion,
+                RootMotionFromEverything, RootMotionFromMontagesOnly)
+IMPLEMENT_UENUM(EMontagePlayReturnType, "/Script/Engine", MontageLength, Duration)
+IMPLEMENT_UENUM(EAlphaBlendOption, "/Script/Engine", Linear, Cubic, HermiteCubic, Sinusoidal)
 
 IMPLEMENT_STRUCT(FAlphaBlend, "/Script/Engine")
 {

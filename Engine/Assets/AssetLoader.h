@@ -12,6 +12,9 @@
 #include "Core/Containers/UnrealString.h"
 #include "CoreUObject/UObject/Class.h"
 
+#include <string>
+#include <unordered_map>
+
 /** One problem in a content file: which file, where in it, and what is wrong. */
 struct FLoadError
 {
@@ -30,6 +33,8 @@ struct FContentLimits
     int64 MaxFileBytes = 16 * 1024 * 1024;
     int32 MaxDepth = 64;
     int32 MaxArrayLength = 100000;
+    /** JSON objects in one file (each may become an inner object). */
+    int32 MaxObjects = 100000;
 };
 
 class FContentLoader
@@ -73,11 +78,26 @@ public:
 
     /** The file of an asset path, or empty when the path is malformed or leaves the content root. */
     FString AssetPathToFile(const FString& AssetPath, FString* OutReason = nullptr) const;
+    /**
+     * The directory of a content directory path ("/Game" or "/Game/Dir/Sub"), or empty when the path is
+     * malformed, leaves the content root or names no existing directory: the check of an asset path.
+     */
+    FString ContentDirectoryToDisk(const FString& DirectoryPath, FString* OutReason = nullptr) const;
 
 private:
     FContentLoader();
+    /** Root-relative "Dir/Name" of a "/Game/Dir/Name" path, or false with a reason (bAllowRoot: "/Game" itself). */
+    static bool ToRelativeContentPath(const FString& Path, bool bAllowRoot, FString& OutRelative, FString& OutReason);
+    const std::string& GetCanonicalRoot() const;
+    /** Whether a file or directory below the root resolves inside it (links included). */
+    bool StaysInsideRoot(const FString& DiskPath) const;
 
     FString ContentRoot;
+    /** The root with its links resolved, and the root it was resolved for. */
+    mutable std::string CanonicalRoot;
+    mutable FString CanonicalRootOf;
+    /** Directories below the root with their links resolved, until the cache is reset. */
+    mutable std::unordered_map<std::string, std::string> CanonicalDirectories;
     FContentLimits Limits;
     TArray<FLoadError> Errors;
 };

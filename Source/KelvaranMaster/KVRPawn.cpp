@@ -37,9 +37,9 @@ constexpr float CapsuleRadius = 42.f;
 constexpr float CapsuleHalfHeight = 96.f;
 } // namespace
 
-IMPLEMENT_UENUM(EKVRCounter, "/Script/KelvaranMaster", "KVRCT_None", "KVRCT_Low", "KVRCT_Mid", "KVRCT_High",
-                "KVRCT_Super", "KVRCT_Projectile", "KVRCT_SuperProjectile")
-IMPLEMENT_UENUM(EKVRGrab, "/Script/KelvaranMaster", "KVRGR_Any", "KVRGR_Ground", "KVRGR_Air")
+IMPLEMENT_UENUM(EKVRCounter, "/Script/KelvaranMaster", KVRCT_None, KVRCT_Low, KVRCT_Mid, KVRCT_High,
+                KVRCT_Super, KVRCT_Projectile, KVRCT_SuperProjectile)
+IMPLEMENT_UENUM(EKVRGrab, "/Script/KelvaranMaster", KVRGR_Any, KVRGR_Ground, KVRGR_Air)
 
 IMPLEMENT_CLASS(AKVRPawn, "/Script/KelvaranMaster")
 {
@@ -81,7 +81,7 @@ IMPLEMENT_CLASS(AKVRPawn, "/Script/KelvaranMaster")
     REFLECT_PROPERTY(FlightAccel, Edit);
     REFLECT_PROPERTY(JumpSpeed, Edit);
     REFLECT_PROPERTY(DoubleJumpSpeed, Edit);
-    REFLECT_PROPERTY(MaxAirJumps, Edit);
+    REFLECT_PROPERTY(MaxAirJumps, Edit, ValueRange(0, MAX_uint8));
     REFLECT_PROPERTY(SuperJumpSpeed, Edit);
     REFLECT_PROPERTY(SuperJumpXAccelFW, Edit);
     REFLECT_PROPERTY(SuperJumpXAccelBW, Edit);

@@ -1,11 +1,12 @@
 // The content loader: paths, files, the cache of loaded assets and load sessions.
 #include "Assets/Private/LoadSession.h"
 
+#include "Assets/Private/JsonText.h"
+
 #include "Core/Misc/Paths.h"
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 FContentHooks::FAttachComponent FContentHooks::AttachComponent = nullptr;
 
@@ -48,52 +49,6 @@ FString DescribePosition(const std::string& Text, SIZE_T Offset)
     return FString::Printf("line %d, column %d", Line, Column);
 }
 
-/** The deepest nesting of arrays and objects, outside strings; stops counting past Limit. */
-int32 NestingDepth(const std::string& Text, int32 Limit, SIZE_T& OutOffset)
-{
-    int32 Depth = 0;
-    int32 Deepest = 0;
-    bool bInString = false;
-    bool bEscaped = false;
-    for (SIZE_T Index = 0; Index < Text.size(); ++Index)
-    {
-        const char C = Text[Index];
-        if (bInString)
-        {
-            if (bEscaped)
-            {
-                bEscaped = false;
-            }
-            else if (C == '\\')
-            {
-                bEscaped = true;
-            }
-            else if (C == '"')
-            {
-                bInString = false;
-            }
-        }
-        else if (C == '"')
-        {
-            bInString = true;
-        }
-        else if (C == '[' || C == '{')
-        {
-            Deepest = std::max(Deepest, ++Depth);
-            if (Deepest > Limit)
-            {
-                OutOffset = Index;
-                return Deepest;
-            }
-        }
-        else if (C == ']' || C == '}')
-        {
-            --Depth;
-        }
-    }
-    return Deepest;
-}
-
 bool ReadWholeFile(const FString& File, int64 MaxBytes, std::string& OutText, FString& OutReason)
 {
     std::error_code Error;
@@ -115,14 +70,13 @@ bool ReadWholeFile(const FString& File, int64 MaxBytes, std::string& OutText, FS
         return false;
     }
     std::ifstream Stream(Path, std::ios::binary);
-    std::ostringstream Buffer;
-    Buffer << Stream.rdbuf();
-    if (!Stream.good() && !Stream.eof())
+    OutText.resize(static_cast<SIZE_T>(Size));
+    Stream.read(OutText.data(), static_cast<std::streamsize>(Size));
+    if (!Stream || Stream.gcount() != static_cast<std::streamsize>(Size))
     {
         OutReason = "cannot read the file";
         return false;
     }
-    OutText = Buffer.str();
     return true;
 }
 
@@ -307,120 +261,137 @@ void DestroyPackageContents(UPackage* Package)
     }
 }
 
-FAssetRecord* LoadPackage(const FString& PackagePath, FAssetRecord* Referrer)
+namespace
 {
-    FContentLoader& Loader = FContentLoader::Get();
-    FString Reason;
-    const FString File = Loader.AssetPathToFile(PackagePath, &Reason);
-    if (File.IsEmpty())
-    {
-        return nullptr;
-    }
+/** The record of a package already loaded (or loading), noted as a dependency of Referrer; else null. */
+FAssetRecord* FindKnownRecord(const FString& PackagePath, FAssetRecord* Referrer)
+{
     FAssetRegistry& Registry = FAssetRegistry::Get();
     FAssetRecord* Existing = Registry.Find(PackagePath);
     if (Existing && Existing->State == EAssetState::Loaded && !Existing->Asset.IsValid())
     {
         // Its asset was destroyed since: read the file again.
         Registry.Forget(PackagePath);
-        Existing = nullptr;
+        return nullptr;
     }
-    if (Existing)
+    if (Existing && Referrer)
     {
-        if (Referrer)
-        {
-            Referrer->DependsOn.AddUnique(Existing);
-        }
-        return Existing;
+        Referrer->DependsOn.AddUnique(Existing);
     }
+    return Existing;
+}
 
+void Fail(FAssetRecord& Record, const FString& Key, const FString& Reason)
+{
+    Record.Errors.Add(FLoadError{Record.File, Key, Reason});
+}
+
+/** The file's text, refused when the references nest too deep or the file is too big. */
+bool ReadRecordText(FAssetRecord& Record, int32 LoadDepth, std::string& OutText)
+{
+    const FContentLimits& Limits = FContentLoader::Get().GetLimits();
+    FString Reason;
+    if (LoadDepth >= MaxLoadNesting)
+    {
+        Fail(Record, "", FString::Printf("references nest more than %d assets deep", MaxLoadNesting));
+        return false;
+    }
+    if (!ReadWholeFile(Record.File, Limits.MaxFileBytes, OutText, Reason))
+    {
+        Fail(Record, "", Reason);
+        return false;
+    }
+    return true;
+}
+
+/** The file's JSON; refused when malformed, nested deeper than the limit or holding a number no double holds. */
+bool ParseRecordText(FAssetRecord& Record, const std::string& Text, FJson& OutRoot)
+{
+    const int32 MaxDepth = FContentLoader::Get().GetLimits().MaxDepth;
+    FJsonSyntaxError Error;
+    if (ParseJsonText(Text, MaxDepth, OutRoot, Error))
+    {
+        return true;
+    }
+    if (Error.bTooDeep)
+    {
+        Fail(Record, "", FString::Printf("nesting deeper than %d levels at %s", MaxDepth,
+                                         *DescribePosition(Text, Error.Offset)));
+    }
+    else if (Error.bNumberOverflow)
+    {
+        Fail(Record, "", FString(Error.Detail));
+    }
+    else
+    {
+        Fail(Record, "", "syntax error at " + DescribePosition(Text, Error.Offset) + ": " + FString(Error.Detail));
+    }
+    return false;
+}
+
+void ReadRecordObjects(FAssetRecord& Record, const FJson& Root, FLoadSession& Session)
+{
+    FFileReader Reader(Record, Record.Errors);
+    if (!Reader.IsWithinLimits(Root))
+    {
+        return;
+    }
+    UPackage* Package = CreatePackage(Record.PackagePath);
+    Package->PackageFlags |= PKG_ContentAsset;
+    Record.Package = Package;
+    int32 Slash = INDEX_NONE;
+    Record.PackagePath.FindLastChar('/', Slash);
+    ++Session.Depth;
+    Reader.ReadAsset(Root, Record.PackagePath.Mid(Slash + 1));
+    --Session.Depth;
+}
+
+/** Loaded, or failed with its errors reported and everything it made destroyed. */
+void SettleRecord(FAssetRecord& Record)
+{
+    if (Record.Errors.IsEmpty())
+    {
+        Record.State = EAssetState::Loaded;
+        return;
+    }
+    Record.State = EAssetState::Failed;
+    for (const FLoadError& Error : Record.Errors)
+    {
+        FContentLoader::Get().AddError(Error);
+    }
+    DestroyPackageContents(Record.Package.Get());
+    Record.Asset = nullptr;
+}
+} // namespace
+
+FAssetRecord* LoadPackage(const FString& PackagePath, FAssetRecord* Referrer)
+{
+    // Only paths that passed the check below have records, so a known one needs no second look at the disk.
+    if (FAssetRecord* Known = FindKnownRecord(PackagePath, Referrer))
+    {
+        return Known;
+    }
+    const FString File = FContentLoader::Get().AssetPathToFile(PackagePath);
+    if (File.IsEmpty())
+    {
+        return nullptr;
+    }
     FLoadSession Session;
     FLoadSession* Current = FLoadSession::GetCurrent();
-    FAssetRecord* Record = Registry.Add(PackagePath);
+    FAssetRecord* Record = FAssetRegistry::Get().Add(PackagePath);
     Record->File = File;
     Current->Track(Record);
     if (Referrer)
     {
         Referrer->DependsOn.AddUnique(Record);
     }
-
-    auto Fail = [&](const FString& Key, const FString& Why)
-    {
-        Record->Errors.Add(FLoadError{File, Key, Why});
-    };
     std::string Text;
-    if (Current->Depth >= MaxLoadNesting)
+    FJson Root;
+    if (ReadRecordText(*Record, Current->Depth, Text) && ParseRecordText(*Record, Text, Root))
     {
-        Fail("", FString::Printf("references nest more than %d assets deep", MaxLoadNesting));
+        ReadRecordObjects(*Record, Root, *Current);
     }
-    else if (!ReadWholeFile(File, Loader.GetLimits().MaxFileBytes, Text, Reason))
-    {
-        Fail("", Reason);
-    }
-    else
-    {
-        SIZE_T DeepAt = 0;
-        if (NestingDepth(Text, Loader.GetLimits().MaxDepth, DeepAt) > Loader.GetLimits().MaxDepth)
-        {
-            Fail("", FString::Printf("nesting deeper than %d levels at %s", Loader.GetLimits().MaxDepth,
-                                     *DescribePosition(Text, DeepAt)));
-        }
-        else
-        {
-            FJson Root;
-            try
-            {
-                Root = FJson::parse(Text);
-            }
-            catch (const FJson::parse_error& Error)
-            {
-                FString What(Error.what());
-                FString Detail;
-                if (!What.Split(": ", nullptr, &Detail))
-                {
-                    Detail = What;
-                }
-                Fail("", "syntax error at " + DescribePosition(Text, Error.byte > 0 ? Error.byte - 1 : 0) + ": " +
-                             Detail);
-            }
-            catch (const FJson::exception& Error)
-            {
-                // Numbers beyond a double's range are refused while parsing.
-                FString Detail;
-                if (!FString(Error.what()).Split("] ", nullptr, &Detail))
-                {
-                    Detail = Error.what();
-                }
-                Fail("", Detail);
-            }
-            if (Record->Errors.IsEmpty())
-            {
-                UPackage* Package = CreatePackage(PackagePath);
-                Package->PackageFlags |= PKG_ContentAsset;
-                Record->Package = Package;
-                int32 Slash = INDEX_NONE;
-                PackagePath.FindLastChar('/', Slash);
-                ++Current->Depth;
-                FFileReader Reader(*Record, Record->Errors);
-                Reader.ReadAsset(Root, PackagePath.Mid(Slash + 1));
-                --Current->Depth;
-            }
-        }
-    }
-
-    if (Record->Errors.IsEmpty())
-    {
-        Record->State = EAssetState::Loaded;
-    }
-    else
-    {
-        Record->State = EAssetState::Failed;
-        for (const FLoadError& Error : Record->Errors)
-        {
-            Loader.AddError(Error);
-        }
-        DestroyPackageContents(Record->Package.Get());
-        Record->Asset = nullptr;
-    }
+    SettleRecord(*Record);
     return Record;
 }
 } // namespace AssetsPrivate
@@ -441,59 +412,152 @@ void FContentLoader::SetContentRoot(const FString& Directory)
     ResetCache();
 }
 
-void FContentLoader::ResetCache() { FAssetRegistry::Get().Reset(); }
+void FContentLoader::ResetCache()
+{
+    FAssetRegistry::Get().Reset();
+    CanonicalDirectories.clear();
+    CanonicalRootOf.Empty();
+}
+
+const std::string& FContentLoader::GetCanonicalRoot() const
+{
+    if (CanonicalRootOf != ContentRoot)
+    {
+        std::error_code Error;
+        CanonicalRoot = std::filesystem::weakly_canonical(ContentRoot.ToStdString(), Error).string();
+        CanonicalRootOf = Error ? FString() : ContentRoot;
+    }
+    return CanonicalRoot;
+}
+
+bool FContentLoader::ToRelativeContentPath(const FString& Path, bool bAllowRoot, FString& OutRelative,
+                                           FString& OutReason)
+{
+    if (bAllowRoot && Path.Equals("/Game", ESearchCase::CaseSensitive))
+    {
+        OutRelative.Empty();
+        return true;
+    }
+    if (!Path.StartsWith("/Game/", ESearchCase::CaseSensitive))
+    {
+        OutReason = "content paths start with /Game/";
+        return false;
+    }
+    OutRelative = Path.Mid(6);
+    if (bAllowRoot && OutRelative.EndsWith("/"))
+    {
+        OutRelative = OutRelative.LeftChop(1);
+    }
+    TArray<FString> Segments;
+    OutRelative.ParseIntoArray(Segments, "/", false);
+    if (Segments.IsEmpty() && !bAllowRoot)
+    {
+        OutReason = "the path names no asset";
+        return false;
+    }
+    for (const FString& Segment : Segments)
+    {
+        if (Segment == ".." || Segment == ".")
+        {
+            OutReason = "'.' and '..' may not appear in a content path";
+            return false;
+        }
+        if (Segment.IsEmpty() || Segment.Len() > 128)
+        {
+            OutReason = "empty or over-long path segment";
+            return false;
+        }
+        for (int32 Index = 0; Index < Segment.Len(); ++Index)
+        {
+            if (!IsPathCharacter(Segment[Index]))
+            {
+                OutReason = "path segments hold only letters, digits, '_' and '-'";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool FContentLoader::StaysInsideRoot(const FString& DiskPath) const
+{
+    // A link inside the content root must not lead out of it.
+    std::error_code Error;
+    const std::filesystem::path Root(GetCanonicalRoot());
+    // Each directory is resolved once; the file itself only when it is a link.
+    const std::filesystem::path Path(DiskPath.ToStdString());
+    const std::string Directory = Path.parent_path().string();
+    auto Found = CanonicalDirectories.find(Directory);
+    if (Found == CanonicalDirectories.end())
+    {
+        const std::filesystem::path Canonical = std::filesystem::weakly_canonical(Directory, Error);
+        if (Error)
+        {
+            return false;
+        }
+        Found = CanonicalDirectories.emplace(Directory, Canonical.string()).first;
+    }
+    std::error_code NoFile; // a missing file is no link (it fails to load later, as missing)
+    const std::filesystem::path Resolved = std::filesystem::is_symlink(Path, NoFile)
+                                               ? std::filesystem::weakly_canonical(Path, Error)
+                                               : std::filesystem::path(Found->second) / Path.filename();
+    if (Error)
+    {
+        return false;
+    }
+    const auto Mismatch = std::mismatch(Root.begin(), Root.end(), Resolved.begin(), Resolved.end());
+    return Mismatch.first == Root.end();
+}
 
 FString FContentLoader::AssetPathToFile(const FString& AssetPath, FString* OutReason) const
 {
-    auto Reject = [OutReason](const FString& Reason)
+    FString Relative;
+    FString Reason;
+    if (!ToRelativeContentPath(PackagePathOf(AssetPath), false, Relative, Reason))
     {
         if (OutReason)
         {
             *OutReason = Reason;
         }
         return FString();
-    };
-    const FString Package = PackagePathOf(AssetPath);
-    if (!Package.StartsWith("/Game/", ESearchCase::CaseSensitive))
-    {
-        return Reject("content paths start with /Game/");
-    }
-    const FString Relative = Package.Mid(6);
-    TArray<FString> Segments;
-    Relative.ParseIntoArray(Segments, "/", false);
-    if (Segments.IsEmpty())
-    {
-        return Reject("the path names no asset");
-    }
-    for (const FString& Segment : Segments)
-    {
-        if (Segment.IsEmpty() || Segment.Len() > 128)
-        {
-            return Reject("empty or over-long path segment");
-        }
-        for (int32 Index = 0; Index < Segment.Len(); ++Index)
-        {
-            if (!IsPathCharacter(Segment[Index]))
-            {
-                return Reject("path segments hold only letters, digits, '_' and '-'");
-            }
-        }
     }
     const FString File = FPaths::Combine(ContentRoot, Relative + ".json");
-    // A link inside the content root must not lead out of it.
-    std::error_code Error;
-    const std::filesystem::path Root = std::filesystem::weakly_canonical(ContentRoot.ToStdString(), Error);
-    const std::filesystem::path Resolved = std::filesystem::weakly_canonical(File.ToStdString(), Error);
-    if (Error)
+    if (!StaysInsideRoot(File))
     {
-        return Reject("cannot resolve the path");
-    }
-    const auto Mismatch = std::mismatch(Root.begin(), Root.end(), Resolved.begin(), Resolved.end());
-    if (Mismatch.first != Root.end())
-    {
-        return Reject("the path leaves the content root");
+        if (OutReason)
+        {
+            *OutReason = "the path leaves the content root";
+        }
+        return FString();
     }
     return File;
+}
+
+FString FContentLoader::ContentDirectoryToDisk(const FString& DirectoryPath, FString* OutReason) const
+{
+    FString Relative;
+    FString Reason;
+    FString Directory;
+    if (ToRelativeContentPath(DirectoryPath, true, Relative, Reason))
+    {
+        Directory = Relative.IsEmpty() ? ContentRoot : FPaths::Combine(ContentRoot, Relative);
+        std::error_code Error;
+        if (!StaysInsideRoot(Directory))
+        {
+            Reason = "the path leaves the content root";
+            Directory.Empty();
+        }
+        else if (!std::filesystem::is_directory(Directory.ToStdString(), Error))
+        {
+            Reason = "no such content directory";
+            Directory.Empty();
+        }
+    }
+    if (Directory.IsEmpty() && OutReason)
+    {
+        *OutReason = Reason;
+    }
+    return Directory;
 }
 
 UObject* FContentLoader::LoadObject(const UClass* Class, const FString& Path)
@@ -507,7 +571,7 @@ UObject* FContentLoader::LoadObject(const UClass* Class, const FString& Path)
     else
     {
         FString Reason;
-        if (AssetPathToFile(Redirected, &Reason).IsEmpty())
+        if (!FAssetRegistry::Get().Find(PackagePathOf(Redirected)) && AssetPathToFile(Redirected, &Reason).IsEmpty())
         {
             Errors.Add(FLoadError{Redirected, "", Reason});
             return nullptr;
@@ -541,7 +605,7 @@ UClass* FContentLoader::LoadClass(const UClass* BaseClass, const FString& Path)
 UObject* FContentLoader::LoadFile(const FString& FilePath)
 {
     std::error_code Error;
-    const std::filesystem::path Root = std::filesystem::weakly_canonical(ContentRoot.ToStdString(), Error);
+    const std::filesystem::path Root(GetCanonicalRoot());
     const std::filesystem::path File = std::filesystem::weakly_canonical(FilePath.ToStdString(), Error);
     std::filesystem::path Relative = File.lexically_relative(Root);
     if (Error || Relative.empty() || Relative.begin()->string() == ".." || Relative.extension() != ".json")

@@ -61,16 +61,39 @@ bool IsAllNumeric(const UStruct* Type, TArray<FProperty*>& OutFields)
 }
 } // namespace
 
-FString JoinKey(const FString& Prefix, const std::string& Name)
+void FKeyPath::AppendTo(FString& Out) const
 {
-    return Prefix.IsEmpty() ? FString(Name) : Prefix + "." + FString(Name);
+    if (Parent)
+    {
+        Parent->AppendTo(Out);
+    }
+    if (Index != INDEX_NONE)
+    {
+        Out += FString::Printf("[%d]", Index);
+        return;
+    }
+    const std::string_view Part = Root ? Root->View() : Name ? std::string_view(*Name) : std::string_view(Literal ? Literal : "");
+    if (Part.empty())
+    {
+        return;
+    }
+    if (!Out.IsEmpty())
+    {
+        Out += ".";
+    }
+    Out += FString(Part);
 }
 
-FString IndexKey(const FString& Prefix, int32 Index) { return Prefix + FString::Printf("[%d]", Index); }
-
-void FFileReader::Error(const FString& Key, const FString& Reason)
+FString FKeyPath::ToString() const
 {
-    Errors.Add(FLoadError{Record.File, Key, Reason});
+    FString Out;
+    AppendTo(Out);
+    return Out;
+}
+
+void FFileReader::Error(const FKeyPath& Key, const FString& Reason)
+{
+    Errors.Add(FLoadError{Record.File, Key.ToString(), Reason});
 }
 
 FProperty* FFileReader::FindProperty(const UStruct* Type, const std::string& Name) const
@@ -84,7 +107,7 @@ FProperty* FFileReader::FindProperty(const UStruct* Type, const std::string& Nam
     return Renamed.IsNone() ? nullptr : Type->FindPropertyByName(Renamed);
 }
 
-UClass* FFileReader::ResolveClass(const FString& Name, const UClass* Limit, const FString& Key, bool bForInstance)
+UClass* FFileReader::ResolveClass(const FString& Name, const UClass* Limit, const FKeyPath& Key, bool bForInstance)
 {
     const FString Redirected = FCoreRedirects::GetRedirectedName(ECoreRedirectFlags::Type_Class, Name);
     UClass* Class = nullptr;
@@ -170,7 +193,7 @@ UObject* FFileReader::ReadAsset(const FJson& Root, const FString& AssetName)
     return Asset;
 }
 
-void FFileReader::ApplyToObject(UObject* Object, const FJson& Node, const FString& KeyPrefix)
+void FFileReader::ApplyToObject(UObject* Object, const FJson& Node, const FKeyPath& KeyPrefix)
 {
     TopObject = Object;
     CreateInObject(Object, Node, KeyPrefix);
@@ -181,17 +204,120 @@ void FFileReader::ApplyToObject(UObject* Object, const FJson& Node, const FStrin
 }
 
 // ---------------------------------------------------------------------------------------------------------
+// Before pass 1: the file's size limits, so that a hostile file is refused before it makes any object. (Its
+// nesting was bounded before it was parsed.)
+
+namespace
+{
+/** One step of the key of the value past a limit, collected on the way back out of the walk. */
+struct FJsonPathStep
+{
+    const std::string* Name = nullptr;
+    SIZE_T Index = 0;
+};
+
+class FLimitsWalk
+{
+public:
+    explicit FLimitsWalk(const FContentLimits& InLimits) : Limits(InLimits) {}
+
+    /** False at the first limit passed, with its key and reason. */
+    bool Walk(const FJson& Node)
+    {
+        if (Node.is_object())
+        {
+            if (++Objects > Limits.MaxObjects)
+            {
+                Reason = FString::Printf("more than %d objects in one file", Limits.MaxObjects);
+                return false;
+            }
+            if (Node.size() > static_cast<SIZE_T>(Limits.MaxArrayLength))
+            {
+                // A map may be written as an object, so an object's keys are bounded like an array's elements.
+                Reason = FString::Printf("more than %d entries", Limits.MaxArrayLength);
+                return false;
+            }
+            for (auto It = Node.begin(); It != Node.end(); ++It)
+            {
+                if (!It->is_primitive() && !Walk(*It))
+                {
+                    FailedAt.Add(FJsonPathStep{&It.key(), 0});
+                    return false;
+                }
+            }
+        }
+        else if (Node.is_array())
+        {
+            if (Node.size() > static_cast<SIZE_T>(Limits.MaxArrayLength))
+            {
+                Reason = FString::Printf("more than %d elements", Limits.MaxArrayLength);
+                return false;
+            }
+            for (SIZE_T Index = 0; Index < Node.size(); ++Index)
+            {
+                if (!Node[Index].is_primitive() && !Walk(Node[Index]))
+                {
+                    FailedAt.Add(FJsonPathStep{nullptr, Index});
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    /** The key of the value past the limit (the steps were collected innermost first). */
+    FString GetKey() const
+    {
+        FString Key;
+        for (int32 Step = FailedAt.Num() - 1; Step >= 0; --Step)
+        {
+            if (!FailedAt[Step].Name)
+            {
+                Key += FString::Printf("[%d]", static_cast<int32>(FailedAt[Step].Index));
+                continue;
+            }
+            if (!Key.IsEmpty())
+            {
+                Key += ".";
+            }
+            Key += FString(*FailedAt[Step].Name);
+        }
+        return Key;
+    }
+    const FString& GetReason() const { return Reason; }
+
+private:
+    const FContentLimits& Limits;
+    TArray<FJsonPathStep> FailedAt;
+    int32 Objects = 0;
+    FString Reason;
+};
+} // namespace
+
+bool FFileReader::IsWithinLimits(const FJson& Root)
+{
+    FLimitsWalk Walk(FContentLoader::Get().GetLimits());
+    if (Walk.Walk(Root))
+    {
+        return true;
+    }
+    Error(Walk.GetKey(), Walk.GetReason());
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------------------
 // Pass 1: make every inner object, so that pass 2 can resolve references to any of them.
 
-void FFileReader::CreateInObject(UObject* Object, const FJson& Node, const FString& Key)
+void FFileReader::CreateInObject(UObject* Object, const FJson& Node, const FKeyPath& Key)
 {
     for (auto It = Node.begin(); It != Node.end(); ++It)
     {
-        if (IsReservedKey(It.key(), Object == TopObject))
+        // A number, string or null makes no object: pass 2 alone looks at it.
+        if (It.value().is_primitive() || IsReservedKey(It.key(), Object == TopObject))
         {
             continue;
         }
-        const FString FieldKey = JoinKey(Key, It.key());
+        const FKeyPath FieldKey = JoinKey(Key, It.key());
         if (FProperty* Property = FindProperty(Object->GetClass(), It.key()))
         {
             CreateInValue(Property, It.value(), Object, Property->ContainerPtrToValuePtr(Object), FieldKey);
@@ -207,10 +333,14 @@ void FFileReader::CreateInObject(UObject* Object, const FJson& Node, const FStri
     }
 }
 
-void FFileReader::CreateInStruct(const UStruct* Type, const FJson& Node, UObject* Owner, void* Data, const FString& Key)
+void FFileReader::CreateInStruct(const UStruct* Type, const FJson& Node, UObject* Owner, void* Data, const FKeyPath& Key)
 {
     for (auto It = Node.begin(); It != Node.end(); ++It)
     {
+        if (It.value().is_primitive())
+        {
+            continue;
+        }
         if (FProperty* Property = FindProperty(Type, It.key()))
         {
             CreateInValue(Property, It.value(), Owner, Data ? Property->ContainerPtrToValuePtr(Data) : nullptr,
@@ -220,8 +350,12 @@ void FFileReader::CreateInStruct(const UStruct* Type, const FJson& Node, UObject
 }
 
 void FFileReader::CreateInValue(const FProperty* Property, const FJson& Value, UObject* Owner, void* ValuePtr,
-                                const FString& Key)
+                                const FKeyPath& Key)
 {
+    if ((!Value.is_object() && !Value.is_array()) || !MayHoldObjects(Property))
+    {
+        return; // a number, string or null makes no object, nor does a value of a type without object fields
+    }
     if (const auto* Object = CastField<FObjectPropertyBase>(Property))
     {
         if (CastField<FClassProperty>(Property) || !Value.is_object())
@@ -278,7 +412,7 @@ void FFileReader::CreateInValue(const FProperty* Property, const FJson& Value, U
                 const FJson& Pair = Value[Index];
                 if (Pair.is_array() && Pair.size() == 2)
                 {
-                    const FString PairKey = IndexKey(Key, static_cast<int32>(Index));
+                    const FKeyPath PairKey = IndexKey(Key, static_cast<int32>(Index));
                     CreateInValue(Map->GetKeyProperty(), Pair[0], Owner, nullptr, IndexKey(PairKey, 0));
                     CreateInValue(Map->GetValueProperty(), Pair[1], Owner, nullptr, IndexKey(PairKey, 1));
                 }
@@ -294,7 +428,41 @@ void FFileReader::CreateInValue(const FProperty* Property, const FJson& Value, U
     }
 }
 
-UObject* FFileReader::CreateInnerObject(const FJson& Node, const UClass* Limit, UObject* Outer, const FString& Key)
+bool FFileReader::MayHoldObjects(const FProperty* Property)
+{
+    const auto Known = ObjectBearing.find(Property);
+    if (Known != ObjectBearing.end())
+    {
+        return Known->second;
+    }
+    ObjectBearing[Property] = false; // a structure that lists itself adds nothing through that list
+    bool bMay = false;
+    if (CastField<FObjectPropertyBase>(Property))
+    {
+        bMay = !CastField<FClassProperty>(Property);
+    }
+    else if (const auto* Struct = CastField<FStructProperty>(Property))
+    {
+        bMay = Struct->GetStruct()->GetAllProperties().ContainsByPredicate([this](const FProperty* Field)
+                                                                           { return MayHoldObjects(Field); });
+    }
+    else if (const auto* Array = CastField<FArrayProperty>(Property))
+    {
+        bMay = MayHoldObjects(Array->GetInner());
+    }
+    else if (const auto* Set = CastField<FSetProperty>(Property))
+    {
+        bMay = MayHoldObjects(Set->GetElementProperty());
+    }
+    else if (const auto* Map = CastField<FMapProperty>(Property))
+    {
+        bMay = MayHoldObjects(Map->GetKeyProperty()) || MayHoldObjects(Map->GetValueProperty());
+    }
+    ObjectBearing[Property] = bMay;
+    return bMay;
+}
+
+UObject* FFileReader::CreateInnerObject(const FJson& Node, const UClass* Limit, UObject* Outer, const FKeyPath& Key)
 {
     UClass* Class = nullptr;
     const auto ClassIt = Node.find("Class");
@@ -357,7 +525,7 @@ UObject* FFileReader::CreateInnerObject(const FJson& Node, const UClass* Limit, 
 // ---------------------------------------------------------------------------------------------------------
 // Pass 2: values.
 
-void FFileReader::ReadObject(UObject* Object, const FJson& Node, const FString& Key)
+void FFileReader::ReadObject(UObject* Object, const FJson& Node, const FKeyPath& Key)
 {
     for (auto It = Node.begin(); It != Node.end(); ++It)
     {
@@ -365,7 +533,7 @@ void FFileReader::ReadObject(UObject* Object, const FJson& Node, const FString& 
         {
             continue;
         }
-        const FString FieldKey = JoinKey(Key, It.key());
+        const FKeyPath FieldKey = JoinKey(Key, It.key());
         if (FProperty* Property = FindProperty(Object->GetClass(), It.key()))
         {
             ReadValue(Property, Property->ContainerPtrToValuePtr(Object), It.value(), Object, FieldKey);
@@ -389,11 +557,11 @@ void FFileReader::ReadObject(UObject* Object, const FJson& Node, const FString& 
 }
 
 void FFileReader::ReadStructFields(const UStruct* Type, void* Data, const FJson& Node, UObject* Owner,
-                                   const FString& Key)
+                                   const FKeyPath& Key)
 {
     for (auto It = Node.begin(); It != Node.end(); ++It)
     {
-        const FString FieldKey = JoinKey(Key, It.key());
+        const FKeyPath FieldKey = JoinKey(Key, It.key());
         if (FProperty* Property = FindProperty(Type, It.key()))
         {
             ReadValue(Property, Property->ContainerPtrToValuePtr(Data), It.value(), Owner, FieldKey);
@@ -405,25 +573,73 @@ void FFileReader::ReadStructFields(const UStruct* Type, void* Data, const FJson&
     }
 }
 
-void FFileReader::ReadNumber(const FNumericProperty* Property, void* Value, const FJson& Json, const FString& Key)
+void FFileReader::ReadNumber(const FNumericProperty* Property, void* Value, const FJson& Json, const FKeyPath& Key)
 {
     if (!Json.is_number())
     {
         Error(Key, "expected a number, not " + JsonTypeName(Json));
         return;
     }
-    if (Property->IsFloatingPoint())
+    if (!IsWithinDeclaredRange(Property, Json, Key))
     {
-        const double Number = Json.get<double>();
-        const bool bIsFloat = Property->GetNumericKind() == FNumericProperty::ENumericKind::Float;
-        if (!std::isfinite(Number) || (bIsFloat && std::fabs(Number) > std::numeric_limits<float>::max()))
-        {
-            Error(Key, "value out of range for " + Property->GetCPPType());
-            return;
-        }
-        Property->SetFloatingPointPropertyValue(Value, Number);
         return;
     }
+    if (Property->IsFloatingPoint())
+    {
+        ReadFloatingPoint(Property, Value, Json, Key);
+    }
+    else
+    {
+        ReadInteger(Property, Value, Json, Key);
+    }
+}
+
+bool FFileReader::IsWithinDeclaredRange(const FNumericProperty* Property, const FJson& Json, const FKeyPath& Key)
+{
+    const FValueRange* Range = Property->GetValueRange();
+    if (!Range)
+    {
+        return true;
+    }
+    bool bInside = false;
+    if (Json.is_number_unsigned())
+    {
+        bInside = Range->Max >= 0 && Json.get<uint64>() <= static_cast<uint64>(Range->Max) &&
+                  (Range->Min <= 0 || Json.get<uint64>() >= static_cast<uint64>(Range->Min));
+    }
+    else if (Json.is_number_integer())
+    {
+        bInside = Json.get<int64>() >= Range->Min && Json.get<int64>() <= Range->Max;
+    }
+    else
+    {
+        bInside = Range->Contains(Json.get<double>());
+    }
+    if (!bInside)
+    {
+        Error(Key, Range->Max == INT64_MAX
+                       ? FString::Printf("value %s is below %lld", Json.dump().c_str(), static_cast<long long>(Range->Min))
+                       : FString::Printf("value %s is outside %lld to %lld", Json.dump().c_str(),
+                                         static_cast<long long>(Range->Min), static_cast<long long>(Range->Max)));
+    }
+    return bInside;
+}
+
+void FFileReader::ReadFloatingPoint(const FNumericProperty* Property, void* Value, const FJson& Json,
+                                    const FKeyPath& Key)
+{
+    const double Number = Json.get<double>();
+    const bool bIsFloat = Property->GetNumericKind() == FNumericProperty::ENumericKind::Float;
+    if (!std::isfinite(Number) || (bIsFloat && std::fabs(Number) > std::numeric_limits<float>::max()))
+    {
+        Error(Key, "value out of range for " + Property->GetCPPType());
+        return;
+    }
+    Property->SetFloatingPointPropertyValue(Value, Number);
+}
+
+void FFileReader::ReadInteger(const FNumericProperty* Property, void* Value, const FJson& Json, const FKeyPath& Key)
+{
     if (Json.is_number_unsigned())
     {
         const uint64 Number = Json.get<uint64>();
@@ -454,7 +670,7 @@ void FFileReader::ReadNumber(const FNumericProperty* Property, void* Value, cons
                    : "expected an integer for " + Property->GetCPPType());
 }
 
-UObject* FFileReader::ResolveObjectPath(const FString& Path, const UClass* Limit, const FString& Key)
+UObject* FFileReader::ResolveObjectPath(const FString& Path, const UClass* Limit, const FKeyPath& Key)
 {
     if (!Path.StartsWith("/Game/") && !Path.StartsWith("/Script/"))
     {
@@ -497,7 +713,7 @@ UObject* FFileReader::ResolveObjectPath(const FString& Path, const UClass* Limit
 }
 
 void FFileReader::ReadObjectReference(const FObjectPropertyBase* Property, void* Value, const FJson& Json,
-                                      UObject* Owner, const FString& Key)
+                                      UObject* Owner, const FKeyPath& Key)
 {
     if (const auto* ClassProperty = CastField<FClassProperty>(Property))
     {
@@ -577,22 +793,16 @@ void FFileReader::ReadObjectReference(const FObjectPropertyBase* Property, void*
 }
 
 void FFileReader::ReadMap(const FMapProperty* Property, void* Value, const FJson& Json, UObject* Owner,
-                          const FString& Key)
+                          const FKeyPath& Key)
 {
     const FMapOps& Ops = Property->GetMapOps();
-    const FContentLimits& Limits = FContentLoader::Get().GetLimits();
     if (!Json.is_array() && !Json.is_object())
     {
         Error(Key, "expected an array of [key, value] pairs, not " + JsonTypeName(Json));
         return;
     }
-    if (Json.size() > static_cast<SIZE_T>(Limits.MaxArrayLength))
-    {
-        Error(Key, FString::Printf("more than %d entries", Limits.MaxArrayLength));
-        return;
-    }
     Ops.Empty(Value);
-    auto AddPair = [&](const FJson& KeyJson, const FJson& ValueJson, const FString& PairKey, const FString& ValueKey)
+    auto AddPair = [&](const FJson& KeyJson, const FJson& ValueJson, const FKeyPath& PairKey, const FKeyPath& ValueKey)
     {
         FScratchValue PairKeyValue(Property->GetKeyProperty());
         FScratchValue PairValue(Property->GetValueProperty());
@@ -608,7 +818,7 @@ void FFileReader::ReadMap(const FMapProperty* Property, void* Value, const FJson
     {
         for (auto It = Json.begin(); It != Json.end(); ++It)
         {
-            const FString EntryKey = JoinKey(Key, It.key());
+            const FKeyPath EntryKey = JoinKey(Key, It.key());
             AddPair(FJson(It.key()), It.value(), EntryKey, EntryKey);
         }
         return;
@@ -616,7 +826,7 @@ void FFileReader::ReadMap(const FMapProperty* Property, void* Value, const FJson
     for (SIZE_T Index = 0; Index < Json.size(); ++Index)
     {
         const FJson& Pair = Json[Index];
-        const FString PairKey = IndexKey(Key, static_cast<int32>(Index));
+        const FKeyPath PairKey = IndexKey(Key, static_cast<int32>(Index));
         if (!Pair.is_array() || Pair.size() != 2)
         {
             Error(PairKey, "expected a [key, value] pair");
@@ -627,17 +837,11 @@ void FFileReader::ReadMap(const FMapProperty* Property, void* Value, const FJson
 }
 
 void FFileReader::ReadValue(const FProperty* Property, void* Value, const FJson& Json, UObject* Owner,
-                            const FString& Key)
+                            const FKeyPath& Key)
 {
-    const FContentLimits& Limits = FContentLoader::Get().GetLimits();
     if (const auto* Bool = CastField<FBoolProperty>(Property))
     {
-        if (!Json.is_boolean())
-        {
-            Error(Key, "expected true or false, not " + JsonTypeName(Json));
-            return;
-        }
-        Bool->SetPropertyValue(Value, Json.get<bool>());
+        ReadBool(Bool, Value, Json, Key);
     }
     else if (const auto* Numeric = CastField<FNumericProperty>(Property))
     {
@@ -645,79 +849,16 @@ void FFileReader::ReadValue(const FProperty* Property, void* Value, const FJson&
     }
     else if (const auto* Enum = CastField<FEnumProperty>(Property))
     {
-        if (!Json.is_string())
-        {
-            Error(Key, "expected an enumerator name, not " + JsonTypeName(Json));
-            return;
-        }
-        const int64 EnumValue = Enum->GetEnum()->GetValueByNameString(ToFString(Json));
-        if (EnumValue == INDEX_NONE)
-        {
-            Error(Key, "unknown enumerator '" + ToFString(Json) + "' of " + Enum->GetEnum()->GetName());
-            return;
-        }
-        Enum->SetValue(Value, EnumValue);
+        ReadEnum(Enum, Value, Json, Key);
     }
     else if (CastField<FNameProperty>(Property) || CastField<FStrProperty>(Property) ||
              CastField<FTextProperty>(Property))
     {
-        if (!Json.is_string())
-        {
-            Error(Key, "expected a string, not " + JsonTypeName(Json));
-            return;
-        }
-        if (CastField<FNameProperty>(Property))
-        {
-            *static_cast<FName*>(Value) = FName(ToFString(Json));
-        }
-        else if (CastField<FStrProperty>(Property))
-        {
-            *static_cast<FString*>(Value) = ToFString(Json);
-        }
-        else
-        {
-            *static_cast<FText*>(Value) = FText::FromString(ToFString(Json));
-        }
+        ReadString(Property, Value, Json, Key);
     }
     else if (const auto* Struct = CastField<FStructProperty>(Property))
     {
-        UScriptStruct* Type = Struct->GetStruct();
-        TArray<FProperty*> Fields;
-        if (Json.is_object())
-        {
-            ReadStructFields(Type, Value, Json, Owner, Key);
-        }
-        else if (Json.is_string() && Type->HasTextForm())
-        {
-            if (!Type->ImportText(Value, ToFString(Json)))
-            {
-                Error(Key, "'" + ToFString(Json) + "' is not a valid " + Type->GetName());
-            }
-        }
-        else if (Json.is_array() && Fields.Num() == 0 && Type->GetAllProperties().Num() == 1 &&
-                 CastField<FArrayProperty>(Type->GetAllProperties()[0]))
-        {
-            // A structure that is only a list (a tag container) may be written as the bare list.
-            FProperty* List = Type->GetAllProperties()[0];
-            ReadValue(List, List->ContainerPtrToValuePtr(Value), Json, Owner, Key);
-        }
-        else if (Json.is_array() && IsAllNumeric(Type, Fields))
-        {
-            if (Json.size() != static_cast<SIZE_T>(Fields.Num()))
-            {
-                Error(Key, FString::Printf("expected %d numbers for %s", Fields.Num(), *Type->GetName()));
-                return;
-            }
-            for (int32 Index = 0; Index < Fields.Num(); ++Index)
-            {
-                ReadValue(Fields[Index], Fields[Index]->ContainerPtrToValuePtr(Value), Json[static_cast<SIZE_T>(Index)],
-                          Owner, IndexKey(Key, Index));
-            }
-        }
-        else
-        {
-            Error(Key, "expected an object of " + Type->GetName() + " fields, not " + JsonTypeName(Json));
-        }
+        ReadStruct(Struct->GetStruct(), Value, Json, Owner, Key);
     }
     else if (const auto* Object = CastField<FObjectPropertyBase>(Property))
     {
@@ -725,33 +866,11 @@ void FFileReader::ReadValue(const FProperty* Property, void* Value, const FJson&
     }
     else if (CastField<FSoftObjectProperty>(Property))
     {
-        if (!Json.is_string() && !Json.is_null())
-        {
-            Error(Key, "expected an object path, not " + JsonTypeName(Json));
-            return;
-        }
-        static_cast<FSoftObjectPath*>(Value)->SetPath(Json.is_null() ? FString() : ToFString(Json));
+        ReadSoftPath(Value, Json, Key);
     }
     else if (const auto* Array = CastField<FArrayProperty>(Property))
     {
-        if (!Json.is_array())
-        {
-            Error(Key, "expected an array, not " + JsonTypeName(Json));
-            return;
-        }
-        if (Json.size() > static_cast<SIZE_T>(Limits.MaxArrayLength))
-        {
-            Error(Key, FString::Printf("more than %d elements", Limits.MaxArrayLength));
-            return;
-        }
-        const FArrayOps& Ops = Array->GetArrayOps();
-        Ops.Resize(Value, 0);
-        Ops.Resize(Value, static_cast<int32>(Json.size()));
-        for (SIZE_T Index = 0; Index < Json.size(); ++Index)
-        {
-            ReadValue(Array->GetInner(), Ops.GetElement(Value, static_cast<int32>(Index)), Json[Index], Owner,
-                      IndexKey(Key, static_cast<int32>(Index)));
-        }
+        ReadArray(Array, Value, Json, Owner, Key);
     }
     else if (const auto* Map = CastField<FMapProperty>(Property))
     {
@@ -759,28 +878,177 @@ void FFileReader::ReadValue(const FProperty* Property, void* Value, const FJson&
     }
     else if (const auto* Set = CastField<FSetProperty>(Property))
     {
-        if (!Json.is_array() || Json.size() > static_cast<SIZE_T>(Limits.MaxArrayLength))
-        {
-            Error(Key, "expected an array of at most " + FString::FromInt(Limits.MaxArrayLength) + " elements");
-            return;
-        }
-        const FSetOps& Ops = Set->GetSetOps();
-        Ops.Empty(Value);
-        for (SIZE_T Index = 0; Index < Json.size(); ++Index)
-        {
-            FScratchValue Element(Set->GetElementProperty());
-            const int32 Before = Errors.Num();
-            ReadValue(Set->GetElementProperty(), Element.Get(), Json[Index], Owner, IndexKey(Key, static_cast<int32>(Index)));
-            if (Errors.Num() == Before)
-            {
-                Ops.Add(Value, Element.Get());
-            }
-        }
+        ReadSet(Set, Value, Json, Owner, Key);
     }
     else
     {
         Error(Key, "property '" + Property->GetName() + "' of type " + Property->GetCPPType() +
                        " cannot be set from content");
+    }
+}
+
+void FFileReader::ReadBool(const FBoolProperty* Property, void* Value, const FJson& Json, const FKeyPath& Key)
+{
+    if (!Json.is_boolean())
+    {
+        Error(Key, "expected true or false, not " + JsonTypeName(Json));
+        return;
+    }
+    Property->SetPropertyValue(Value, Json.get<bool>());
+}
+
+void FFileReader::ReadEnum(const FEnumProperty* Property, void* Value, const FJson& Json, const FKeyPath& Key)
+{
+    if (!Json.is_string())
+    {
+        Error(Key, "expected an enumerator name, not " + JsonTypeName(Json));
+        return;
+    }
+    const int64 EnumValue = Property->GetEnum()->GetValueByNameString(ToFString(Json));
+    if (EnumValue == INDEX_NONE)
+    {
+        Error(Key, "unknown enumerator '" + ToFString(Json) + "' of " + Property->GetEnum()->GetName());
+        return;
+    }
+    Property->SetValue(Value, EnumValue);
+}
+
+void FFileReader::ReadString(const FProperty* Property, void* Value, const FJson& Json, const FKeyPath& Key)
+{
+    if (!Json.is_string())
+    {
+        Error(Key, "expected a string, not " + JsonTypeName(Json));
+        return;
+    }
+    if (CastField<FNameProperty>(Property))
+    {
+        *static_cast<FName*>(Value) = FName(Json.get_ref<const std::string&>());
+    }
+    else if (CastField<FStrProperty>(Property))
+    {
+        FString Text = ToFString(Json);
+        if (Property->GetContentPath() != EContentPath::None && !CheckContentPath(Property->GetContentPath(), Text, Key))
+        {
+            return;
+        }
+        *static_cast<FString*>(Value) = std::move(Text);
+    }
+    else
+    {
+        *static_cast<FText*>(Value) = FText::FromString(ToFString(Json));
+    }
+}
+
+bool FFileReader::CheckContentPath(EContentPath Kind, const FString& Path, const FKeyPath& Key)
+{
+    FString Reason;
+    switch (Kind)
+    {
+    case EContentPath::Directory:
+        if (FContentLoader::Get().ContentDirectoryToDisk(Path, &Reason).IsEmpty())
+        {
+            Error(Key, "'" + Path + "': " + Reason);
+            return false;
+        }
+        return true;
+    case EContentPath::None: return true;
+    }
+    return true;
+}
+
+void FFileReader::ReadSoftPath(void* Value, const FJson& Json, const FKeyPath& Key)
+{
+    if (!Json.is_string() && !Json.is_null())
+    {
+        Error(Key, "expected an object path, not " + JsonTypeName(Json));
+        return;
+    }
+    static_cast<FSoftObjectPath*>(Value)->SetPath(Json.is_null() ? FString() : ToFString(Json));
+}
+
+void FFileReader::ReadStruct(const UScriptStruct* Type, void* Value, const FJson& Json, UObject* Owner,
+                             const FKeyPath& Key)
+{
+    TArray<FProperty*> Fields;
+    if (Json.is_object())
+    {
+        ReadStructFields(Type, Value, Json, Owner, Key);
+    }
+    else if (Json.is_string() && Type->HasTextForm())
+    {
+        if (!Type->ImportText(Value, ToFString(Json)))
+        {
+            Error(Key, "'" + ToFString(Json) + "' is not a valid " + Type->GetName());
+        }
+    }
+    else if (Json.is_array() && Type->GetAllProperties().Num() == 1 && CastField<FArrayProperty>(Type->GetAllProperties()[0]))
+    {
+        // A structure that is only a list (a tag container) may be written as the bare list.
+        FProperty* List = Type->GetAllProperties()[0];
+        ReadValue(List, List->ContainerPtrToValuePtr(Value), Json, Owner, Key);
+    }
+    else if (Json.is_array() && IsAllNumeric(Type, Fields))
+    {
+        ReadNumberList(Fields, Type, Value, Json, Owner, Key);
+    }
+    else
+    {
+        Error(Key, "expected an object of " + Type->GetName() + " fields, not " + JsonTypeName(Json));
+    }
+}
+
+void FFileReader::ReadNumberList(const TArray<FProperty*>& Fields, const UScriptStruct* Type, void* Value,
+                                 const FJson& Json, UObject* Owner, const FKeyPath& Key)
+{
+    if (Json.size() != static_cast<SIZE_T>(Fields.Num()))
+    {
+        Error(Key, FString::Printf("expected %d numbers for %s", Fields.Num(), *Type->GetName()));
+        return;
+    }
+    for (int32 Index = 0; Index < Fields.Num(); ++Index)
+    {
+        ReadValue(Fields[Index], Fields[Index]->ContainerPtrToValuePtr(Value), Json[static_cast<SIZE_T>(Index)], Owner,
+                  IndexKey(Key, Index));
+    }
+}
+
+void FFileReader::ReadArray(const FArrayProperty* Property, void* Value, const FJson& Json, UObject* Owner,
+                            const FKeyPath& Key)
+{
+    if (!Json.is_array())
+    {
+        Error(Key, "expected an array, not " + JsonTypeName(Json));
+        return;
+    }
+    const FArrayOps& Ops = Property->GetArrayOps();
+    Ops.Resize(Value, 0);
+    Ops.Resize(Value, static_cast<int32>(Json.size()));
+    for (SIZE_T Index = 0; Index < Json.size(); ++Index)
+    {
+        ReadValue(Property->GetInner(), Ops.GetElement(Value, static_cast<int32>(Index)), Json[Index], Owner,
+                  IndexKey(Key, static_cast<int32>(Index)));
+    }
+}
+
+void FFileReader::ReadSet(const FSetProperty* Property, void* Value, const FJson& Json, UObject* Owner,
+                          const FKeyPath& Key)
+{
+    if (!Json.is_array())
+    {
+        Error(Key, "expected an array, not " + JsonTypeName(Json));
+        return;
+    }
+    const FSetOps& Ops = Property->GetSetOps();
+    Ops.Empty(Value);
+    for (SIZE_T Index = 0; Index < Json.size(); ++Index)
+    {
+        FScratchValue Element(Property->GetElementProperty());
+        const int32 Before = Errors.Num();
+        ReadValue(Property->GetElementProperty(), Element.Get(), Json[Index], Owner, IndexKey(Key, static_cast<int32>(Index)));
+        if (Errors.Num() == Before)
+        {
+            Ops.Add(Value, Element.Get());
+        }
     }
 }
 
@@ -836,7 +1104,8 @@ private:
         for (SIZE_T Index = 0; Index < Components->size(); ++Index)
         {
             const FJson& Entry = (*Components)[Index];
-            const FString Key = IndexKey("Components", static_cast<int32>(Index));
+            const FKeyPath List("Components");
+            const FKeyPath Key = IndexKey(List, static_cast<int32>(Index));
             if (!Entry.is_object() || !Entry.contains("Class") || !Entry["Class"].is_string())
             {
                 Reader.Error(Key, "a component names its \"Class\"");

@@ -81,42 +81,91 @@ FString PackagePathOf(const FString& Path);
 /** Marks every object of a failed package destroyed. */
 void DestroyPackageContents(UPackage* Package);
 
+/**
+ * Where in a file a value is ("Notifies[3].NotifyStateClass"), kept as references to the enclosing keys so
+ * that the text is only spelled out for an error. Lives on the stack of the reader's calls; never stored.
+ */
+class FKeyPath
+{
+public:
+    FKeyPath(const FString& InRoot) : Root(&InRoot) {}
+    FKeyPath(const char* InLiteral) : Literal(InLiteral) {}
+    FKeyPath(const FKeyPath& InParent, const std::string& InName) : Parent(&InParent), Name(&InName) {}
+    FKeyPath(const FKeyPath& InParent, const char* InLiteral) : Parent(&InParent), Literal(InLiteral) {}
+    FKeyPath(const FKeyPath& InParent, int32 InIndex) : Parent(&InParent), Index(InIndex) {}
+
+    FString ToString() const;
+
+private:
+    void AppendTo(FString& Out) const;
+
+    const FKeyPath* Parent = nullptr;
+    const FString* Root = nullptr;
+    const std::string* Name = nullptr;
+    const char* Literal = nullptr;
+    int32 Index = INDEX_NONE;
+};
+
+inline FKeyPath JoinKey(const FKeyPath& Prefix, const std::string& Name) { return FKeyPath(Prefix, Name); }
+inline FKeyPath JoinKey(const FKeyPath& Prefix, const char* Name) { return FKeyPath(Prefix, Name); }
+inline FKeyPath IndexKey(const FKeyPath& Prefix, int32 Index) { return FKeyPath(Prefix, Index); }
+
 /** Reads one file's JSON into objects, in two passes: create the objects, then set the values. */
 class FFileReader
 {
 public:
     FFileReader(FAssetRecord& InRecord, TArray<FLoadError>& InErrors) : Record(InRecord), Errors(InErrors) {}
 
+    /**
+     * Whether the file keeps to the loader's limits on array lengths and object count, checked before any
+     * object of it is made (else an error names the first key past one).
+     */
+    bool IsWithinLimits(const FJson& Root);
     /** The file's top object (a plain asset or a content class). */
     UObject* ReadAsset(const FJson& Root, const FString& AssetName);
     /** Applies an object's JSON (pass 1 and pass 2) onto an existing object. */
-    void ApplyToObject(UObject* Object, const FJson& Node, const FString& KeyPrefix);
+    void ApplyToObject(UObject* Object, const FJson& Node, const FKeyPath& KeyPrefix);
 
-    void Error(const FString& Key, const FString& Reason);
+    void Error(const FKeyPath& Key, const FString& Reason);
     bool HasErrors() const { return Errors.Num() > ErrorsAtStart; }
 
     /** Resolves a class name or path, loading content classes; errors when it is not Limit or below it. */
-    UClass* ResolveClass(const FString& Name, const UClass* Limit, const FString& Key, bool bForInstance);
+    UClass* ResolveClass(const FString& Name, const UClass* Limit, const FKeyPath& Key, bool bForInstance);
 
 private:
     UObject* ReadContentClass(const FJson& Root, const FString& AssetName);
 
     // Pass 1: objects.
-    void CreateInObject(UObject* Object, const FJson& Node, const FString& Key);
-    void CreateInStruct(const UStruct* Type, const FJson& Node, UObject* Owner, void* Data, const FString& Key);
+    void CreateInObject(UObject* Object, const FJson& Node, const FKeyPath& Key);
+    void CreateInStruct(const UStruct* Type, const FJson& Node, UObject* Owner, void* Data, const FKeyPath& Key);
     void CreateInValue(const FProperty* Property, const FJson& Value, UObject* Owner, void* ValuePtr,
-                       const FString& Key);
-    UObject* CreateInnerObject(const FJson& Node, const UClass* Limit, UObject* Outer, const FString& Key);
+                       const FKeyPath& Key);
+    /** Whether a value of the property can hold inner objects to make (answers kept for this file). */
+    bool MayHoldObjects(const FProperty* Property);
+    UObject* CreateInnerObject(const FJson& Node, const UClass* Limit, UObject* Outer, const FKeyPath& Key);
 
     // Pass 2: values.
-    void ReadObject(UObject* Object, const FJson& Node, const FString& Key);
-    void ReadStructFields(const UStruct* Type, void* Data, const FJson& Node, UObject* Owner, const FString& Key);
-    void ReadValue(const FProperty* Property, void* Value, const FJson& Json, UObject* Owner, const FString& Key);
-    void ReadNumber(const FNumericProperty* Property, void* Value, const FJson& Json, const FString& Key);
+    void ReadObject(UObject* Object, const FJson& Node, const FKeyPath& Key);
+    void ReadStructFields(const UStruct* Type, void* Data, const FJson& Node, UObject* Owner, const FKeyPath& Key);
+    void ReadValue(const FProperty* Property, void* Value, const FJson& Json, UObject* Owner, const FKeyPath& Key);
+    void ReadBool(const FBoolProperty* Property, void* Value, const FJson& Json, const FKeyPath& Key);
+    void ReadNumber(const FNumericProperty* Property, void* Value, const FJson& Json, const FKeyPath& Key);
+    bool IsWithinDeclaredRange(const FNumericProperty* Property, const FJson& Json, const FKeyPath& Key);
+    void ReadFloatingPoint(const FNumericProperty* Property, void* Value, const FJson& Json, const FKeyPath& Key);
+    void ReadInteger(const FNumericProperty* Property, void* Value, const FJson& Json, const FKeyPath& Key);
+    void ReadEnum(const FEnumProperty* Property, void* Value, const FJson& Json, const FKeyPath& Key);
+    void ReadString(const FProperty* Property, void* Value, const FJson& Json, const FKeyPath& Key);
+    bool CheckContentPath(EContentPath Kind, const FString& Path, const FKeyPath& Key);
+    void ReadSoftPath(void* Value, const FJson& Json, const FKeyPath& Key);
+    void ReadStruct(const UScriptStruct* Type, void* Value, const FJson& Json, UObject* Owner, const FKeyPath& Key);
+    void ReadNumberList(const TArray<FProperty*>& Fields, const UScriptStruct* Type, void* Value, const FJson& Json,
+                        UObject* Owner, const FKeyPath& Key);
+    void ReadArray(const FArrayProperty* Property, void* Value, const FJson& Json, UObject* Owner, const FKeyPath& Key);
+    void ReadSet(const FSetProperty* Property, void* Value, const FJson& Json, UObject* Owner, const FKeyPath& Key);
     void ReadObjectReference(const FObjectPropertyBase* Property, void* Value, const FJson& Json, UObject* Owner,
-                             const FString& Key);
-    void ReadMap(const FMapProperty* Property, void* Value, const FJson& Json, UObject* Owner, const FString& Key);
-    UObject* ResolveObjectPath(const FString& Path, const UClass* Limit, const FString& Key);
+                             const FKeyPath& Key);
+    void ReadMap(const FMapProperty* Property, void* Value, const FJson& Json, UObject* Owner, const FKeyPath& Key);
+    UObject* ResolveObjectPath(const FString& Path, const UClass* Limit, const FKeyPath& Key);
 
     FProperty* FindProperty(const UStruct* Type, const std::string& Name) const;
     /** "Class" always names the class; "Name" names an inner object, but is a property of the file's top object. */
@@ -131,10 +180,9 @@ private:
     /** The object whose JSON is being applied as a whole (the asset, or an object given class defaults). */
     UObject* TopObject = nullptr;
     std::unordered_map<const FJson*, UObject*> Created;
+    std::unordered_map<const FProperty*, bool> ObjectBearing;
     TMap<FName, UObject*> Named;
     TSet<FName> AmbiguousNames;
 };
 
-FString JoinKey(const FString& Prefix, const std::string& Name);
-FString IndexKey(const FString& Prefix, int32 Index);
 } // namespace AssetsPrivate

@@ -7,17 +7,66 @@
 
 namespace
 {
+struct FExactHash
+{
+    using is_transparent = void;
+    SIZE_T operator()(std::string_view Text) const { return std::hash<std::string_view>()(Text); }
+};
+
+/** Hashes and compares ignoring ASCII case, without making a folded copy. */
+struct FFoldedHash
+{
+    using is_transparent = void;
+    SIZE_T operator()(std::string_view Text) const
+    {
+        uint64 Hash = 14695981039346656037ull; // FNV-1a over the lower-cased bytes
+        for (const char C : Text)
+        {
+            Hash = (Hash ^ static_cast<uint8>(FStringUtil::ToLowerAscii(C))) * 1099511628211ull;
+        }
+        return static_cast<SIZE_T>(Hash);
+    }
+};
+
+struct FFoldedEqual
+{
+    using is_transparent = void;
+    bool operator()(std::string_view A, std::string_view B) const
+    {
+        if (A.size() != B.size())
+        {
+            return false;
+        }
+        for (SIZE_T Index = 0; Index < A.size(); ++Index)
+        {
+            if (FStringUtil::ToLowerAscii(A[Index]) != FStringUtil::ToLowerAscii(B[Index]))
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+struct FNameIndices
+{
+    uint32 Display = 0;
+    uint32 Comparison = 0;
+};
+
 struct FNameTable
 {
-    std::deque<std::string> Spellings;  // by display index; entry 0 is "None"
-    std::unordered_map<std::string, uint32> DisplayBySpelling;
-    std::unordered_map<std::string, uint32> ComparisonByFolded;
+    std::deque<std::string> Spellings; // by display index; entry 0 is "None"
+    /** Every spelling seen, with both of its indices: the lookup of a known spelling makes no copy. */
+    std::unordered_map<std::string, FNameIndices, FExactHash, std::equal_to<>> BySpelling;
+    /** The comparison index of each spelling, case folded. */
+    std::unordered_map<std::string, uint32, FFoldedHash, FFoldedEqual> ComparisonByFolded;
 
     FNameTable()
     {
         Spellings.emplace_back("None");
-        DisplayBySpelling.emplace("None", 0);
-        ComparisonByFolded.emplace("none", 0);
+        BySpelling.emplace("None", FNameIndices{0, 0});
+        ComparisonByFolded.emplace("None", 0);
     }
 
     static FNameTable& Get()
@@ -26,16 +75,6 @@ struct FNameTable
         return *Table;
     }
 };
-
-std::string Fold(std::string_view Text)
-{
-    std::string Folded(Text);
-    for (char& C : Folded)
-    {
-        C = FStringUtil::ToLowerAscii(C);
-    }
-    return Folded;
-}
 } // namespace
 
 FName::FName(std::string_view Text)
@@ -45,23 +84,22 @@ FName::FName(std::string_view Text)
         return;
     }
     FNameTable& Table = FNameTable::Get();
-    const std::string Spelling(Text);
-    if (const auto Found = Table.DisplayBySpelling.find(Spelling); Found != Table.DisplayBySpelling.end())
+    if (const auto Found = Table.BySpelling.find(Text); Found != Table.BySpelling.end())
     {
-        DisplayIndex = Found->second;
+        DisplayIndex = Found->second.Display;
+        ComparisonIndex = Found->second.Comparison;
+        return;
     }
-    else
-    {
-        DisplayIndex = static_cast<uint32>(Table.Spellings.size());
-        Table.Spellings.push_back(Spelling);
-        Table.DisplayBySpelling.emplace(Spelling, DisplayIndex);
-    }
-    const auto [Comparison, bAdded] = Table.ComparisonByFolded.emplace(Fold(Text), DisplayIndex);
+    const uint32 NewDisplay = static_cast<uint32>(Table.Spellings.size());
+    const auto [Comparison, bAdded] = Table.ComparisonByFolded.emplace(std::string(Text), NewDisplay);
     ComparisonIndex = Comparison->second;
-    if (ComparisonIndex == 0)
+    // Every spelling of None reads "None"; other spellings keep their own text.
+    DisplayIndex = ComparisonIndex == 0 ? 0 : NewDisplay;
+    if (DisplayIndex == NewDisplay)
     {
-        DisplayIndex = 0; // every spelling of None reads "None"
+        Table.Spellings.emplace_back(Text);
     }
+    Table.BySpelling.emplace(std::string(Text), FNameIndices{DisplayIndex, ComparisonIndex});
 }
 
 FString FName::ToString() const { return FString(FNameTable::Get().Spellings[DisplayIndex]); }

@@ -42,6 +42,8 @@ public:
     /** Number of slots, used and free, for walking every object. */
     int32 GetSlotCount() const { return static_cast<int32>(Items.size()); }
     uint32 NextUniqueId() { return UniqueIdCounter++; }
+    /** How many objects were ever made: the difference over a call tells what it made. */
+    uint32 GetObjectsMadeCount() const { return UniqueIdCounter - 1; }
 
     /** Queues an object that became pending kill for freeing. */
     void AddPendingKill(UObject* Object) { PendingKill.push_back(Object); }

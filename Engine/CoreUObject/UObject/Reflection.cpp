@@ -136,17 +136,6 @@ UEnum* FReflectionRegistry::FindEnumByShortName(FName Name) const
 }
 
 FEnumRegistrar::FEnumRegistrar(const char* InPackage, const char* InPrefixedName,
-                               std::initializer_list<const char*> InNames)
-    : FTypeRegistrar(InPackage, InPrefixedName)
-{
-    int64 Value = 0;
-    for (const char* Name : InNames)
-    {
-        Entries.Add(TPair<const char*, int64>{Name, Value++});
-    }
-}
-
-FEnumRegistrar::FEnumRegistrar(const char* InPackage, const char* InPrefixedName,
                                std::initializer_list<TPair<const char*, int64>> InEntries)
     : FTypeRegistrar(InPackage, InPrefixedName)
 {

@@ -11,6 +11,7 @@
 
 #include "Core/Containers/Array.h"
 #include "CoreUObject/UObject/Class.h"
+#include "CoreUObject/UObject/EnumRegistration.h"
 #include "CoreUObject/UObject/ObjectInitializer.h"
 #include "CoreUObject/UObject/ParmBlock.h"
 #include "CoreUObject/UObject/PropertyMaker.h"
@@ -23,6 +24,23 @@ inline constexpr EPropertyFlags CPF_DefaultFieldFlags = CPF_Edit | CPF_Blueprint
 
 namespace ReflectionDetail
 {
+/** What REFLECT_PROPERTY's optional arguments say about a field. */
+struct FPropertyOptions
+{
+    EPropertyFlags Flags = CPF_DefaultFieldFlags;
+    FValueRange Range;
+    bool bHasRange = false;
+    EContentPath ContentPath = EContentPath::None;
+
+    void Take(EPropertyFlags InFlags) { Flags = InFlags; }
+    void Take(const FValueRange& InRange)
+    {
+        Range = InRange;
+        bHasRange = true;
+    }
+    void Take(EContentPath InPath) { ContentPath = InPath; }
+};
+
 /** Adds the parameter properties of a function with parameters A... and result R. */
 template <typename R, typename... A, SIZE_T... I>
 void AddParms(UFunction* Function, std::initializer_list<const char*> Names, TTypeList<A...>,
@@ -78,10 +96,21 @@ class TStructBuilder
 public:
     explicit TStructBuilder(UStruct* InTarget) : Target(InTarget) {}
 
-    template <typename M>
-    TStructBuilder& AddProperty(const char* Name, int32 Offset, EPropertyFlags Flags = CPF_DefaultFieldFlags)
+    /** Options, in any order: flags (else CPF_DefaultFieldFlags), a value range, a content path kind. */
+    template <typename M, typename... O>
+    TStructBuilder& AddProperty(const char* Name, int32 Offset, O... Options)
     {
-        Target->AddProperty(MakePropertyFor<M>(FName(Name), Offset, Flags));
+        static_assert(std::is_arithmetic_v<M> || !(std::is_same_v<O, FValueRange> || ...),
+                      "a value range belongs on a numeric field");
+        ReflectionDetail::FPropertyOptions Collected;
+        (Collected.Take(Options), ...);
+        FProperty* Property = MakePropertyFor<M>(FName(Name), Offset, Collected.Flags);
+        if (Collected.bHasRange)
+        {
+            Property->SetValueRange(Collected.Range);
+        }
+        Property->SetContentPath(Collected.ContentPath);
+        Target->AddProperty(Property);
         return *this;
     }
 
@@ -322,7 +351,6 @@ private:
 class FEnumRegistrar final : public FTypeRegistrar
 {
 public:
-    FEnumRegistrar(const char* InPackage, const char* InPrefixedName, std::initializer_list<const char*> InNames);
     FEnumRegistrar(const char* InPackage, const char* InPrefixedName,
                    std::initializer_list<TPair<const char*, int64>> InEntries);
 
@@ -416,20 +444,28 @@ private:
         (KVR_CONCAT(GStructRegistrar_, TStruct).SetTextForm(ImportFunc, ExportFunc), true);
 
 /**
- * Registers an enumeration declared with DECLARE_UENUM; enumerators are listed by short name, valued from
- * 0 in order (IMPLEMENT_UENUM), or as {"Name", Value} pairs (IMPLEMENT_UENUM_VALUES).
+ * Registers an enumeration declared with DECLARE_UENUM: every enumerator's identifier, once (see
+ * EnumRegistration.h for how a new enumeration is declared).
  */
-#define IMPLEMENT_UENUM(TEnum, PackageName, ...)                                                         \
-    static FEnumRegistrar KVR_CONCAT(GEnumRegistrar_, TEnum)(PackageName, #TEnum, {__VA_ARGS__});          \
+#define IMPLEMENT_UENUM(TEnum, PackageName, ...) IMPLEMENT_UENUM_NAMED(TEnum, TEnum, PackageName, __VA_ARGS__)
+
+/** As IMPLEMENT_UENUM, registered as RegisteredName (an identifier): for enumerations inside a namespace. */
+#define IMPLEMENT_UENUM_NAMED(TEnum, RegisteredName, PackageName, ...)                                   \
+    static_assert(ReflectionDetail::ListsEveryEnumeratorOnce<TEnum>({KVR_FOR_EACH(KVR_ENUM_VALUE, TEnum, __VA_ARGS__)}), \
+                  "IMPLEMENT_UENUM(" #RegisteredName ") must list every enumerator once (MAX counts excepted)"); \
+    static FEnumRegistrar KVR_CONCAT(GEnumRegistrar_, RegisteredName)(                                    \
+        PackageName, #RegisteredName, {KVR_FOR_EACH(KVR_ENUM_ENTRY, TEnum, __VA_ARGS__)});                 \
     template <>                                                                                          \
     UEnum* StaticEnum<TEnum>()                                                                           \
     {                                                                                                    \
         static UEnum* Cached = nullptr;                                                                  \
-        return Cached ? Cached : (Cached = KVR_CONCAT(GEnumRegistrar_, TEnum).Get());                    \
+        return Cached ? Cached : (Cached = KVR_CONCAT(GEnumRegistrar_, RegisteredName).Get());           \
     }
-#define IMPLEMENT_UENUM_VALUES(TEnum, PackageName, ...) IMPLEMENT_UENUM(TEnum, PackageName, __VA_ARGS__)
 
-/** Inside a registration body: a field of the type, with optional flags. */
+/**
+ * Inside a registration body: a field of the type, with optional flags, a valid range for content
+ * (ValueRange(0, 8), NonNegative) and, for a string, the kind of content path it holds (EContentPath).
+ */
 #define REFLECT_PROPERTY(Member, ...)                                                                    \
     Builder.template AddProperty<decltype(ThisClass::Member)>(                                           \
         #Member, static_cast<int32>(offsetof(ThisClass, Member)), ##__VA_ARGS__)

@@ -6,6 +6,8 @@
 #include "Core/CoreTypes.h"
 #include "CoreUObject/UObject/ObjectMacros.h"
 
+#include <type_traits>
+
 class UClass;
 class UEnum;
 class UObject;
@@ -25,9 +27,48 @@ struct FValueOps
     bool (*Identical)(const void* A, const void* B) = nullptr;
 };
 
+/** The values a numeric property accepts from content, declared with the field (REFLECT_PROPERTY). */
+struct FValueRange
+{
+    int64 Min = 0;
+    int64 Max = 0;
+
+    bool Contains(double Value) const
+    {
+        return Value >= static_cast<double>(Min) && Value <= static_cast<double>(Max);
+    }
+};
+
+/** A range Min to Max inclusive, e.g. REFLECT_PROPERTY(Count, ValueRange(0, 8)). */
+constexpr FValueRange ValueRange(int64 Min, int64 Max) { return FValueRange{Min, Max}; }
+/** Zero or more, up to what the field's type holds. */
+inline constexpr FValueRange NonNegative{0, INT64_MAX};
+
+/** What a string property names, when it names a place in the content (checked as it loads). */
+enum class EContentPath : uint8
+{
+    None,
+    /** A "/Game/..." directory that exists below the content root. */
+    Directory,
+};
+
+/**
+ * Gives a property class a bit of its own, so that CastField is a test of bits rather than a dynamic_cast
+ * (the loader casts every property it reads). Every class derived from FProperty declares it.
+ */
+#define DECLARE_PROPERTY_KIND(TSuper, Bit)                                                               \
+    static constexpr uint32 StaticOwnCastFlag = 1u << (Bit);                                             \
+    static constexpr uint32 StaticCastFlags = StaticOwnCastFlag | TSuper::StaticCastFlags;               \
+    uint32 GetCastFlags() const override { return StaticCastFlags; }
+
 class FProperty
 {
 public:
+    static constexpr uint32 StaticOwnCastFlag = 1u;
+    static constexpr uint32 StaticCastFlags = 1u;
+    /** The own bits of this property's class and of every class it derives from. */
+    virtual uint32 GetCastFlags() const { return StaticCastFlags; }
+
     FProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, const FValueOps* InOps)
         : Name(InName), Offset(InOffset), PropertyFlags(InFlags), Ops(InOps)
     {
@@ -68,6 +109,16 @@ public:
     bool Identical(const void* A, const void* B) const { return Ops->Identical && Ops->Identical(A, B); }
     const FValueOps& GetValueOps() const { return *Ops; }
 
+    /** The range declared with the field, or null (the type's own range applies). */
+    const FValueRange* GetValueRange() const { return bHasRange ? &Range : nullptr; }
+    void SetValueRange(const FValueRange& InRange)
+    {
+        Range = InRange;
+        bHasRange = true;
+    }
+    EContentPath GetContentPath() const { return ContentPath; }
+    void SetContentPath(EContentPath InPath) { ContentPath = InPath; }
+
 private:
     friend class UStruct;
     friend class UFunction;
@@ -78,11 +129,15 @@ private:
     const FValueOps* Ops;
     int32 DeclarationIndex = 0;
     UStruct* Owner = nullptr;
+    FValueRange Range;
+    bool bHasRange = false;
+    EContentPath ContentPath = EContentPath::None;
 };
 
 class FBoolProperty : public FProperty
 {
 public:
+    DECLARE_PROPERTY_KIND(FProperty, 1)
     using FProperty::FProperty;
     FString GetCPPType() const override { return "bool"; }
     bool GetPropertyValue(const void* Value) const { return *static_cast<const bool*>(Value); }
@@ -93,6 +148,7 @@ public:
 class FNumericProperty : public FProperty
 {
 public:
+    DECLARE_PROPERTY_KIND(FProperty, 2)
     enum class ENumericKind : uint8
     {
         Int8,
@@ -135,6 +191,7 @@ private:
 class FEnumProperty : public FProperty
 {
 public:
+    DECLARE_PROPERTY_KIND(FProperty, 3)
     FEnumProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, const FValueOps* InOps, UEnum* InEnum)
         : FProperty(InName, InOffset, InFlags, InOps), Enum(InEnum)
     {
@@ -151,6 +208,7 @@ private:
 class FNameProperty : public FProperty
 {
 public:
+    DECLARE_PROPERTY_KIND(FProperty, 4)
     using FProperty::FProperty;
     FString GetCPPType() const override { return "FName"; }
 };
@@ -158,6 +216,7 @@ public:
 class FStrProperty : public FProperty
 {
 public:
+    DECLARE_PROPERTY_KIND(FProperty, 5)
     using FProperty::FProperty;
     FString GetCPPType() const override { return "FString"; }
 };
@@ -165,6 +224,7 @@ public:
 class FTextProperty : public FProperty
 {
 public:
+    DECLARE_PROPERTY_KIND(FProperty, 6)
     using FProperty::FProperty;
     FString GetCPPType() const override { return "FText"; }
 };
@@ -172,6 +232,7 @@ public:
 class FStructProperty : public FProperty
 {
 public:
+    DECLARE_PROPERTY_KIND(FProperty, 7)
     FStructProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, const FValueOps* InOps,
                     UScriptStruct* InStruct)
         : FProperty(InName, InOffset, InFlags, InOps), Struct(InStruct)
@@ -197,6 +258,7 @@ enum class EObjectStorage : uint8
 class FObjectPropertyBase : public FProperty
 {
 public:
+    DECLARE_PROPERTY_KIND(FProperty, 8)
     FObjectPropertyBase(FName InName, int32 InOffset, EPropertyFlags InFlags, const FValueOps* InOps,
                         UClass* InClass, EObjectStorage InStorage)
         : FProperty(InName, InOffset, InFlags, InOps), PropertyClass(InClass), Storage(InStorage)
@@ -216,12 +278,14 @@ private:
 class FObjectProperty : public FObjectPropertyBase
 {
 public:
+    DECLARE_PROPERTY_KIND(FObjectPropertyBase, 9)
     using FObjectPropertyBase::FObjectPropertyBase;
 };
 
 class FWeakObjectProperty : public FObjectPropertyBase
 {
 public:
+    DECLARE_PROPERTY_KIND(FObjectPropertyBase, 10)
     using FObjectPropertyBase::FObjectPropertyBase;
 };
 
@@ -229,6 +293,7 @@ public:
 class FClassProperty : public FObjectPropertyBase
 {
 public:
+    DECLARE_PROPERTY_KIND(FObjectPropertyBase, 11)
     FClassProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, const FValueOps* InOps,
                    UClass* InClassOfClass, UClass* InMetaClass, EObjectStorage InStorage)
         : FObjectPropertyBase(InName, InOffset, InFlags, InOps, InClassOfClass, InStorage), MetaClass(InMetaClass)
@@ -245,6 +310,7 @@ private:
 class FSoftObjectProperty : public FProperty
 {
 public:
+    DECLARE_PROPERTY_KIND(FProperty, 12)
     FSoftObjectProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, const FValueOps* InOps,
                         UClass* InClass)
         : FProperty(InName, InOffset, InFlags, InOps), PropertyClass(InClass)
@@ -270,6 +336,7 @@ struct FArrayOps
 class FArrayProperty : public FProperty
 {
 public:
+    DECLARE_PROPERTY_KIND(FProperty, 13)
     FArrayProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, const FValueOps* InOps,
                    FProperty* InInner, const FArrayOps* InArrayOps)
         : FProperty(InName, InOffset, InFlags, InOps), Inner(InInner), ArrayOps(InArrayOps)
@@ -301,6 +368,7 @@ struct FMapOps
 class FMapProperty : public FProperty
 {
 public:
+    DECLARE_PROPERTY_KIND(FProperty, 14)
     FMapProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, const FValueOps* InOps, FProperty* InKey,
                  FProperty* InValue, const FMapOps* InMapOps)
         : FProperty(InName, InOffset, InFlags, InOps), KeyProp(InKey), ValueProp(InValue), MapOps(InMapOps)
@@ -333,6 +401,7 @@ struct FSetOps
 class FSetProperty : public FProperty
 {
 public:
+    DECLARE_PROPERTY_KIND(FProperty, 15)
     FSetProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, const FValueOps* InOps,
                  FProperty* InElement, const FSetOps* InSetOps)
         : FProperty(InName, InOffset, InFlags, InOps), ElementProp(InElement), SetOps(InSetOps)
@@ -352,6 +421,7 @@ private:
 class FDelegateProperty : public FProperty
 {
 public:
+    DECLARE_PROPERTY_KIND(FProperty, 16)
     FDelegateProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, const FValueOps* InOps,
                       bool bInMulticast)
         : FProperty(InName, InOffset, InFlags, InOps), bMulticast(bInMulticast)
@@ -366,12 +436,19 @@ private:
 
 /** Casts a property to a more specific kind, or null. */
 template <typename T>
-T* CastField(FProperty* Property)
-{
-    return dynamic_cast<T*>(Property);
-}
-template <typename T>
 const T* CastField(const FProperty* Property)
 {
-    return dynamic_cast<const T*>(Property);
+    if constexpr (std::is_same_v<decltype(&T::GetCastFlags), uint32 (T::*)() const>)
+    {
+        return Property && (Property->GetCastFlags() & T::StaticOwnCastFlag) ? static_cast<const T*>(Property) : nullptr;
+    }
+    else
+    {
+        return dynamic_cast<const T*>(Property); // a class without a kind of its own
+    }
+}
+template <typename T>
+T* CastField(FProperty* Property)
+{
+    return const_cast<T*>(CastField<T>(static_cast<const FProperty*>(Property)));
 }

@@ -18,7 +18,7 @@ IMPLEMENT_CLASS(UProjectSettings, "/Script/Engine")
     REFLECT_PROPERTY(HUDClass);
     REFLECT_PROPERTY(WorldSettingsClass);
     REFLECT_PROPERTY(StartStage);
-    REFLECT_PROPERTY(StageDirectory);
+    REFLECT_PROPERTY(StageDirectory, EContentPath::Directory);
     REFLECT_PROPERTY(AxisMappings);
     REFLECT_PROPERTY(MaxLocalPlayers);
     REFLECT_PROPERTY(ViewportSizeX);

@@ -6,8 +6,8 @@
 #include "Engine/GameFramework/Controller.h"
 #include "Engine/Tick/TickScheduler.h"
 
-IMPLEMENT_UENUM(ETickingGroup, "/Script/Engine", "TG_PrePhysics", "TG_StartPhysics", "TG_DuringPhysics",
-                "TG_EndPhysics", "TG_PostPhysics", "TG_PostUpdateWork", "TG_LastDemotable", "TG_NewlySpawned")
+IMPLEMENT_UENUM(ETickingGroup, "/Script/Engine", TG_PrePhysics, TG_StartPhysics, TG_DuringPhysics,
+                TG_EndPhysics, TG_PostPhysics, TG_PostUpdateWork, TG_LastDemotable, TG_NewlySpawned)
 
 FTickFunction::~FTickFunction()
 {

@@ -6,13 +6,13 @@
 #include "MoveNetworkRuntime/MNComboSet.h"
 #include "MoveNetworkRuntime/MNNode.h"
 
-IMPLEMENT_UENUM(EKVRAIAction, "/Script/KelvaranMaster", "KVRAIA_Stand", "KVRAIA_Crouch", "KVRAIA_Jump",
-                "KVRAIA_SuperJump", "KVRAIA_Forward", "KVRAIA_Human", "KVRAIA_CPU")
-IMPLEMENT_UENUM(EKVRAIBlock, "/Script/KelvaranMaster", "KVRAIB_None", "KVRAIB_All", "KVRAIB_Crouch",
-                "KVRAIB_Standing")
-IMPLEMENT_UENUM(EKVRAIAutoBurst, "/Script/KelvaranMaster", "KVRAIAB_Off", "KVRAIAB_Random", "KVRAIAB_Fixed")
-IMPLEMENT_UENUM(EKVRAIFightState, "/Script/KelvaranMaster", "KVRAIFS_Neutral", "KVRAIFS_Pressure",
-                "KVRAIFS_Defense", "KVRAIFS_Zoning", "KVRAIFS_Combo")
+IMPLEMENT_UENUM(EKVRAIAction, "/Script/KelvaranMaster", KVRAIA_Stand, KVRAIA_Crouch, KVRAIA_Jump,
+                KVRAIA_SuperJump, KVRAIA_Forward, KVRAIA_Human, KVRAIA_CPU)
+IMPLEMENT_UENUM(EKVRAIBlock, "/Script/KelvaranMaster", KVRAIB_None, KVRAIB_All, KVRAIB_Crouch,
+                KVRAIB_Standing)
+IMPLEMENT_UENUM(EKVRAIAutoBurst, "/Script/KelvaranMaster", KVRAIAB_Off, KVRAIAB_Random, KVRAIAB_Fixed)
+IMPLEMENT_UENUM(EKVRAIFightState, "/Script/KelvaranMaster", KVRAIFS_Neutral, KVRAIFS_Pressure,
+                KVRAIFS_Defense, KVRAIFS_Zoning, KVRAIFS_Combo)
 
 IMPLEMENT_CLASS(AKVRAIController, "/Script/KelvaranMaster")
 {

@@ -3,6 +3,7 @@
 #include "Support/Content/TempContent.h"
 
 #include "Assets/AssetLoader.h"
+#include "CoreUObject/UObject/ObjectArray.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -127,4 +128,62 @@ TEST(BadContent, ErrorsOfOneFileAreAllReported)
     const TArray<FLoadError> Errors = FContentLoader::Get().GetErrorsFor("/Game/Many");
     ASSERT_EQ(Errors.Num(), 3) << *DescribeLoadErrors(Errors);
     EXPECT_TRUE(Errors[2].Key.Equals("Nope"));
+}
+
+TEST(BadContent, AnOverlongArrayIsRefusedBeforeAnyObjectIsMade)
+{
+    const FContentLimits Saved = FContentLoader::Get().GetLimits();
+    FContentLimits Tight = Saved;
+    Tight.MaxArrayLength = 3;
+    FContentLoader::Get().SetLimits(Tight);
+    FTempContent Content;
+    // The parts come before the overlong list, so a loader that checks as it goes would make them first.
+    Content.Write("Long.json", R"({"Class": "AssetTestObject",
+                                   "Single": {"Class": "AssetTestPart", "Name": "Early"},
+                                   "Parts": [{"Class": "AssetTestPart"}, {"Class": "AssetTestPart"},
+                                             {"Class": "AssetTestPart"}, {"Class": "AssetTestPart"}]})");
+    const uint32 MadeBefore = FUObjectArray::Get().GetObjectsMadeCount();
+    EXPECT_EQ(LoadObject<UAssetTestObject>(nullptr, "/Game/Long"), nullptr);
+    EXPECT_EQ(FUObjectArray::Get().GetObjectsMadeCount(), MadeBefore) << "no object of the file was made";
+    const TArray<FLoadError> Errors = FContentLoader::Get().GetErrorsFor("/Game/Long");
+    FContentLoader::Get().SetLimits(Saved);
+    ASSERT_EQ(Errors.Num(), 1) << *DescribeLoadErrors(Errors);
+    EXPECT_TRUE(Errors[0].File.EndsWith("Long.json"));
+    EXPECT_TRUE(Errors[0].Key.Equals("Parts")) << *Errors[0].ToString();
+    EXPECT_TRUE(Errors[0].Reason.Contains("more than 3 elements")) << *Errors[0].ToString();
+}
+
+TEST(BadContent, TheObjectAndEntryLimitsHoldBeforeAnyObjectIsMade)
+{
+    struct FLimitCase
+    {
+        const char* Title;
+        FContentLimits Limits;
+        std::string Text;
+        const char* Key;
+        const char* Reason;
+    };
+    const FLimitCase Cases[] = {
+        {"too many objects", FContentLimits{16 * 1024 * 1024, 64, 100000, 3},
+         R"({"Class": "AssetTestObject", "Parts": [{"Class": "AssetTestPart"}, {"Class": "AssetTestPart"},
+                                                   {"Class": "AssetTestPart"}]})",
+         "Parts[2]", "more than 3 objects"},
+        {"a map written as an object with too many keys", FContentLimits{16 * 1024 * 1024, 64, 2, 100000},
+         R"({"Class": "AssetTestObject", "Scores": {"a": 1, "b": 2, "c": 3}})", "Scores", "more than 2 entries"},
+    };
+    const FContentLimits Saved = FContentLoader::Get().GetLimits();
+    for (const FLimitCase& Case : Cases)
+    {
+        FContentLoader::Get().SetLimits(Case.Limits);
+        FTempContent Content;
+        Content.Write("Many.json", Case.Text);
+        const uint32 MadeBefore = FUObjectArray::Get().GetObjectsMadeCount();
+        EXPECT_EQ(LoadObject<UAssetTestObject>(nullptr, "/Game/Many"), nullptr) << Case.Title;
+        EXPECT_EQ(FUObjectArray::Get().GetObjectsMadeCount(), MadeBefore) << Case.Title;
+        const TArray<FLoadError> Errors = FContentLoader::Get().GetErrorsFor("/Game/Many");
+        FContentLoader::Get().SetLimits(Saved);
+        ASSERT_EQ(Errors.Num(), 1) << Case.Title << ": " << *DescribeLoadErrors(Errors);
+        EXPECT_TRUE(Errors[0].Key.Equals(Case.Key)) << Case.Title << ": " << *Errors[0].ToString();
+        EXPECT_TRUE(Errors[0].Reason.Contains(Case.Reason)) << Case.Title << ": " << *Errors[0].ToString();
+    }
 }

@@ -1,7 +1,7 @@
 // Registration of the object-model test types.
 #include "ReflectionTestTypes.h"
 
-IMPLEMENT_UENUM(ETestColour, "/Script/CoreUObjectTests", "TC_Red", "TC_Green", "TC_Blue")
+IMPLEMENT_UENUM(ETestColour, "/Script/CoreUObjectTests", TC_Red, TC_Green, TC_Blue)
 
 IMPLEMENT_STRUCT(FTestPoint, "/Script/CoreUObjectTests")
 {

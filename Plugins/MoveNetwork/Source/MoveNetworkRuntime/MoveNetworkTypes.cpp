@@ -19,7 +19,7 @@ IMPLEMENT_STRUCT(FKVRMove, "/Script/MoveNetworkRuntime")
     REFLECT_PROPERTY(bCantStartSeries);
     REFLECT_PROPERTY(bAir);
     REFLECT_PROPERTY(MoveType);
-    REFLECT_PROPERTY(RequiredBars);
+    REFLECT_PROPERTY(RequiredBars, NonNegative);
     REFLECT_PROPERTY(PatternType);
     REFLECT_PROPERTY(DirPattern);
     REFLECT_PROPERTY(Direction);

@@ -4,8 +4,8 @@
 #include "Animation/AnimSequence.h"
 #include "Animation/Skeleton.h"
 
-IMPLEMENT_UENUM(EQTVMirrorAnimationAxis, "/Script/QTVMirrorAnimation", "AxisX", "AxisY", "AxisZ")
-IMPLEMENT_UENUM(EQTVMirrorAnimationAxisWithNull, "/Script/QTVMirrorAnimation", "AxisNull", "AxisX", "AxisY", "AxisZ")
+IMPLEMENT_UENUM(EQTVMirrorAnimationAxis, "/Script/QTVMirrorAnimation", AxisX, AxisY, AxisZ)
+IMPLEMENT_UENUM(EQTVMirrorAnimationAxisWithNull, "/Script/QTVMirrorAnimation", AxisNull, AxisX, AxisY, AxisZ)
 
 IMPLEMENT_STRUCT(FQTVMirrorAnimationBoneKeyword, "/Script/QTVMirrorAnimation")
 {
