@@ -34,12 +34,12 @@ FCapsuleAxis GetCapsuleAxis(const UCapsuleComponent& Capsule)
 }
 } // namespace
 
-IMPLEMENT_UENUM(EKVRHitHeight, "/Script/KelvaranMaster", "KVRHH_Low", "KVRHH_Mid", "KVRHH_High")
-IMPLEMENT_UENUM(EKVRLaunchType, "/Script/KelvaranMaster", "KVRLT_None", "KVRLT_UpShort", "KVRLT_UpFar",
-                "KVRLT_DownFaceDown", "KVRLT_DownFaceUp", "KVRLT_BackShort", "KVRLT_BackFar", "KVRLT_Crumble",
-                "KVRLT_ForcedUp", "KVRLT_ForcedDown", "KVRLT_Spiral")
-IMPLEMENT_UENUM(EKVRDirectionMode, "/Script/KelvaranMaster", "KVRDM_Directional", "KVRDM_TwoSided",
-                "KVRDM_Gravitational")
+IMPLEMENT_UENUM(EKVRHitHeight, "/Script/KelvaranMaster", KVRHH_Low, KVRHH_Mid, KVRHH_High)
+IMPLEMENT_UENUM(EKVRLaunchType, "/Script/KelvaranMaster", KVRLT_None, KVRLT_UpShort, KVRLT_UpFar,
+                KVRLT_DownFaceDown, KVRLT_DownFaceUp, KVRLT_BackShort, KVRLT_BackFar, KVRLT_Crumble,
+                KVRLT_ForcedUp, KVRLT_ForcedDown, KVRLT_Spiral)
+IMPLEMENT_UENUM(EKVRDirectionMode, "/Script/KelvaranMaster", KVRDM_Directional, KVRDM_TwoSided,
+                KVRDM_Gravitational)
 
 IMPLEMENT_STRUCT(FKVROverlapInfo, "/Script/KelvaranMaster")
 {
