@@ -1,6 +1,7 @@
 // AKVRPawn: the fighter, with its components, meters, state, combo bookkeeping and animation slots.
 #pragma once
 
+#include "Core/Misc/FixedStep.h"
 #include "CoreUObject/CoreUObject.h"
 #include "Engine/GameFramework/Controller.h"
 #include "Engine/GameFramework/Pawn.h"
@@ -10,6 +11,8 @@
 #include "KelvaranMaster/KVRPawnState.h"
 #include "MoveNetworkRuntime/KVRInputTypes.h"
 #include "MoveNetworkRuntime/KVRMove.h"
+
+#include <iterator>
 
 class AKVRAIController;
 class AKVRCamera;
@@ -53,8 +56,8 @@ class AKVRPawn : public APawn
     static constexpr int32 StartingRings = 50;
     /** Seconds after a voluntary return during which the fighter may not transform again. */
     static constexpr float TransformCooldownSeconds = 5.f;
-    /** Animation frames are counted at a fixed rate of playing time. */
-    static constexpr float AnimationFramesPerSecond = 60.f;
+    /** Animation frames are counted at the simulation's frame rate of playing time. */
+    static constexpr float AnimationFramesPerSecond = static_cast<float>(FixedFramesPerSecond);
     /** Index of the custom primitive data float the depth-layer material reads. */
     static constexpr int32 DepthLayerDataIndex = 3;
 
@@ -180,99 +183,16 @@ class AKVRPawn : public APawn
     int32 PlayerIndex = 0;
 
     // Animation slots; an empty slot never matches CurrentAnimation and makes the PlayAnim naming it fail.
-    UAnimationAsset* Idle = nullptr;
-    UAnimationAsset* IdleToCrouch = nullptr;
-    UAnimationAsset* CrouchToIdle = nullptr;
-    UAnimationAsset* CrouchLoop = nullptr;
-    UAnimationAsset* WalkFW = nullptr;
-    UAnimationAsset* WalkBW = nullptr;
-    UAnimationAsset* SingleJump = nullptr;
-    UAnimationAsset* SingleJumpF = nullptr;
-    UAnimationAsset* SingleJumpB = nullptr;
-    UAnimationAsset* DoubleJump = nullptr;
-    UAnimationAsset* DoubleJumpF = nullptr;
-    UAnimationAsset* DoubleJumpB = nullptr;
-    UAnimationAsset* SupJump = nullptr;
-    UAnimationAsset* SupJumpFall = nullptr;
-    UAnimationAsset* Fall = nullptr;
-    UAnimationAsset* FallF = nullptr;
-    UAnimationAsset* FallB = nullptr;
-    UAnimationAsset* DoubleJumpFall = nullptr;
-    UAnimationAsset* DoubleJumpFallF = nullptr;
-    UAnimationAsset* DoubleJumpFallB = nullptr;
-    UAnimationAsset* Land = nullptr;
-    UAnimationAsset* LandTurn = nullptr;
-    UAnimationAsset* DashFW = nullptr;
-    UAnimationAsset* DashBW = nullptr;
-    UAnimationAsset* AirDashFW = nullptr;
-    UAnimationAsset* AirDashBW = nullptr;
-    UAnimationAsset* AirDashUp = nullptr;
-    UAnimationAsset* AirDashDown = nullptr;
-    UAnimationAsset* AirDashUpFW = nullptr;
-    UAnimationAsset* AirDashDownFW = nullptr;
-    UAnimationAsset* AirDashUpBW = nullptr;
-    UAnimationAsset* AirDashDownBW = nullptr;
-    /** A two-axis blend space; every other slot is a sequence or montage. */
-    UAnimationAsset* FlightBlendSpace = nullptr;
-    UAnimationAsset* CrouchTurn = nullptr;
-    UAnimationAsset* StandTurn = nullptr;
-    UAnimationAsset* Victory = nullptr;
-    UAnimationAsset* TimeOverDefeat = nullptr;
-    UAnimationAsset* InstantDeath = nullptr;
-    UAnimationAsset* Charge_Air = nullptr;
-    UAnimationAsset* Charge_Ground = nullptr;
-    UAnimationAsset* Transformation = nullptr;
-    UAnimationAsset* Transformation_Cinematic = nullptr;
-    UAnimationAsset* TransitionSequence = nullptr;
-    UAnimationAsset* St_LowLight = nullptr;
-    UAnimationAsset* St_LowMedium = nullptr;
-    UAnimationAsset* St_LowHeavy = nullptr;
-    UAnimationAsset* St_MidLight = nullptr;
-    UAnimationAsset* St_MidMedium = nullptr;
-    UAnimationAsset* St_MidHeavy = nullptr;
-    UAnimationAsset* St_HighLight = nullptr;
-    UAnimationAsset* St_HighMedium = nullptr;
-    UAnimationAsset* St_HighHeavy = nullptr;
-    UAnimationAsset* St_Block = nullptr;
-    UAnimationAsset* St_PushBlock = nullptr;
-    UAnimationAsset* Cr_HighLight = nullptr;
-    UAnimationAsset* Cr_HighMedium = nullptr;
-    UAnimationAsset* Cr_HighHeavy = nullptr;
-    UAnimationAsset* Cr_LowLight = nullptr;
-    UAnimationAsset* Cr_LowMedium = nullptr;
-    UAnimationAsset* Cr_LowHeavy = nullptr;
-    UAnimationAsset* Cr_Block = nullptr;
-    UAnimationAsset* Cr_PushBlock = nullptr;
-    UAnimationAsset* Crumble = nullptr;
-    UAnimationAsset* FloorBounceUpShort = nullptr;
-    UAnimationAsset* FloorBounceUpMedium = nullptr;
-    UAnimationAsset* FloorBounceUpFar = nullptr;
-    UAnimationAsset* FloorBounceDownShort = nullptr;
-    UAnimationAsset* FloorBounceDownMedium = nullptr;
-    UAnimationAsset* FloorBounceDownFar = nullptr;
-    UAnimationAsset* LyingDown = nullptr;
-    UAnimationAsset* LyingDownStand = nullptr;
-    UAnimationAsset* LyingDownRollF = nullptr;
-    UAnimationAsset* LyingDownRollB = nullptr;
-    UAnimationAsset* LyingUp = nullptr;
-    UAnimationAsset* LyingUpStand = nullptr;
-    UAnimationAsset* LyingUpRollF = nullptr;
-    UAnimationAsset* LyingUpRollB = nullptr;
-    UAnimationAsset* QuickRecoverF = nullptr;
-    UAnimationAsset* QuickRecoverB = nullptr;
-    UAnimationAsset* Grabbed = nullptr;
-    UAnimationAsset* Air_Hit = nullptr;
-    UAnimationAsset* LaunchUpFar = nullptr;
-    UAnimationAsset* LaunchUpShort = nullptr;
-    UAnimationAsset* LaunchDownFaceDown = nullptr;
-    UAnimationAsset* LaunchDownFaceUp = nullptr;
-    UAnimationAsset* LaunchBackShort = nullptr;
-    UAnimationAsset* LaunchBackFar = nullptr;
-    UAnimationAsset* Spiral = nullptr;
-    UAnimationAsset* Air_Block = nullptr;
-    UAnimationAsset* Air_PushBlock = nullptr;
-    UAnimationAsset* HitWall = nullptr;
-    UAnimationAsset* AirComboBreak = nullptr;
+#define KVR_ANIMATION_SLOT(Name) UAnimationAsset* Name = nullptr;
+#include "KelvaranMaster/KVRPawnAnimationSlots.h"
+#undef KVR_ANIMATION_SLOT
+    /** The slots' names, in the list's order (the names content and the reflection use). */
+    static constexpr const char* AnimationSlotNames[] = {
+#define KVR_ANIMATION_SLOT(Name) #Name,
+#include "KelvaranMaster/KVRPawnAnimationSlots.h"
+#undef KVR_ANIMATION_SLOT
+    };
+    static constexpr int32 NumAnimationSlots = static_cast<int32>(std::size(AnimationSlotNames));
 
     /** The asset last started by PlayAnim; states are recognised by comparing it with the slots. */
     UAnimationAsset* CurrentAnimation = nullptr;
@@ -328,7 +248,10 @@ class AKVRPawn : public APawn
     int32 GetSuperLevel() const;
     /** Points in the bar being filled (a full meter shows a full last bar). */
     int32 GetCurrentSuperPoints() const;
-    int32 GetHitCount() const { return HitCount; }
+    int32 GetHitCount() const
+    {
+        return HitCount;
+    }
     /** Frames of the playing animation since its start, at 60 per second of playing time. */
     int32 AnimationFramesElapsed() const;
     /** Frames of the playing animation left, at 60 per second of playing time. */
@@ -356,11 +279,26 @@ class AKVRPawn : public APawn
     // State machine.
     /** The state setter: plays the animations of Idle, ChargeTransform and Defeat unless bSkipAnims. */
     void SetPawnState(EKVRPawnState NewState, bool bSkipAnims);
-    bool IsFloored() const { return PawnState == EKVRPawnState::KVRPS_Floored; }
-    bool IsStunned() const { return PawnState == EKVRPawnState::KVRPS_Stun; }
-    bool IsLaunched() const { return PawnState == EKVRPawnState::KVRPS_Launch; }
-    bool IsTransforming() const { return PawnState == EKVRPawnState::KVRPS_Transform; }
-    bool IsFrozen() const { return bFrozen; }
+    bool IsFloored() const
+    {
+        return PawnState == EKVRPawnState::KVRPS_Floored;
+    }
+    bool IsStunned() const
+    {
+        return PawnState == EKVRPawnState::KVRPS_Stun;
+    }
+    bool IsLaunched() const
+    {
+        return PawnState == EKVRPawnState::KVRPS_Launch;
+    }
+    bool IsTransforming() const
+    {
+        return PawnState == EKVRPawnState::KVRPS_Transform;
+    }
+    bool IsFrozen() const
+    {
+        return bFrozen;
+    }
     /** In Move, SpecialMove or HyperMove, or performing a move found by the move search. */
     bool IsPerformingMove() const;
     bool IsPerformingUltra() const;
@@ -417,8 +355,14 @@ class AKVRPawn : public APawn
     // Meters.
     /** Less than or exactly five seconds since the last voluntary return from the transformed form. */
     bool IsTransformCoolingDown() const;
-    bool IsTransformLockedOut() const { return TransformLockout > 0.f; }
-    void RefillTransform() { Transform = MaxTransformPoints; }
+    bool IsTransformLockedOut() const
+    {
+        return TransformLockout > 0.f;
+    }
+    void RefillTransform()
+    {
+        Transform = MaxTransformPoints;
+    }
     /** Health, meters and rings refilled for training, then OnTrainingRefill. */
     void TrainingRefill();
 
@@ -552,3 +496,11 @@ private:
     /** The instance EnsureCustomAnimInstance last wired; a new instance is wired once. */
     TWeakObjectPtr<UKVRAnimSingleNodeInstance> WiredAnimInstance;
 };
+
+/** The fighter's animation slots as members, in the order of AKVRPawn::AnimationSlotNames. */
+inline constexpr UAnimationAsset* AKVRPawn::*KVRAnimationSlots[] = {
+#define KVR_ANIMATION_SLOT(Name) &AKVRPawn::Name,
+#include "KelvaranMaster/KVRPawnAnimationSlots.h"
+#undef KVR_ANIMATION_SLOT
+};
+static_assert(std::size(KVRAnimationSlots) == AKVRPawn::NumAnimationSlots);

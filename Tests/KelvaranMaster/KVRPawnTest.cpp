@@ -80,13 +80,23 @@ TEST_F(FKVRPawnTest, DefaultsAreThoseOfTheFighterTable)
 
 TEST_F(FKVRPawnTest, EveryAnimationSlotIsAnEditableReflectedProperty)
 {
-    int32 Slots = 0;
-    for (const char* Name : {"Idle", "FlightBlendSpace", "St_LowLight", "Cr_PushBlock", "AirComboBreak"})
+    // The fighter's slot list names 92 slots; a slot field or reflection written outside the list shows here.
+    static_assert(AKVRPawn::NumAnimationSlots == 92);
+    const AKVRPawn* Defaults = GetDefault<AKVRTestFighter>(AKVRTestFighter::StaticClass());
+    ASSERT_NE(Defaults, nullptr);
+    for (int32 Index = 0; Index < AKVRPawn::NumAnimationSlots; ++Index)
     {
-        const FProperty* Property = AKVRPawn::StaticClass()->FindPropertyByName(FName(Name));
+        const char* Name = AKVRPawn::AnimationSlotNames[Index];
+        const FObjectProperty* Property =
+            CastField<FObjectProperty>(AKVRPawn::StaticClass()->FindPropertyByName(FName(Name)));
         ASSERT_NE(Property, nullptr) << Name;
         EXPECT_TRUE(Property->HasAnyPropertyFlags(CPF_Edit)) << Name;
+        EXPECT_EQ(Property->GetPropertyClass(), UAnimationAsset::StaticClass()) << Name;
+        EXPECT_EQ(Property->ContainerPtrToValuePtr(Defaults),
+                  static_cast<const void*>(&(Defaults->*KVRAnimationSlots[Index])))
+            << Name << " is reflected as its own field";
     }
+    int32 Slots = 0;
     for (const FProperty* Property : AKVRPawn::StaticClass()->GetOwnProperties())
     {
         const FObjectProperty* Object = CastField<FObjectProperty>(Property);
@@ -95,7 +105,7 @@ TEST_F(FKVRPawnTest, EveryAnimationSlotIsAnEditableReflectedProperty)
             ++Slots;
         }
     }
-    EXPECT_EQ(Slots, 92);
+    EXPECT_EQ(Slots, AKVRPawn::NumAnimationSlots);
 }
 
 TEST_F(FKVRPawnTest, StartOfPlayResetsHealthRingsAirActionsAndTheDetransformTime)
