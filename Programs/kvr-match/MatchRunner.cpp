@@ -3,6 +3,7 @@
 
 #include "Animation/AnimationAsset.h"
 #include "Assets/AssetLoader.h"
+#include "Core/Misc/FixedStep.h"
 #include "Core/Misc/Paths.h"
 #include "Engine/GameFramework/LocalPlayer.h"
 #include "Engine/GameFramework/PlayerController.h"
@@ -25,7 +26,7 @@
 namespace
 {
 constexpr const char* FighterDirectory = "/Game/Fighters/";
-constexpr float FramesPerSecond = 60.f;
+constexpr float FramesPerSecond = static_cast<float>(FixedFramesPerSecond);
 
 std::string Format(const char* Pattern, ...) __attribute__((format(printf, 1, 2)));
 std::string Format(const char* Pattern, ...)

@@ -323,6 +323,10 @@ TEST_F(FKVRMovementComponentTest, FlightDriftsToAStopWithoutInput)
     EXPECT_FLOAT_EQ(Movement.YSpeed, -1.f);
 }
 
+// The predictions' rate comes from the fixed step; in single precision its inverse is the float below 60.
+static_assert(UKVRMovementComponent::PredictionFramesPerSecond == 59.999996f);
+static_assert(AKVRPawn::AnimationFramesPerSecond == 60.f);
+
 TEST_F(FKVRMovementComponentTest, PredictionsOfApexAndFloor)
 {
     UKVRMovementComponent& Movement = *First->MovementComponent;
