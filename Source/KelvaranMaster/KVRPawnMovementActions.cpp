@@ -5,12 +5,14 @@
 #include "KelvaranMaster/Input/KVRFighterInputs.h"
 #include "KelvaranMaster/KVRMovementComponent.h"
 #include "KelvaranMaster/KVRPawn.h"
+#include "KelvaranMaster/KVRPawnPrivate.h"
 #include "MoveNetworkRuntime/MNNode.h"
 
 namespace
 {
 using EState = EKVRPawnState;
 using namespace KVRPawnStateSets;
+using KVRPawnPrivate::IsMoveState;
 
 // Crouch is refused in these states and in Crouch itself.
 constexpr uint32 CrouchActionRefused = CrouchRefused | Bit(EState::KVRPS_Block) |
@@ -23,12 +25,6 @@ constexpr uint32 WalkActionRefused = WalkRefused | Bit(EState::KVRPS_Block) | Bi
 constexpr uint32 SuperJumpActionRefused = CrouchRefused | Bit(EState::KVRPS_Block) |
                                           Bit(EState::KVRPS_CrouchBlock) |
                                           Bit(EState::KVRPS_ChargeTransform) | Bit(EState::KVRPS_Transform);
-
-bool IsMoveState(EState State)
-{
-    return State == EState::KVRPS_Move || State == EState::KVRPS_SpecialMove ||
-           State == EState::KVRPS_HyperMove;
-}
 
 /** The horizontal speed of a jump in Direction: +X for up-right, -X for up-left, none otherwise. */
 float JumpXSpeed(EKVRInputDir Direction, float Speed)
@@ -347,6 +343,4 @@ void AKVRPawn::AirDash(EKVRInputDir Direction)
     (void)Direction;
 }
 
-void AKVRPawn::PushBlock()
-{
-}
+void AKVRPawn::PushBlock() {}
