@@ -331,6 +331,32 @@ TEST_F(FKVRPawnTest, BringToFrontPutsExactlyOneFighterInFront)
     EXPECT_FLOAT_EQ(First->Capsule->GetCustomPrimitiveData().Data[AKVRPawn::DepthLayerDataIndex], 0.f);
 }
 
+TEST_F(FKVRPawnTest, TheDepthLayerReachesTheMeshesTheMaterialsRead)
+{
+    SpawnFighters();
+    for (const AKVRPawn* Fighter : {First, Second})
+    {
+        ASSERT_TRUE(Fighter->SkeletalMesh && Fighter->SecondaryMesh);
+        const UPrimitiveComponent* Meshes[] = {Fighter->SkeletalMesh, Fighter->SecondaryMesh};
+        for (const UPrimitiveComponent* Mesh : Meshes)
+        {
+            EXPECT_EQ(Mesh->GetCollisionEnabled(), ECollisionEnabled::NoCollision) << "meshes never collide";
+        }
+    }
+    const auto DepthOf = [](const UPrimitiveComponent* Primitive)
+    {
+        const TArray<float>& Data = Primitive->GetCustomPrimitiveData().Data;
+        return Data.Num() > AKVRPawn::DepthLayerDataIndex ? Data[AKVRPawn::DepthLayerDataIndex] : -1.f;
+    };
+    First->BringToFront();
+    EXPECT_FLOAT_EQ(DepthOf(First->SkeletalMesh), First->DepthOffset);
+    EXPECT_FLOAT_EQ(DepthOf(First->SecondaryMesh), First->DepthOffset);
+    First->SendToBack();
+    EXPECT_FLOAT_EQ(DepthOf(First->SkeletalMesh), 0.f);
+    EXPECT_FLOAT_EQ(DepthOf(First->SecondaryMesh), 0.f);
+    EXPECT_FLOAT_EQ(DepthOf(Second->SkeletalMesh), Second->DepthOffset) << "the opponent came to the front";
+}
+
 TEST_F(FKVRPawnTest, BringToFrontOnTheFighterInFrontChangesNothing)
 {
     SpawnFighters();
