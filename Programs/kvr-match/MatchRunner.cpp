@@ -3,6 +3,7 @@
 
 #include "Animation/AnimationAsset.h"
 #include "Assets/AssetLoader.h"
+#include "Core/Logging/LogMacros.h"
 #include "Core/Misc/FixedStep.h"
 #include "Core/Misc/Paths.h"
 #include "Engine/GameFramework/LocalPlayer.h"
@@ -22,6 +23,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace
 {
@@ -258,19 +260,22 @@ std::string AnimationName(const AKVRPawn& Fighter)
     return Fighter.CurrentAnimation ? Fighter.CurrentAnimation->GetName().ToStdString() : "none";
 }
 
-void TraceFrame(std::string& Out, int Frame, const AKVRPawn& First, const AKVRPawn& Second)
+/** One fighter's part of a trace line: position, facing, state and animation. */
+std::string TraceFighter(const AKVRPawn& Fighter)
 {
-    auto Line = [](const AKVRPawn& Fighter)
-    {
-        const FVector Location = Fighter.GetActorLocation();
-        const UKVRMovementComponent* Movement = Fighter.MovementComponent;
-        return Format(
-            "(%.2f, %.2f) %s %s [%s]", Location.X, Location.Z,
-            Movement && Movement->bIsFacingRight ? "right" : "left",
-            EnumShortName(StaticEnum<EKVRPawnState>(), static_cast<int64>(Fighter.PawnState)).c_str(),
-            AnimationName(Fighter).c_str());
-    };
-    Out += Format("  frame %d: P1 %s | P2 %s\n", Frame, Line(First).c_str(), Line(Second).c_str());
+    const FVector Location = Fighter.GetActorLocation();
+    const UKVRMovementComponent* Movement = Fighter.MovementComponent;
+    return Format("(%.2f, %.2f) %s %s [%s]", Location.X, Location.Z,
+                  Movement && Movement->bIsFacingRight ? "right" : "left",
+                  EnumShortName(StaticEnum<EKVRPawnState>(), static_cast<int64>(Fighter.PawnState)).c_str(),
+                  AnimationName(Fighter).c_str());
+}
+
+/** The trace line of one frame. */
+std::string TraceLine(int Frame, const AKVRPawn& First, const AKVRPawn& Second)
+{
+    return Format("  frame %d: P1 %s | P2 %s\n", Frame, TraceFighter(First).c_str(),
+                  TraceFighter(Second).c_str());
 }
 
 void CollectLoaderErrors(FMatchResult& Result)
@@ -281,27 +286,22 @@ void CollectLoaderErrors(FMatchResult& Result)
     }
 }
 
-/** The reason set-up left the match incomplete, or empty when it completed. */
-std::string FindSetupGap(const AKVRGameMode* Mode)
+/** Why match set-up stopped, as the game mode logged it, or empty when it went through. */
+std::string FindSetupFailure(const AKVRGameMode* Mode, const FLogCapture& SetupLog)
 {
     if (!Mode)
     {
         return "the stage's game mode is not a fighting game mode (AKVRGameMode)";
     }
-    if (!Mode->GetPlayer(0) || !Mode->GetPlayer(1))
+    std::string Reasons;
+    for (const FLogLine& Line : SetupLog.GetLines())
     {
-        return "match set-up stopped before both fighters were created (check the stage bounds and fighter "
-               "classes)";
+        if (Line.Category == LogKVRMatchSetup.Name)
+        {
+            Reasons += (Reasons.empty() ? "" : "; ") + Line.Text.ToStdString();
+        }
     }
-    if (!Mode->GetPlayer(0)->Transformed || !Mode->GetPlayer(1)->Transformed)
-    {
-        return "match set-up could not spawn the transformed forms";
-    }
-    if (!Mode->Camera.Get())
-    {
-        return "match set-up could not spawn the camera";
-    }
-    return {};
+    return Reasons;
 }
 
 /** Writes the choices a menu would make into the game instance. */
@@ -398,9 +398,10 @@ std::string DescribeHeader(const FMatchOptions& Options, int Seed)
                   static_cast<float>(Options.Frames) / FramesPerSecond);
 }
 
-/** The frames of the match, with the trace and the changes worth a line. */
+/** The frames of the match: the trace goes out a line per frame as it plays, the changes worth a line after
+ *  the frames. */
 void PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const AKVRGameMode& Mode,
-                std::string& Out)
+                const FMatchSink& Out)
 {
     std::string Events;
     const AKVRPawn* First = Mode.GetPlayer(0);
@@ -409,7 +410,7 @@ void PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const
     FFighterSnapshot SecondBefore = FFighterSnapshot::Of(*Second);
     if (Options.bTrace)
     {
-        Out += "Frames\n";
+        Out("Frames\n");
     }
     for (int Frame = 1; Frame <= Options.Frames; ++Frame)
     {
@@ -430,16 +431,16 @@ void PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const
         SecondBefore = SecondNow;
         if (Options.bTrace)
         {
-            TraceFrame(Out, Frame, *First, *Second);
+            Out(TraceLine(Frame, *First, *Second));
         }
     }
     if (Options.bTrace)
     {
-        Out += "\n";
+        Out("\n");
     }
-    Out += "What happened\n";
-    Out += Events.empty() ? "  nothing: no fighter changed state, facing or footing\n" : Events;
-    Out += "\n";
+    Out("What happened\n");
+    Out(Events.empty() ? "  nothing: no fighter changed state, facing or footing\n" : Events);
+    Out("\n");
 }
 } // namespace
 
@@ -555,6 +556,14 @@ bool ParseMatchOptions(int ArgC, const char* const* ArgV, FMatchOptions& OutOpti
 
 FMatchResult RunMatch(const FMatchOptions& Options)
 {
+    std::string Account;
+    FMatchResult Result = RunMatch(Options, [&Account](const std::string& Text) { Account += Text; });
+    Result.Account = std::move(Account);
+    return Result;
+}
+
+FMatchResult RunMatch(const FMatchOptions& Options, const FMatchSink& Sink)
+{
     FMatchResult Result;
     FNullPlatformDriver Driver;
     UClass* Classes[4] = {};
@@ -573,22 +582,37 @@ FMatchResult RunMatch(const FMatchOptions& Options)
     if (GameInstance && LoadFighterClasses(Options, Classes, Result))
     {
         ChooseMatch(*GameInstance, Options, Classes);
-        if (OpenStage(Driver, Options, Result))
+        std::string Failure;
+        bool bOpened = false;
+        {
+            // The game mode says why its set-up stopped; the lines still reach the console. The capture ends
+            // with the set-up, so the match's own log lines are not kept.
+            FLogCapture SetupLog(true);
+            bOpened = OpenStage(Driver, Options, Result);
+            if (bOpened)
+            {
+                Failure = FindSetupFailure(
+                    Cast<AKVRGameMode>(Driver.GetEngine()->GetGameWorld()->GetAuthGameMode()), SetupLog);
+            }
+        }
+        if (bOpened)
         {
             UWorld& World = *Driver.GetEngine()->GetGameWorld();
             const AKVRGameMode* Mode = Cast<AKVRGameMode>(World.GetAuthGameMode());
-            const std::string Gap = FindSetupGap(Mode);
-            if (!Gap.empty())
+            if (!Failure.empty())
             {
-                Result.Errors.push_back(Options.Stage + ": " + Gap);
+                CollectLoaderErrors(Result);
+                Result.Errors.push_back(Options.Stage + ": " + Failure);
             }
             else
             {
-                Result.Account = DescribeHeader(Options, Seed);
-                DescribeMoment(Result.Account, "Start", 0, World, *Mode);
-                Result.Account += "\n";
-                PlayFrames(Driver, Options, *Mode, Result.Account);
-                DescribeMoment(Result.Account, "End", Options.Frames, World, *Mode);
+                std::string Start = DescribeHeader(Options, Seed);
+                DescribeMoment(Start, "Start", 0, World, *Mode);
+                Sink(Start + "\n");
+                PlayFrames(Driver, Options, *Mode, Sink);
+                std::string End;
+                DescribeMoment(End, "End", Options.Frames, World, *Mode);
+                Sink(End);
                 Result.bSucceeded = true;
             }
         }
