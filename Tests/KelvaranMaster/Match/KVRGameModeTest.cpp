@@ -34,13 +34,13 @@ IMPLEMENT_CLASS(AKVRCountingGameMode, "/Script/GameTests") {}
 namespace
 {
 /** Where set-up stands a fighter: on the bounds' forward axis, its radius inside the spawn distance, on the
- * floor. */
+ * floor. Worked out in the bounds' own frame (X forward, Z up, the origin at the bounds) and placed in the
+ * world by the bounds' rotation, not by the sum of axis vectors set-up makes. */
 FVector ExpectedStart(const AKVRStageBounds& Bounds, const AKVRPawn& Fighter, float Side)
 {
-    return Bounds.GetActorLocation() +
-           Bounds.GetActorForwardVector() * Side *
-               (Bounds.SpawnDistance - Fighter.Capsule->GetScaledCapsuleRadius()) +
-           Bounds.GetActorUpVector() * Fighter.Capsule->GetScaledCapsuleHalfHeight();
+    const FVector InBounds(Side * (Bounds.SpawnDistance - Fighter.Capsule->GetScaledCapsuleRadius()), 0.f,
+                           Fighter.Capsule->GetScaledCapsuleHalfHeight());
+    return Bounds.GetActorLocation() + Bounds.GetActorQuat().RotateVector(InBounds);
 }
 
 int32 ControllerIdOf(const AController* Controller)
@@ -84,6 +84,24 @@ TEST_F(FKVRGameModeTest, EachFighterStandsItsRadiusInsideTheSpawnDistanceOnTheFl
     EXPECT_FLOAT_EQ(Second->SuperGain, 2.f);
     EXPECT_TRUE(First->bIsInFrontDepthLayer);
     EXPECT_FALSE(Second->bIsInFrontDepthLayer);
+}
+
+TEST_F(FKVRGameModeTest, OnATurnedStageTheFightersStandAlongItsForwardAxis)
+{
+    // Turned a quarter to the left, forward is the world's +Y.
+    Bounds->SetActorLocation(FVector(100.f, 50.f, 20.f));
+    Bounds->SetActorRotation(FRotator(0.f, 90.f, 0.f));
+    GameInstance->bCPUVersusCPU = true;
+    ASSERT_TRUE(StartMatch() && First && Second);
+    const float Inside1 = Bounds->SpawnDistance - First->Capsule->GetScaledCapsuleRadius();
+    const float Inside2 = Bounds->SpawnDistance - Second->Capsule->GetScaledCapsuleRadius();
+    EXPECT_TRUE(First->GetActorLocation().Equals(
+        FVector(100.f, 50.f - Inside1, 20.f + First->Capsule->GetScaledCapsuleHalfHeight()), 1e-3f))
+        << First->GetActorLocation().ToString();
+    EXPECT_TRUE(Second->GetActorLocation().Equals(
+        FVector(100.f, 50.f + Inside2, 20.f + Second->Capsule->GetScaledCapsuleHalfHeight()), 1e-3f))
+        << Second->GetActorLocation().ToString();
+    EXPECT_TRUE(First->GetActorLocation().Equals(ExpectedStart(*Bounds, *First, -1.f), 1e-3f));
 }
 
 TEST_F(FKVRGameModeTest, TheTransformedFormsWaitHiddenAboveTheCeiling)
