@@ -33,12 +33,13 @@ bool IsDownDirection(EKVRInputDir Direction)
            Direction == EKVRInputDir::KVRID_DownRight;
 }
 
-/** The states whose end clears the camera's follow target when the fighter is back in Idle. */
+/** Being hit or blocking: back in Idle from one of these, the camera stops following the fighter. */
+constexpr uint32 HitStates =
+    KVRPawnStateSets::HitReactions | KVRPawnStateSets::Of({EState::KVRPS_Block, EState::KVRPS_CrouchBlock});
+
 bool IsHitState(EState State)
 {
-    return State == EState::KVRPS_Stun || State == EState::KVRPS_Block ||
-           State == EState::KVRPS_CrouchBlock || State == EState::KVRPS_Launch ||
-           State == EState::KVRPS_Floored;
+    return KVRPawnStateSets::Contains(HitStates, State);
 }
 } // namespace
 
