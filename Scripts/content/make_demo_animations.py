@@ -50,9 +50,9 @@ FIGHTER_CLASSES = {
 def slot_names():
     """The fighter's animation slots, in the order of its slot list."""
     with open(SLOT_LIST, encoding="utf-8") as File:
-        Names = re.findall(r"^KVR_ANIMATION_SLOT\((\w+)\)", File.read(), re.M)
+        Names = re.findall(r"^\s*Slot\((\w+)\)\s*\\?$", File.read(), re.M)
     if not Names:
-        raise SystemExit("%s: no KVR_ANIMATION_SLOT entries" % SLOT_LIST)
+        raise SystemExit("%s: no Slot(Name) lines in KVR_PAWN_ANIMATION_SLOTS" % SLOT_LIST)
     return Names
 
 # ---------------------------------------------------------------------------------------------------------

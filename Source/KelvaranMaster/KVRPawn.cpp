@@ -40,6 +40,8 @@ IMPLEMENT_UENUM(EKVRCounter, "/Script/KelvaranMaster", "KVRCT_None", "KVRCT_Low"
                 "KVRCT_Super", "KVRCT_Projectile", "KVRCT_SuperProjectile")
 IMPLEMENT_UENUM(EKVRGrab, "/Script/KelvaranMaster", "KVRGR_Any", "KVRGR_Ground", "KVRGR_Air")
 
+#define KVR_REFLECT_ANIMATION_SLOT(Name) REFLECT_PROPERTY(Name, Edit);
+
 IMPLEMENT_CLASS(AKVRPawn, "/Script/KelvaranMaster")
 {
     REFLECT_PROPERTY(MovementComponent, VisibleComponent);
@@ -129,9 +131,7 @@ IMPLEMENT_CLASS(AKVRPawn, "/Script/KelvaranMaster")
     REFLECT_PROPERTY(ChargeTime, Visible);
     REFLECT_PROPERTY(PlayerIndex, Edit);
 
-#define KVR_ANIMATION_SLOT(Name) REFLECT_PROPERTY(Name, Edit);
-#include "KelvaranMaster/KVRPawnAnimationSlots.h"
-#undef KVR_ANIMATION_SLOT
+    KVR_PAWN_ANIMATION_SLOTS(KVR_REFLECT_ANIMATION_SLOT)
 
     REFLECT_PROPERTY(AirSpecials, Edit);
     REFLECT_PROPERTY(AirEXs, Edit);

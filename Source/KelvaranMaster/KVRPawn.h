@@ -8,6 +8,7 @@
 #include "Engine/Timer/TimerManager.h"
 #include "KelvaranMaster/Input/KVRInput.h"
 #include "KelvaranMaster/KVRHitTypes.h"
+#include "KelvaranMaster/KVRPawnAnimationSlots.h"
 #include "KelvaranMaster/KVRPawnState.h"
 #include "MoveNetworkRuntime/KVRInputTypes.h"
 #include "MoveNetworkRuntime/KVRMove.h"
@@ -35,6 +36,11 @@ class UMoveNetwork;
 class UParticleSystem;
 class UQTVMirrorAnimationMirrorTable;
 class USoundBase;
+
+// Expansions of the slot list: a field, its name, a pointer to the field.
+#define KVR_DECLARE_ANIMATION_SLOT(Name) UAnimationAsset* Name = nullptr;
+#define KVR_ANIMATION_SLOT_NAME(Name) #Name,
+#define KVR_ANIMATION_SLOT_MEMBER(Name) &AKVRPawn::Name,
 
 /** Raised by hit reception when a fighter is hit or blocks; content binds it. */
 DECLARE_DYNAMIC_MULTICAST_DELEGATE(FPawnHitDelegate);
@@ -183,15 +189,9 @@ class AKVRPawn : public APawn
     int32 PlayerIndex = 0;
 
     // Animation slots; an empty slot never matches CurrentAnimation and makes the PlayAnim naming it fail.
-#define KVR_ANIMATION_SLOT(Name) UAnimationAsset* Name = nullptr;
-#include "KelvaranMaster/KVRPawnAnimationSlots.h"
-#undef KVR_ANIMATION_SLOT
+    KVR_PAWN_ANIMATION_SLOTS(KVR_DECLARE_ANIMATION_SLOT)
     /** The slots' names, in the list's order (the names content and the reflection use). */
-    static constexpr const char* AnimationSlotNames[] = {
-#define KVR_ANIMATION_SLOT(Name) #Name,
-#include "KelvaranMaster/KVRPawnAnimationSlots.h"
-#undef KVR_ANIMATION_SLOT
-    };
+    static constexpr const char* AnimationSlotNames[] = {KVR_PAWN_ANIMATION_SLOTS(KVR_ANIMATION_SLOT_NAME)};
     static constexpr int32 NumAnimationSlots = static_cast<int32>(std::size(AnimationSlotNames));
 
     /** The asset last started by PlayAnim; states are recognised by comparing it with the slots. */
@@ -248,10 +248,7 @@ class AKVRPawn : public APawn
     int32 GetSuperLevel() const;
     /** Points in the bar being filled (a full meter shows a full last bar). */
     int32 GetCurrentSuperPoints() const;
-    int32 GetHitCount() const
-    {
-        return HitCount;
-    }
+    int32 GetHitCount() const { return HitCount; }
     /** Frames of the playing animation since its start, at 60 per second of playing time. */
     int32 AnimationFramesElapsed() const;
     /** Frames of the playing animation left, at 60 per second of playing time. */
@@ -279,26 +276,11 @@ class AKVRPawn : public APawn
     // State machine.
     /** The state setter: plays the animations of Idle, ChargeTransform and Defeat unless bSkipAnims. */
     void SetPawnState(EKVRPawnState NewState, bool bSkipAnims);
-    bool IsFloored() const
-    {
-        return PawnState == EKVRPawnState::KVRPS_Floored;
-    }
-    bool IsStunned() const
-    {
-        return PawnState == EKVRPawnState::KVRPS_Stun;
-    }
-    bool IsLaunched() const
-    {
-        return PawnState == EKVRPawnState::KVRPS_Launch;
-    }
-    bool IsTransforming() const
-    {
-        return PawnState == EKVRPawnState::KVRPS_Transform;
-    }
-    bool IsFrozen() const
-    {
-        return bFrozen;
-    }
+    bool IsFloored() const { return PawnState == EKVRPawnState::KVRPS_Floored; }
+    bool IsStunned() const { return PawnState == EKVRPawnState::KVRPS_Stun; }
+    bool IsLaunched() const { return PawnState == EKVRPawnState::KVRPS_Launch; }
+    bool IsTransforming() const { return PawnState == EKVRPawnState::KVRPS_Transform; }
+    bool IsFrozen() const { return bFrozen; }
     /** In Move, SpecialMove or HyperMove, or performing a move found by the move search. */
     bool IsPerformingMove() const;
     bool IsPerformingUltra() const;
@@ -355,14 +337,8 @@ class AKVRPawn : public APawn
     // Meters.
     /** Less than or exactly five seconds since the last voluntary return from the transformed form. */
     bool IsTransformCoolingDown() const;
-    bool IsTransformLockedOut() const
-    {
-        return TransformLockout > 0.f;
-    }
-    void RefillTransform()
-    {
-        Transform = MaxTransformPoints;
-    }
+    bool IsTransformLockedOut() const { return TransformLockout > 0.f; }
+    void RefillTransform() { Transform = MaxTransformPoints; }
     /** Health, meters and rings refilled for training, then OnTrainingRefill. */
     void TrainingRefill();
 
@@ -499,8 +475,5 @@ private:
 
 /** The fighter's animation slots as members, in the order of AKVRPawn::AnimationSlotNames. */
 inline constexpr UAnimationAsset* AKVRPawn::*KVRAnimationSlots[] = {
-#define KVR_ANIMATION_SLOT(Name) &AKVRPawn::Name,
-#include "KelvaranMaster/KVRPawnAnimationSlots.h"
-#undef KVR_ANIMATION_SLOT
-};
+    KVR_PAWN_ANIMATION_SLOTS(KVR_ANIMATION_SLOT_MEMBER)};
 static_assert(std::size(KVRAnimationSlots) == AKVRPawn::NumAnimationSlots);

@@ -1,98 +1,102 @@
 // The fighter's animation slots, each listed once: AKVRPawn's fields, their reflection, the slot table and
-// count, and the demo fighters' slot maps (Scripts/content/make_demo_animations.py reads this file) all come
-// from here. Define KVR_ANIMATION_SLOT(Name) before including it; one slot a line, in the order content sees.
-// No include guard: every user expands the list its own way.
+// count, and the demo fighters' slot maps (Scripts/content/make_demo_animations.py reads this list) all come
+// from here. KVR_PAWN_ANIMATION_SLOTS(Slot) expands Slot(Name) for every slot, in the order content sees
+// them, one slot a line. FlightBlendSpace is a two-axis blend space; every other slot is a sequence or
+// montage.
+#pragma once
 
-KVR_ANIMATION_SLOT(Idle)
-KVR_ANIMATION_SLOT(IdleToCrouch)
-KVR_ANIMATION_SLOT(CrouchToIdle)
-KVR_ANIMATION_SLOT(CrouchLoop)
-KVR_ANIMATION_SLOT(WalkFW)
-KVR_ANIMATION_SLOT(WalkBW)
-KVR_ANIMATION_SLOT(SingleJump)
-KVR_ANIMATION_SLOT(SingleJumpF)
-KVR_ANIMATION_SLOT(SingleJumpB)
-KVR_ANIMATION_SLOT(DoubleJump)
-KVR_ANIMATION_SLOT(DoubleJumpF)
-KVR_ANIMATION_SLOT(DoubleJumpB)
-KVR_ANIMATION_SLOT(SupJump)
-KVR_ANIMATION_SLOT(SupJumpFall)
-KVR_ANIMATION_SLOT(Fall)
-KVR_ANIMATION_SLOT(FallF)
-KVR_ANIMATION_SLOT(FallB)
-KVR_ANIMATION_SLOT(DoubleJumpFall)
-KVR_ANIMATION_SLOT(DoubleJumpFallF)
-KVR_ANIMATION_SLOT(DoubleJumpFallB)
-KVR_ANIMATION_SLOT(Land)
-KVR_ANIMATION_SLOT(LandTurn)
-KVR_ANIMATION_SLOT(DashFW)
-KVR_ANIMATION_SLOT(DashBW)
-KVR_ANIMATION_SLOT(AirDashFW)
-KVR_ANIMATION_SLOT(AirDashBW)
-KVR_ANIMATION_SLOT(AirDashUp)
-KVR_ANIMATION_SLOT(AirDashDown)
-KVR_ANIMATION_SLOT(AirDashUpFW)
-KVR_ANIMATION_SLOT(AirDashDownFW)
-KVR_ANIMATION_SLOT(AirDashUpBW)
-KVR_ANIMATION_SLOT(AirDashDownBW)
-/* A two-axis blend space; every other slot is a sequence or montage. */
-KVR_ANIMATION_SLOT(FlightBlendSpace)
-KVR_ANIMATION_SLOT(CrouchTurn)
-KVR_ANIMATION_SLOT(StandTurn)
-KVR_ANIMATION_SLOT(Victory)
-KVR_ANIMATION_SLOT(TimeOverDefeat)
-KVR_ANIMATION_SLOT(InstantDeath)
-KVR_ANIMATION_SLOT(Charge_Air)
-KVR_ANIMATION_SLOT(Charge_Ground)
-KVR_ANIMATION_SLOT(Transformation)
-KVR_ANIMATION_SLOT(Transformation_Cinematic)
-KVR_ANIMATION_SLOT(TransitionSequence)
-KVR_ANIMATION_SLOT(St_LowLight)
-KVR_ANIMATION_SLOT(St_LowMedium)
-KVR_ANIMATION_SLOT(St_LowHeavy)
-KVR_ANIMATION_SLOT(St_MidLight)
-KVR_ANIMATION_SLOT(St_MidMedium)
-KVR_ANIMATION_SLOT(St_MidHeavy)
-KVR_ANIMATION_SLOT(St_HighLight)
-KVR_ANIMATION_SLOT(St_HighMedium)
-KVR_ANIMATION_SLOT(St_HighHeavy)
-KVR_ANIMATION_SLOT(St_Block)
-KVR_ANIMATION_SLOT(St_PushBlock)
-KVR_ANIMATION_SLOT(Cr_HighLight)
-KVR_ANIMATION_SLOT(Cr_HighMedium)
-KVR_ANIMATION_SLOT(Cr_HighHeavy)
-KVR_ANIMATION_SLOT(Cr_LowLight)
-KVR_ANIMATION_SLOT(Cr_LowMedium)
-KVR_ANIMATION_SLOT(Cr_LowHeavy)
-KVR_ANIMATION_SLOT(Cr_Block)
-KVR_ANIMATION_SLOT(Cr_PushBlock)
-KVR_ANIMATION_SLOT(Crumble)
-KVR_ANIMATION_SLOT(FloorBounceUpShort)
-KVR_ANIMATION_SLOT(FloorBounceUpMedium)
-KVR_ANIMATION_SLOT(FloorBounceUpFar)
-KVR_ANIMATION_SLOT(FloorBounceDownShort)
-KVR_ANIMATION_SLOT(FloorBounceDownMedium)
-KVR_ANIMATION_SLOT(FloorBounceDownFar)
-KVR_ANIMATION_SLOT(LyingDown)
-KVR_ANIMATION_SLOT(LyingDownStand)
-KVR_ANIMATION_SLOT(LyingDownRollF)
-KVR_ANIMATION_SLOT(LyingDownRollB)
-KVR_ANIMATION_SLOT(LyingUp)
-KVR_ANIMATION_SLOT(LyingUpStand)
-KVR_ANIMATION_SLOT(LyingUpRollF)
-KVR_ANIMATION_SLOT(LyingUpRollB)
-KVR_ANIMATION_SLOT(QuickRecoverF)
-KVR_ANIMATION_SLOT(QuickRecoverB)
-KVR_ANIMATION_SLOT(Grabbed)
-KVR_ANIMATION_SLOT(Air_Hit)
-KVR_ANIMATION_SLOT(LaunchUpFar)
-KVR_ANIMATION_SLOT(LaunchUpShort)
-KVR_ANIMATION_SLOT(LaunchDownFaceDown)
-KVR_ANIMATION_SLOT(LaunchDownFaceUp)
-KVR_ANIMATION_SLOT(LaunchBackShort)
-KVR_ANIMATION_SLOT(LaunchBackFar)
-KVR_ANIMATION_SLOT(Spiral)
-KVR_ANIMATION_SLOT(Air_Block)
-KVR_ANIMATION_SLOT(Air_PushBlock)
-KVR_ANIMATION_SLOT(HitWall)
-KVR_ANIMATION_SLOT(AirComboBreak)
+// clang-format off
+#define KVR_PAWN_ANIMATION_SLOTS(Slot) \
+    Slot(Idle) \
+    Slot(IdleToCrouch) \
+    Slot(CrouchToIdle) \
+    Slot(CrouchLoop) \
+    Slot(WalkFW) \
+    Slot(WalkBW) \
+    Slot(SingleJump) \
+    Slot(SingleJumpF) \
+    Slot(SingleJumpB) \
+    Slot(DoubleJump) \
+    Slot(DoubleJumpF) \
+    Slot(DoubleJumpB) \
+    Slot(SupJump) \
+    Slot(SupJumpFall) \
+    Slot(Fall) \
+    Slot(FallF) \
+    Slot(FallB) \
+    Slot(DoubleJumpFall) \
+    Slot(DoubleJumpFallF) \
+    Slot(DoubleJumpFallB) \
+    Slot(Land) \
+    Slot(LandTurn) \
+    Slot(DashFW) \
+    Slot(DashBW) \
+    Slot(AirDashFW) \
+    Slot(AirDashBW) \
+    Slot(AirDashUp) \
+    Slot(AirDashDown) \
+    Slot(AirDashUpFW) \
+    Slot(AirDashDownFW) \
+    Slot(AirDashUpBW) \
+    Slot(AirDashDownBW) \
+    Slot(FlightBlendSpace) \
+    Slot(CrouchTurn) \
+    Slot(StandTurn) \
+    Slot(Victory) \
+    Slot(TimeOverDefeat) \
+    Slot(InstantDeath) \
+    Slot(Charge_Air) \
+    Slot(Charge_Ground) \
+    Slot(Transformation) \
+    Slot(Transformation_Cinematic) \
+    Slot(TransitionSequence) \
+    Slot(St_LowLight) \
+    Slot(St_LowMedium) \
+    Slot(St_LowHeavy) \
+    Slot(St_MidLight) \
+    Slot(St_MidMedium) \
+    Slot(St_MidHeavy) \
+    Slot(St_HighLight) \
+    Slot(St_HighMedium) \
+    Slot(St_HighHeavy) \
+    Slot(St_Block) \
+    Slot(St_PushBlock) \
+    Slot(Cr_HighLight) \
+    Slot(Cr_HighMedium) \
+    Slot(Cr_HighHeavy) \
+    Slot(Cr_LowLight) \
+    Slot(Cr_LowMedium) \
+    Slot(Cr_LowHeavy) \
+    Slot(Cr_Block) \
+    Slot(Cr_PushBlock) \
+    Slot(Crumble) \
+    Slot(FloorBounceUpShort) \
+    Slot(FloorBounceUpMedium) \
+    Slot(FloorBounceUpFar) \
+    Slot(FloorBounceDownShort) \
+    Slot(FloorBounceDownMedium) \
+    Slot(FloorBounceDownFar) \
+    Slot(LyingDown) \
+    Slot(LyingDownStand) \
+    Slot(LyingDownRollF) \
+    Slot(LyingDownRollB) \
+    Slot(LyingUp) \
+    Slot(LyingUpStand) \
+    Slot(LyingUpRollF) \
+    Slot(LyingUpRollB) \
+    Slot(QuickRecoverF) \
+    Slot(QuickRecoverB) \
+    Slot(Grabbed) \
+    Slot(Air_Hit) \
+    Slot(LaunchUpFar) \
+    Slot(LaunchUpShort) \
+    Slot(LaunchDownFaceDown) \
+    Slot(LaunchDownFaceUp) \
+    Slot(LaunchBackShort) \
+    Slot(LaunchBackFar) \
+    Slot(Spiral) \
+    Slot(Air_Block) \
+    Slot(Air_PushBlock) \
+    Slot(HitWall) \
+    Slot(AirComboBreak)
+// clang-format on

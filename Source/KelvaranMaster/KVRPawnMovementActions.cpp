@@ -343,4 +343,6 @@ void AKVRPawn::AirDash(EKVRInputDir Direction)
     (void)Direction;
 }
 
-void AKVRPawn::PushBlock() {}
+void AKVRPawn::PushBlock()
+{
+}
