@@ -446,16 +446,19 @@ void PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const
 
 std::string GetMatchUsage()
 {
-    return "usage: kvr-match [options]\n"
-           "Plays a headless match on the demo content and prints what happened.\n"
-           "  --p1 NAME|PATH      player 1's fighter (default Kael); a name means /Game/Fighters/NAME/NAME\n"
-           "  --p2 NAME|PATH      player 2's fighter (default Vesko)\n"
-           "  --p1-transformed PATH, --p2-transformed PATH\n"
-           "                      transformed forms (default: <fighter>Transformed beside the fighter)\n"
-           "  --mode MODE         versus | versus-cpu | cpu-cpu | training (default cpu-cpu)\n"
-           "  --cpu-level LEVEL   CPU strength, 0 weakest to 1 strongest (default 1)\n"
-           "  --seed N            random seed (default: the project configuration's)\n"
-           "  --frames N          frames to play at 60 per second (default 600)\n"
+    return std::string("usage: kvr-match [options]\n"
+                       "Plays a headless match on the demo content and prints what happened.\n"
+                       "  --p1 NAME|PATH      player 1's fighter (default Kael); a name means "
+                       "/Game/Fighters/NAME/NAME\n"
+                       "  --p2 NAME|PATH      player 2's fighter (default Vesko)\n"
+                       "  --p1-transformed PATH, --p2-transformed PATH\n"
+                       "                      transformed forms (default: <fighter>Transformed beside the "
+                       "fighter)\n"
+                       "  --mode MODE         versus | versus-cpu | cpu-cpu | training (default cpu-cpu)\n"
+                       "  --cpu-level LEVEL   CPU strength, 0 weakest to 1 strongest (default 1)\n"
+                       "  --seed N            random seed (default: the project configuration's)\n") +
+           Format("  --frames N          frames to play at %d per second (default %d)\n",
+                  FixedFramesPerSecond, FMatchOptions{}.Frames) +
            "  --stage NAME        the fighting stage (default Arena)\n"
            "  --content DIR       the content directory (default: the project's Content)\n"
            "  --trace             a line per frame with each fighter's position, facing, state and\n"
