@@ -5,7 +5,7 @@
 #include "Animation/AnimNodeBase.h"
 #include "Animation/AnimNotifyQueue.h"
 #include "Animation/AnimTypes.h"
-#include "Engine/Components/SceneComponent.h"
+#include "Engine/Components/PrimitiveComponent.h"
 
 class UAnimSingleNodeInstance;
 class UAnimationAsset;
@@ -13,17 +13,19 @@ class USkeletalMesh;
 class USkeletalMeshSocket;
 
 /**
- * No collision; ticks in phase 3 of TG_PrePhysics. Each tick, unless bPauseAnims: (1) TickAnimation advances
- * the instance, (2) RefreshBoneTransforms evaluates the pose through the instance's proxy and moves the
- * components attached to its sockets and bones (their overlaps updated), (3) the notifies are dispatched:
- * events of earlier stops and replacements, then window ends, then points and window begins in the order the
- * advance reached them, then a NotifyTick for every active window, (4) the montage events of the advance are
- * broadcast. Nothing happens while its tick is off. Called from outside with zero time, TickAnimation and
- * RefreshBoneTransforms only refresh the pose and the attached components.
+ * A primitive, so that what is set on every primitive of an actor (custom primitive data that its materials
+ * read, above all) reaches its meshes; it has no collision by default and no collision shape. Ticks in phase
+ * 3 of TG_PrePhysics. Each tick, unless bPauseAnims: (1) TickAnimation advances the instance, (2)
+ * RefreshBoneTransforms evaluates the pose through the instance's proxy and moves the components attached to
+ * its sockets and bones (their overlaps updated), (3) the notifies are dispatched: events of earlier stops
+ * and replacements, then window ends, then points and window begins in the order the advance reached them,
+ * then a NotifyTick for every active window, (4) the montage events of the advance are broadcast. Nothing
+ * happens while its tick is off. Called from outside with zero time, TickAnimation and RefreshBoneTransforms
+ * only refresh the pose and the attached components.
  */
-class USkeletalMeshComponent : public USceneComponent
+class USkeletalMeshComponent : public UPrimitiveComponent
 {
-    UCLASS_BODY(USkeletalMeshComponent, USceneComponent)
+    UCLASS_BODY(USkeletalMeshComponent, UPrimitiveComponent)
 
     USkeletalMeshComponent();
     ~USkeletalMeshComponent() override;

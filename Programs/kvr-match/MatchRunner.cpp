@@ -6,6 +6,8 @@
 
 #include "Animation/AnimationAsset.h"
 #include "Assets/AssetLoader.h"
+#include "Core/Logging/LogMacros.h"
+#include "Core/Misc/FixedStep.h"
 #include "Core/Misc/Paths.h"
 #include "Engine/GameFramework/LocalPlayer.h"
 #include "Engine/GameFramework/PlayerController.h"
@@ -24,11 +26,12 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace
 {
 constexpr const char* FighterDirectory = "/Game/Fighters/";
-constexpr float FramesPerSecond = 60.f;
+constexpr float FramesPerSecond = static_cast<float>(FixedFramesPerSecond);
 
 std::string Format(const char* Pattern, ...) __attribute__((format(printf, 1, 2)));
 std::string Format(const char* Pattern, ...)
@@ -260,19 +263,22 @@ std::string AnimationName(const AKVRPawn& Fighter)
     return Fighter.CurrentAnimation ? Fighter.CurrentAnimation->GetName().ToStdString() : "none";
 }
 
-void TraceFrame(std::string& Out, int Frame, const AKVRPawn& First, const AKVRPawn& Second)
+/** One fighter's part of a trace line: position, facing, state and animation. */
+std::string TraceFighter(const AKVRPawn& Fighter)
 {
-    auto Line = [](const AKVRPawn& Fighter)
-    {
-        const FVector Location = Fighter.GetActorLocation();
-        const UKVRMovementComponent* Movement = Fighter.MovementComponent;
-        return Format(
-            "(%.2f, %.2f) %s %s [%s]", Location.X, Location.Z,
-            Movement && Movement->bIsFacingRight ? "right" : "left",
-            EnumShortName(StaticEnum<EKVRPawnState>(), static_cast<int64>(Fighter.PawnState)).c_str(),
-            AnimationName(Fighter).c_str());
-    };
-    Out += Format("  frame %d: P1 %s | P2 %s\n", Frame, Line(First).c_str(), Line(Second).c_str());
+    const FVector Location = Fighter.GetActorLocation();
+    const UKVRMovementComponent* Movement = Fighter.MovementComponent;
+    return Format("(%.2f, %.2f) %s %s [%s]", Location.X, Location.Z,
+                  Movement && Movement->bIsFacingRight ? "right" : "left",
+                  EnumShortName(StaticEnum<EKVRPawnState>(), static_cast<int64>(Fighter.PawnState)).c_str(),
+                  AnimationName(Fighter).c_str());
+}
+
+/** The trace line of one frame. */
+std::string TraceLine(int Frame, const AKVRPawn& First, const AKVRPawn& Second)
+{
+    return Format("  frame %d: P1 %s | P2 %s\n", Frame, TraceFighter(First).c_str(),
+                  TraceFighter(Second).c_str());
 }
 
 void CollectLoaderErrors(FMatchResult& Result)
@@ -283,27 +289,22 @@ void CollectLoaderErrors(FMatchResult& Result)
     }
 }
 
-/** The reason set-up left the match incomplete, or empty when it completed. */
-std::string FindSetupGap(const AKVRGameMode* Mode)
+/** Why match set-up stopped, as the game mode logged it, or empty when it went through. */
+std::string FindSetupFailure(const AKVRGameMode* Mode, const FLogCapture& SetupLog)
 {
     if (!Mode)
     {
         return "the stage's game mode is not a fighting game mode (AKVRGameMode)";
     }
-    if (!Mode->GetPlayer(0) || !Mode->GetPlayer(1))
+    std::string Reasons;
+    for (const FLogLine& Line : SetupLog.GetLines())
     {
-        return "match set-up stopped before both fighters were created (check the stage bounds and fighter "
-               "classes)";
+        if (Line.Category == LogKVRMatchSetup.Name)
+        {
+            Reasons += (Reasons.empty() ? "" : "; ") + Line.Text.ToStdString();
+        }
     }
-    if (!Mode->GetPlayer(0)->Transformed || !Mode->GetPlayer(1)->Transformed)
-    {
-        return "match set-up could not spawn the transformed forms";
-    }
-    if (!Mode->Camera.Get())
-    {
-        return "match set-up could not spawn the camera";
-    }
-    return {};
+    return Reasons;
 }
 
 /** Writes the choices a menu would make into the game instance. */
@@ -401,21 +402,26 @@ std::string DescribeHeader(const FMatchOptions& Options, int Seed)
 }
 
 /** The move lines of the trace for one frame: each fighter's move start, if any. */
-void TraceMoveStarts(std::string& Out, int Frame, FMoveTraceState (&Before)[2], const AKVRPawn& First,
+void TraceMoveStarts(const FMatchSink& Out, int Frame, FMoveTraceState (&Before)[2], const AKVRPawn& First,
                      const AKVRPawn& Second)
 {
     const FMoveTraceState Now[2] = {FMoveTraceState::Of(First), FMoveTraceState::Of(Second)};
     const char* const Labels[2] = {"P1", "P2"};
     for (int Index = 0; Index < 2; ++Index)
     {
-        Out += DescribeMoveStart(Frame, Labels[Index], Before[Index], Now[Index]);
+        const std::string Line = DescribeMoveStart(Frame, Labels[Index], Before[Index], Now[Index]);
+        if (!Line.empty())
+        {
+            Out(Line);
+        }
         Before[Index] = Now[Index];
     }
 }
 
-/** The frames of the match, with the trace and the changes worth a line. */
+/** The frames of the match: the trace goes out a line per frame as it plays, the changes worth a line after
+ *  the frames. */
 void PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const AKVRGameMode& Mode,
-                const FKeyScript& Keys, std::string& Out)
+                const FKeyScript& Keys, const FMatchSink& Out)
 {
     std::string Events;
     const AKVRPawn* First = Mode.GetPlayer(0);
@@ -425,7 +431,7 @@ void PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const
     FMoveTraceState MovesBefore[2] = {FMoveTraceState::Of(*First), FMoveTraceState::Of(*Second)};
     if (Options.bTrace)
     {
-        Out += "Frames\n";
+        Out("Frames\n");
     }
     for (int Frame = 1; Frame <= Options.Frames; ++Frame)
     {
@@ -447,32 +453,35 @@ void PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const
         SecondBefore = SecondNow;
         if (Options.bTrace)
         {
-            TraceFrame(Out, Frame, *First, *Second);
+            Out(TraceLine(Frame, *First, *Second));
             TraceMoveStarts(Out, Frame, MovesBefore, *First, *Second);
         }
     }
     if (Options.bTrace)
     {
-        Out += "\n";
+        Out("\n");
     }
-    Out += "What happened\n";
-    Out += Events.empty() ? "  nothing: no fighter changed state, facing or footing\n" : Events;
-    Out += "\n";
+    Out("What happened\n");
+    Out(Events.empty() ? "  nothing: no fighter changed state, facing or footing\n" : Events);
+    Out("\n");
 }
 } // namespace
 
 std::string GetMatchUsage()
 {
-    return "usage: kvr-match [options]\n"
-           "Plays a headless match on the demo content and prints what happened.\n"
-           "  --p1 NAME|PATH      player 1's fighter (default Kael); a name means /Game/Fighters/NAME/NAME\n"
-           "  --p2 NAME|PATH      player 2's fighter (default Vesko)\n"
-           "  --p1-transformed PATH, --p2-transformed PATH\n"
-           "                      transformed forms (default: <fighter>Transformed beside the fighter)\n"
-           "  --mode MODE         versus | versus-cpu | cpu-cpu | training (default cpu-cpu)\n"
-           "  --cpu-level LEVEL   CPU strength, 0 weakest to 1 strongest (default 1)\n"
-           "  --seed N            random seed (default: the project configuration's)\n"
-           "  --frames N          frames to play at 60 per second (default 600)\n"
+    return std::string("usage: kvr-match [options]\n"
+                       "Plays a headless match on the demo content and prints what happened.\n"
+                       "  --p1 NAME|PATH      player 1's fighter (default Kael); a name means "
+                       "/Game/Fighters/NAME/NAME\n"
+                       "  --p2 NAME|PATH      player 2's fighter (default Vesko)\n"
+                       "  --p1-transformed PATH, --p2-transformed PATH\n"
+                       "                      transformed forms (default: <fighter>Transformed beside the "
+                       "fighter)\n"
+                       "  --mode MODE         versus | versus-cpu | cpu-cpu | training (default cpu-cpu)\n"
+                       "  --cpu-level LEVEL   CPU strength, 0 weakest to 1 strongest (default 1)\n"
+                       "  --seed N            random seed (default: the project configuration's)\n") +
+           Format("  --frames N          frames to play at %d per second (default %d)\n",
+                  FixedFramesPerSecond, FMatchOptions{}.Frames) +
            "  --stage NAME        the fighting stage (default Arena)\n"
            "  --content DIR       the content directory (default: the project's Content)\n"
            "  --keys FILE         play the human sides from a key script: lines of\n"
@@ -585,6 +594,14 @@ bool ParseMatchOptions(int ArgC, const char* const* ArgV, FMatchOptions& OutOpti
 
 FMatchResult RunMatch(const FMatchOptions& Options)
 {
+    std::string Account;
+    FMatchResult Result = RunMatch(Options, [&Account](const std::string& Text) { Account += Text; });
+    Result.Account = std::move(Account);
+    return Result;
+}
+
+FMatchResult RunMatch(const FMatchOptions& Options, const FMatchSink& Sink)
+{
     FMatchResult Result;
     // A script that cannot be played is refused before anything starts.
     FKeyScript Keys;
@@ -611,22 +628,37 @@ FMatchResult RunMatch(const FMatchOptions& Options)
     if (GameInstance && LoadFighterClasses(Options, Classes, Result))
     {
         ChooseMatch(*GameInstance, Options, Classes);
-        if (OpenStage(Driver, Options, Result))
+        std::string Failure;
+        bool bOpened = false;
+        {
+            // The game mode says why its set-up stopped; the lines still reach the console. The capture ends
+            // with the set-up, so the match's own log lines are not kept.
+            FLogCapture SetupLog(true);
+            bOpened = OpenStage(Driver, Options, Result);
+            if (bOpened)
+            {
+                Failure = FindSetupFailure(
+                    Cast<AKVRGameMode>(Driver.GetEngine()->GetGameWorld()->GetAuthGameMode()), SetupLog);
+            }
+        }
+        if (bOpened)
         {
             UWorld& World = *Driver.GetEngine()->GetGameWorld();
             const AKVRGameMode* Mode = Cast<AKVRGameMode>(World.GetAuthGameMode());
-            const std::string Gap = FindSetupGap(Mode);
-            if (!Gap.empty())
+            if (!Failure.empty())
             {
-                Result.Errors.push_back(Options.Stage + ": " + Gap);
+                CollectLoaderErrors(Result);
+                Result.Errors.push_back(Options.Stage + ": " + Failure);
             }
             else
             {
-                Result.Account = DescribeHeader(Options, Seed);
-                DescribeMoment(Result.Account, "Start", 0, World, *Mode);
-                Result.Account += "\n";
-                PlayFrames(Driver, Options, *Mode, Keys, Result.Account);
-                DescribeMoment(Result.Account, "End", Options.Frames, World, *Mode);
+                std::string Start = DescribeHeader(Options, Seed);
+                DescribeMoment(Start, "Start", 0, World, *Mode);
+                Sink(Start + "\n");
+                PlayFrames(Driver, Options, *Mode, Keys, Sink);
+                std::string End;
+                DescribeMoment(End, "End", Options.Frames, World, *Mode);
+                Sink(End);
                 Result.bSucceeded = true;
             }
         }

@@ -1,6 +1,7 @@
 // The headless match runner behind kvr-match: its options and one run that returns a readable account.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,13 +42,17 @@ struct FMatchOptions
     std::string ContentDir;
 };
 
-/** The outcome of a run: the account on success, the reasons (file, key, reason) on failure. */
+/** The outcome of a run: the account on success (unless it went to a sink), the reasons (file, key, reason)
+ *  on failure. */
 struct FMatchResult
 {
     bool bSucceeded = false;
     std::string Account;
     std::vector<std::string> Errors;
 };
+
+/** Receives the account piece by piece while the match plays (a trace line per frame among them). */
+using FMatchSink = std::function<void(const std::string& Text)>;
 
 /** Reads the command line (ArgV[0] is the program); false with Error set on a bad option. */
 bool ParseMatchOptions(int ArgC, const char* const* ArgV, FMatchOptions& OutOptions, std::string& OutError);
@@ -60,3 +65,6 @@ std::string GetMatchUsage();
  * a menu would, opens the stage, runs the frames and describes the match at its start and its end.
  */
 FMatchResult RunMatch(const FMatchOptions& Options);
+/** As RunMatch, but the account goes to Sink as it is written (nothing is written before set-up succeeded);
+ *  the result's Account stays empty, so a long traced run needs no memory for it. */
+FMatchResult RunMatch(const FMatchOptions& Options, const FMatchSink& Sink);

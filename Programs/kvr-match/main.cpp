@@ -17,7 +17,9 @@ int main(int ArgC, char** ArgV)
         std::fputs(GetMatchUsage().c_str(), bHelp ? stdout : stderr);
         return bHelp ? 0 : 2;
     }
-    const FMatchResult Result = RunMatch(Options);
+    // The account is printed as the match plays, so a long traced run holds no more than a line of it.
+    const FMatchResult Result =
+        RunMatch(Options, [](const std::string& Text) { std::fputs(Text.c_str(), stdout); });
     if (!Result.bSucceeded)
     {
         for (const std::string& Reason : Result.Errors)
@@ -27,6 +29,5 @@ int main(int ArgC, char** ArgV)
         std::fprintf(stderr, "kvr-match: no match was played\n");
         return 1;
     }
-    std::fputs(Result.Account.c_str(), stdout);
     return 0;
 }

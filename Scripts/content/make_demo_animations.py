@@ -1,10 +1,16 @@
 #!/usr/bin/env python3
-"""Writes the demo fighters' shared skeleton, mesh, mirror table, animations and flight blend spaces.
+"""Writes the demo fighters' shared skeleton, mesh, mirror table, animations and flight blend spaces, and the
+animation slot maps of the demo fighter classes.
 
-Everything under Content/Fighters/Common except its README comes from this script; run it from anywhere and
-commit the JSON it writes:
+Everything under Content/Fighters/Common except its README comes from this script, and so do the slot entries
+of the fighter classes (their other defaults are kept as they stand); run it from anywhere and commit the JSON
+it writes:
 
     python3 Scripts/content/make_demo_animations.py
+
+The slot names are read from the fighter's slot list (Source/KelvaranMaster/KVRPawnAnimationSlots.h), so a
+slot added there must get a clip here (or be named in NOT_MADE) before the script runs. With --check it writes
+into a temporary directory instead and fails when the committed content differs from what it writes.
 
 Frame of the mesh (see Content/Fighters/Common/README.md): +Y is the way the fighter faces, +Z is up, +X is
 the fighter's left. Every reference rotation is the identity, so a bone's local axes are those of the mesh.
@@ -13,17 +19,41 @@ frame: flex swings a bone that hangs down (-Z) forward (+Y) and leans one that p
 swings a hanging bone toward -X, twist turns +Y toward -X.
 """
 
+import argparse
+import filecmp
 import json
 import math
 import os
+import re
 import shutil
 import sys
+import tempfile
 
 FRAMES_PER_SECOND = 30
 COMMON_DIR = "Fighters/Common"
 GAME_COMMON = "/Game/" + COMMON_DIR
 SKELETON_PATH = GAME_COMMON + "/Skeleton"
 DECIMALS = 5
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SLOT_LIST = os.path.join(REPO, "Source", "KelvaranMaster", "KVRPawnAnimationSlots.h")
+# Slots the demo fighters leave empty.
+NOT_MADE = ("Transformation_Cinematic", "TransitionSequence")
+# The blend space slot; every other made slot is a sequence of the same name.
+BLEND_SPACE_SLOT = "FlightBlendSpace"
+# The fighter classes (relative to Content, without .json) whose slot maps point at each fighter's animations.
+FIGHTER_CLASSES = {
+    "Kael": ("Fighters/Kael/Kael", "Fighters/Kael/KaelTransformed"),
+    "Vesko": ("Fighters/Vesko/Vesko", "Fighters/Vesko/VeskoTransformed"),
+}
+
+
+def slot_names():
+    """The fighter's animation slots, in the order of its slot list."""
+    with open(SLOT_LIST, encoding="utf-8") as File:
+        Names = re.findall(r"^\s*Slot\((\w+)\)\s*\\?$", File.read(), re.M)
+    if not Names:
+        raise SystemExit("%s: no Slot(Name) lines in KVR_PAWN_ANIMATION_SLOTS" % SLOT_LIST)
+    return Names
 
 # ---------------------------------------------------------------------------------------------------------
 # Skeleton: (name, parent, translation in the parent's frame, cm). Right bones mirror the left ones in X.
@@ -1669,10 +1699,11 @@ def check_move_animations(ContentDir, Fighter):
                  % (Fighter, Missing, Stale))
 
 
-def write_move_animations(ContentDir, S):
-    """One sequence per move node under Animations/<Fighter>/Moves, named after the node."""
-    check_move_animations(ContentDir, S.Name)
-    for Name, Move in move_nodes(ContentDir, S.Name):
+def write_move_animations(SourceDir, ContentDir, S):
+    """One sequence per move node under Animations/<Fighter>/Moves, named after the node; the move network is
+    read from SourceDir."""
+    check_move_animations(SourceDir, S.Name)
+    for Name, Move in move_nodes(SourceDir, S.Name):
         Shape = MOVE_ANIMATIONS[S.Name][Name]
         Count, Clip, Phases = move_clip(S, Shape)
         Asset = sequence_json(Count, False, None, Clip)
@@ -1680,11 +1711,11 @@ def write_move_animations(ContentDir, S):
         write(ContentDir, "Animations/%s/Moves/%s" % (S.Name, Name), Asset)
 
 
-def link_move_animations(ContentDir, Fighter):
-    """Points each move node of the fighter's move network at its animation. The network keeps one node per
-    line, so each move node's line is rewritten in place and the rest of the file is left as authored."""
-    Path = move_network_path(ContentDir, Fighter)
-    with open(Path, encoding="utf-8") as File:
+def link_move_animations(SourceDir, ContentDir, Fighter):
+    """Points each move node of the fighter's move network (read from SourceDir, written to ContentDir) at its
+    animation. The network keeps one node per line, so each move node's line is rewritten in place and the
+    rest of the file is left as authored."""
+    with open(move_network_path(SourceDir, Fighter), encoding="utf-8") as File:
         Lines = File.read().split("\n")
     for Index, Line in enumerate(Lines):
         Text = Line.strip()
@@ -1695,8 +1726,7 @@ def link_move_animations(ContentDir, Fighter):
         Node.setdefault("Move", {})["Animation"] = move_animation_path(Fighter, Node["Name"])
         Indent = Line[:len(Line) - len(Line.lstrip())]
         Lines[Index] = Indent + json.dumps(Node, separators=(", ", ": ")) + ("," if Comma else "")
-    with open(Path, "w", encoding="utf-8") as File:
-        File.write("\n".join(Lines))
+    write_file(move_network_path(ContentDir, Fighter), "\n".join(Lines))
 
 
 # ---------------------------------------------------------------------------------------------------------
@@ -1833,28 +1863,124 @@ def dump(Asset):
     return "\n".join(Lines) + "\n"
 
 
-def write(ContentDir, Relative, Asset):
-    Path = os.path.join(ContentDir, COMMON_DIR, Relative + ".json")
+def dump_class(Asset):
+    """A class file: pretty at the top and in its defaults, one line per default."""
+    Lines = ["{"]
+    Items = list(Asset.items())
+    for Index, (Key, Value) in enumerate(Items):
+        Comma = "," if Index < len(Items) - 1 else ""
+        if isinstance(Value, dict) and Value:
+            Lines.append("    %s: {" % json.dumps(Key))
+            Entries = list(Value.items())
+            for Item, (Name, Entry) in enumerate(Entries):
+                Separator = "," if Item < len(Entries) - 1 else ""
+                Text = json.dumps(Entry, separators=(", ", ": "))
+                Lines.append("        %s: %s%s" % (json.dumps(Name), Text, Separator))
+            Lines.append("    }" + Comma)
+        else:
+            Lines.append("    %s: %s%s" % (json.dumps(Key), json.dumps(Value, separators=(", ", ": ")), Comma))
+    Lines.append("}")
+    return "\n".join(Lines) + "\n"
+
+
+def write_file(Path, Text):
     os.makedirs(os.path.dirname(Path), exist_ok=True)
     with open(Path, "w", encoding="utf-8") as File:
-        File.write(dump(Asset))
+        File.write(Text)
 
 
-def main():
-    Repo = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    ContentDir = os.path.join(Repo, "Content")
+def write(ContentDir, Relative, Asset):
+    write_file(os.path.join(ContentDir, COMMON_DIR, Relative + ".json"), dump(Asset))
+
+
+def made_slots(Slots, Clips):
+    """The slots the demo fighters fill; every slot needs a clip unless it is left empty on purpose, and every
+    clip outside the flight samples needs a slot."""
+    Made = [Name for Name in Slots if Name not in NOT_MADE]
+    Missing = [Name for Name in Made if Name != BLEND_SPACE_SLOT and Name not in Clips]
+    Unknown = [Name for Name in Clips if not Name.startswith("Flight/") and Name not in Slots]
+    if Missing or Unknown:
+        raise SystemExit("slot list %s and clips disagree: no clip for %s; no slot for %s"
+                         % (SLOT_LIST, Missing or "none", Unknown or "none"))
+    return Made
+
+
+def write_fighter_class(SourceDir, ContentDir, Relative, Fighter, Made):
+    """Rewrites the slot entries of a fighter class from the slot list, after its other defaults."""
+    Source = os.path.join(SourceDir, Relative + ".json")
+    with open(Source, encoding="utf-8") as File:
+        Asset = json.load(File)
+    Defaults = Asset.get("Defaults")
+    if not isinstance(Defaults, dict):
+        raise SystemExit("%s: \"Defaults\" is not an object" % Source)
+    Kept = {Key: Value for Key, Value in Defaults.items() if Key not in Made and Key not in NOT_MADE}
+    for Name in Made:
+        Kept[Name] = "%s/Animations/%s/%s" % (GAME_COMMON, Fighter, Name)
+    Asset["Defaults"] = Kept
+    write_file(os.path.join(ContentDir, Relative + ".json"), dump_class(Asset))
+
+
+def generate(SourceDir, ContentDir):
+    """Writes everything this script makes into ContentDir; fighter classes are read from SourceDir."""
+    Slots = slot_names()
     write(ContentDir, "Skeleton", skeleton_json())
     write(ContentDir, "Mesh", mesh_json())
     write(ContentDir, "MirrorTable", mirror_table_json())
     AnimationsDir = os.path.join(ContentDir, COMMON_DIR, "Animations")
     shutil.rmtree(AnimationsDir, ignore_errors=True)
     for S in (KAEL, VESKO):
-        for Name, (Count, Loops, RootMotion, Clip) in all_clips(S).items():
+        Clips = all_clips(S)
+        Made = made_slots(Slots, Clips)
+        for Name, (Count, Loops, RootMotion, Clip) in Clips.items():
             Asset = sequence_json(Count, Loops, RootMotion, Clip)
             write(ContentDir, "Animations/%s/%s" % (S.Name, Name), Asset)
-        write(ContentDir, "Animations/%s/FlightBlendSpace" % S.Name, blend_space_json(S.Name))
-        write_move_animations(ContentDir, S)
-        link_move_animations(ContentDir, S.Name)
+        write(ContentDir, "Animations/%s/%s" % (S.Name, BLEND_SPACE_SLOT), blend_space_json(S.Name))
+        write_move_animations(SourceDir, ContentDir, S)
+        link_move_animations(SourceDir, ContentDir, S.Name)
+        for Relative in FIGHTER_CLASSES[S.Name]:
+            write_fighter_class(SourceDir, ContentDir, Relative, S.Name, Made)
+
+
+def generated_files(Root):
+    """The files under Root this script owns, relative to Root."""
+    Files = set(os.path.join(Relative + ".json") for Classes in FIGHTER_CLASSES.values()
+                for Relative in Classes)
+    Files.update(os.path.relpath(move_network_path(Root, Fighter), Root) for Fighter in FIGHTER_CLASSES)
+    Common = os.path.join(Root, COMMON_DIR)
+    for Directory, _, Names in os.walk(Common):
+        for Name in Names:
+            Relative = os.path.relpath(os.path.join(Directory, Name), Root)
+            if Name.endswith(".json"):
+                Files.add(Relative)
+    return Files
+
+
+def check(ContentDir):
+    """0 when the committed content is exactly what the script writes; else names every file that differs."""
+    with tempfile.TemporaryDirectory() as Scratch:
+        generate(ContentDir, Scratch)
+        Expected, Committed = generated_files(Scratch), generated_files(ContentDir)
+        Faults = ["%s: not committed" % Name for Name in sorted(Expected - Committed)]
+        Faults += ["%s: not written by the script (left over?)" % Name for Name in sorted(Committed - Expected)]
+        Faults += ["%s: differs from what the script writes" % Name for Name in sorted(Expected & Committed)
+                   if not filecmp.cmp(os.path.join(Scratch, Name), os.path.join(ContentDir, Name), shallow=False)]
+    for Fault in Faults:
+        print(Fault, file=sys.stderr)
+    if Faults:
+        print("run python3 Scripts/content/make_demo_animations.py and commit its output", file=sys.stderr)
+        return 1
+    return 0
+
+
+def main():
+    Parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    Parser.add_argument("--check", action="store_true",
+                        help="compare the committed content with what the script writes instead of writing")
+    Parser.add_argument("--content", default=os.path.join(REPO, "Content"), help="the content root")
+    Arguments = Parser.parse_args()
+    if Arguments.check:
+        return check(Arguments.content)
+    generate(Arguments.content, Arguments.content)
     return 0
 
 

@@ -2,6 +2,7 @@
 // limits).
 #pragma once
 
+#include "Core/Misc/FixedStep.h"
 #include "CoreUObject/CoreUObject.h"
 #include "Engine/GameFramework/PawnMovementComponent.h"
 
@@ -34,8 +35,9 @@ class UKVRMovementComponent : public UPawnMovementComponent
     static constexpr float DepthSpeedDecay = 3.f;
     /** Numerator of the push decay: larger pushes decay more slowly. */
     static constexpr float PushDecayRate = 25000.f;
-    /** Frames per second of the predictions (the float one step below 60, as the frame counters use). */
-    static constexpr float PredictionFramesPerSecond = 59.999996f;
+    /** Frames per second of the predictions: the inverse of the float step, as the frame counters see it. */
+    // The float step is slightly above 1/60, so its inverse is the float one below 60 (59.999996).
+    static constexpr float PredictionFramesPerSecond = 1.f / FixedStepSeconds;
 
     bool bShouldFaceRight = true;
     bool bIsFacingRight = true;

@@ -1,11 +1,12 @@
 // UKVRMovementComponent: where the fighter will be, for the CPU (apex, floor, future positions).
+#include "Core/Misc/FixedStep.h"
 #include "Engine/Components/CapsuleComponent.h"
 #include "KelvaranMaster/KVRMovementComponent.h"
 #include "KelvaranMaster/KVRPawn.h"
 
 namespace
 {
-constexpr float FramesPerSecond = 60.f;
+constexpr float FramesPerSecond = static_cast<float>(FixedFramesPerSecond);
 
 /** The ceiling of Frames, or 0 (no answer) when it is not a number one can count to. */
 int32 CeilFramesOrNone(float Frames)

@@ -41,6 +41,8 @@ IMPLEMENT_UENUM(EKVRCounter, "/Script/KelvaranMaster", KVRCT_None, KVRCT_Low, KV
                 KVRCT_Super, KVRCT_Projectile, KVRCT_SuperProjectile)
 IMPLEMENT_UENUM(EKVRGrab, "/Script/KelvaranMaster", KVRGR_Any, KVRGR_Ground, KVRGR_Air)
 
+#define KVR_REFLECT_ANIMATION_SLOT(Name) REFLECT_PROPERTY(Name, Edit);
+
 IMPLEMENT_CLASS(AKVRPawn, "/Script/KelvaranMaster")
 {
     REFLECT_PROPERTY(MovementComponent, VisibleComponent);
@@ -130,98 +132,7 @@ IMPLEMENT_CLASS(AKVRPawn, "/Script/KelvaranMaster")
     REFLECT_PROPERTY(ChargeTime, Visible);
     REFLECT_PROPERTY(PlayerIndex, Edit);
 
-    REFLECT_PROPERTY(Idle, Edit);
-    REFLECT_PROPERTY(IdleToCrouch, Edit);
-    REFLECT_PROPERTY(CrouchToIdle, Edit);
-    REFLECT_PROPERTY(CrouchLoop, Edit);
-    REFLECT_PROPERTY(WalkFW, Edit);
-    REFLECT_PROPERTY(WalkBW, Edit);
-    REFLECT_PROPERTY(SingleJump, Edit);
-    REFLECT_PROPERTY(SingleJumpF, Edit);
-    REFLECT_PROPERTY(SingleJumpB, Edit);
-    REFLECT_PROPERTY(DoubleJump, Edit);
-    REFLECT_PROPERTY(DoubleJumpF, Edit);
-    REFLECT_PROPERTY(DoubleJumpB, Edit);
-    REFLECT_PROPERTY(SupJump, Edit);
-    REFLECT_PROPERTY(SupJumpFall, Edit);
-    REFLECT_PROPERTY(Fall, Edit);
-    REFLECT_PROPERTY(FallF, Edit);
-    REFLECT_PROPERTY(FallB, Edit);
-    REFLECT_PROPERTY(DoubleJumpFall, Edit);
-    REFLECT_PROPERTY(DoubleJumpFallF, Edit);
-    REFLECT_PROPERTY(DoubleJumpFallB, Edit);
-    REFLECT_PROPERTY(Land, Edit);
-    REFLECT_PROPERTY(LandTurn, Edit);
-    REFLECT_PROPERTY(DashFW, Edit);
-    REFLECT_PROPERTY(DashBW, Edit);
-    REFLECT_PROPERTY(AirDashFW, Edit);
-    REFLECT_PROPERTY(AirDashBW, Edit);
-    REFLECT_PROPERTY(AirDashUp, Edit);
-    REFLECT_PROPERTY(AirDashDown, Edit);
-    REFLECT_PROPERTY(AirDashUpFW, Edit);
-    REFLECT_PROPERTY(AirDashDownFW, Edit);
-    REFLECT_PROPERTY(AirDashUpBW, Edit);
-    REFLECT_PROPERTY(AirDashDownBW, Edit);
-    REFLECT_PROPERTY(FlightBlendSpace, Edit);
-    REFLECT_PROPERTY(CrouchTurn, Edit);
-    REFLECT_PROPERTY(StandTurn, Edit);
-    REFLECT_PROPERTY(Victory, Edit);
-    REFLECT_PROPERTY(TimeOverDefeat, Edit);
-    REFLECT_PROPERTY(InstantDeath, Edit);
-    REFLECT_PROPERTY(Charge_Air, Edit);
-    REFLECT_PROPERTY(Charge_Ground, Edit);
-    REFLECT_PROPERTY(Transformation, Edit);
-    REFLECT_PROPERTY(Transformation_Cinematic, Edit);
-    REFLECT_PROPERTY(TransitionSequence, Edit);
-    REFLECT_PROPERTY(St_LowLight, Edit);
-    REFLECT_PROPERTY(St_LowMedium, Edit);
-    REFLECT_PROPERTY(St_LowHeavy, Edit);
-    REFLECT_PROPERTY(St_MidLight, Edit);
-    REFLECT_PROPERTY(St_MidMedium, Edit);
-    REFLECT_PROPERTY(St_MidHeavy, Edit);
-    REFLECT_PROPERTY(St_HighLight, Edit);
-    REFLECT_PROPERTY(St_HighMedium, Edit);
-    REFLECT_PROPERTY(St_HighHeavy, Edit);
-    REFLECT_PROPERTY(St_Block, Edit);
-    REFLECT_PROPERTY(St_PushBlock, Edit);
-    REFLECT_PROPERTY(Cr_HighLight, Edit);
-    REFLECT_PROPERTY(Cr_HighMedium, Edit);
-    REFLECT_PROPERTY(Cr_HighHeavy, Edit);
-    REFLECT_PROPERTY(Cr_LowLight, Edit);
-    REFLECT_PROPERTY(Cr_LowMedium, Edit);
-    REFLECT_PROPERTY(Cr_LowHeavy, Edit);
-    REFLECT_PROPERTY(Cr_Block, Edit);
-    REFLECT_PROPERTY(Cr_PushBlock, Edit);
-    REFLECT_PROPERTY(Crumble, Edit);
-    REFLECT_PROPERTY(FloorBounceUpShort, Edit);
-    REFLECT_PROPERTY(FloorBounceUpMedium, Edit);
-    REFLECT_PROPERTY(FloorBounceUpFar, Edit);
-    REFLECT_PROPERTY(FloorBounceDownShort, Edit);
-    REFLECT_PROPERTY(FloorBounceDownMedium, Edit);
-    REFLECT_PROPERTY(FloorBounceDownFar, Edit);
-    REFLECT_PROPERTY(LyingDown, Edit);
-    REFLECT_PROPERTY(LyingDownStand, Edit);
-    REFLECT_PROPERTY(LyingDownRollF, Edit);
-    REFLECT_PROPERTY(LyingDownRollB, Edit);
-    REFLECT_PROPERTY(LyingUp, Edit);
-    REFLECT_PROPERTY(LyingUpStand, Edit);
-    REFLECT_PROPERTY(LyingUpRollF, Edit);
-    REFLECT_PROPERTY(LyingUpRollB, Edit);
-    REFLECT_PROPERTY(QuickRecoverF, Edit);
-    REFLECT_PROPERTY(QuickRecoverB, Edit);
-    REFLECT_PROPERTY(Grabbed, Edit);
-    REFLECT_PROPERTY(Air_Hit, Edit);
-    REFLECT_PROPERTY(LaunchUpFar, Edit);
-    REFLECT_PROPERTY(LaunchUpShort, Edit);
-    REFLECT_PROPERTY(LaunchDownFaceDown, Edit);
-    REFLECT_PROPERTY(LaunchDownFaceUp, Edit);
-    REFLECT_PROPERTY(LaunchBackShort, Edit);
-    REFLECT_PROPERTY(LaunchBackFar, Edit);
-    REFLECT_PROPERTY(Spiral, Edit);
-    REFLECT_PROPERTY(Air_Block, Edit);
-    REFLECT_PROPERTY(Air_PushBlock, Edit);
-    REFLECT_PROPERTY(HitWall, Edit);
-    REFLECT_PROPERTY(AirComboBreak, Edit);
+    KVR_PAWN_ANIMATION_SLOTS(KVR_REFLECT_ANIMATION_SLOT)
 
     REFLECT_PROPERTY(AirSpecials, Edit);
     REFLECT_PROPERTY(AirEXs, Edit);

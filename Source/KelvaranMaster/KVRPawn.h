@@ -1,15 +1,19 @@
 // AKVRPawn: the fighter, with its components, meters, state, combo bookkeeping and animation slots.
 #pragma once
 
+#include "Core/Misc/FixedStep.h"
 #include "CoreUObject/CoreUObject.h"
 #include "Engine/GameFramework/Controller.h"
 #include "Engine/GameFramework/Pawn.h"
 #include "Engine/Timer/TimerManager.h"
 #include "KelvaranMaster/Input/KVRInput.h"
 #include "KelvaranMaster/KVRHitTypes.h"
+#include "KelvaranMaster/KVRPawnAnimationSlots.h"
 #include "KelvaranMaster/KVRPawnState.h"
 #include "MoveNetworkRuntime/KVRInputTypes.h"
 #include "MoveNetworkRuntime/KVRMove.h"
+
+#include <iterator>
 
 class AKVRAIController;
 class AKVRCamera;
@@ -37,6 +41,11 @@ class UQTVMirrorAnimationMirrorTable;
 class USkeletalMeshComponent;
 class USoundBase;
 
+// Expansions of the slot list: a field, its name, a pointer to the field.
+#define KVR_DECLARE_ANIMATION_SLOT(Name) UAnimationAsset* Name = nullptr;
+#define KVR_ANIMATION_SLOT_NAME(Name) #Name,
+#define KVR_ANIMATION_SLOT_MEMBER(Name) &AKVRPawn::Name,
+
 /** Raised by hit reception when a fighter is hit or blocks; content binds it. */
 DECLARE_DYNAMIC_MULTICAST_DELEGATE(FPawnHitDelegate);
 /** Raised when a fighter lands from a launch, touches a wall, techs or bursts (bTech, feet location). */
@@ -57,8 +66,8 @@ class AKVRPawn : public APawn
     static constexpr int32 StartingRings = 50;
     /** Seconds after a voluntary return during which the fighter may not transform again. */
     static constexpr float TransformCooldownSeconds = 5.f;
-    /** Animation frames are counted at a fixed rate of playing time. */
-    static constexpr float AnimationFramesPerSecond = 60.f;
+    /** Animation frames are counted at the simulation's frame rate of playing time. */
+    static constexpr float AnimationFramesPerSecond = static_cast<float>(FixedFramesPerSecond);
     /** Index of the custom primitive data float the depth-layer material reads. */
     static constexpr int32 DepthLayerDataIndex = 3;
 
@@ -184,99 +193,10 @@ class AKVRPawn : public APawn
     int32 PlayerIndex = 0;
 
     // Animation slots; an empty slot never matches CurrentAnimation and makes the PlayAnim naming it fail.
-    UAnimationAsset* Idle = nullptr;
-    UAnimationAsset* IdleToCrouch = nullptr;
-    UAnimationAsset* CrouchToIdle = nullptr;
-    UAnimationAsset* CrouchLoop = nullptr;
-    UAnimationAsset* WalkFW = nullptr;
-    UAnimationAsset* WalkBW = nullptr;
-    UAnimationAsset* SingleJump = nullptr;
-    UAnimationAsset* SingleJumpF = nullptr;
-    UAnimationAsset* SingleJumpB = nullptr;
-    UAnimationAsset* DoubleJump = nullptr;
-    UAnimationAsset* DoubleJumpF = nullptr;
-    UAnimationAsset* DoubleJumpB = nullptr;
-    UAnimationAsset* SupJump = nullptr;
-    UAnimationAsset* SupJumpFall = nullptr;
-    UAnimationAsset* Fall = nullptr;
-    UAnimationAsset* FallF = nullptr;
-    UAnimationAsset* FallB = nullptr;
-    UAnimationAsset* DoubleJumpFall = nullptr;
-    UAnimationAsset* DoubleJumpFallF = nullptr;
-    UAnimationAsset* DoubleJumpFallB = nullptr;
-    UAnimationAsset* Land = nullptr;
-    UAnimationAsset* LandTurn = nullptr;
-    UAnimationAsset* DashFW = nullptr;
-    UAnimationAsset* DashBW = nullptr;
-    UAnimationAsset* AirDashFW = nullptr;
-    UAnimationAsset* AirDashBW = nullptr;
-    UAnimationAsset* AirDashUp = nullptr;
-    UAnimationAsset* AirDashDown = nullptr;
-    UAnimationAsset* AirDashUpFW = nullptr;
-    UAnimationAsset* AirDashDownFW = nullptr;
-    UAnimationAsset* AirDashUpBW = nullptr;
-    UAnimationAsset* AirDashDownBW = nullptr;
-    /** A two-axis blend space; every other slot is a sequence or montage. */
-    UAnimationAsset* FlightBlendSpace = nullptr;
-    UAnimationAsset* CrouchTurn = nullptr;
-    UAnimationAsset* StandTurn = nullptr;
-    UAnimationAsset* Victory = nullptr;
-    UAnimationAsset* TimeOverDefeat = nullptr;
-    UAnimationAsset* InstantDeath = nullptr;
-    UAnimationAsset* Charge_Air = nullptr;
-    UAnimationAsset* Charge_Ground = nullptr;
-    UAnimationAsset* Transformation = nullptr;
-    UAnimationAsset* Transformation_Cinematic = nullptr;
-    UAnimationAsset* TransitionSequence = nullptr;
-    UAnimationAsset* St_LowLight = nullptr;
-    UAnimationAsset* St_LowMedium = nullptr;
-    UAnimationAsset* St_LowHeavy = nullptr;
-    UAnimationAsset* St_MidLight = nullptr;
-    UAnimationAsset* St_MidMedium = nullptr;
-    UAnimationAsset* St_MidHeavy = nullptr;
-    UAnimationAsset* St_HighLight = nullptr;
-    UAnimationAsset* St_HighMedium = nullptr;
-    UAnimationAsset* St_HighHeavy = nullptr;
-    UAnimationAsset* St_Block = nullptr;
-    UAnimationAsset* St_PushBlock = nullptr;
-    UAnimationAsset* Cr_HighLight = nullptr;
-    UAnimationAsset* Cr_HighMedium = nullptr;
-    UAnimationAsset* Cr_HighHeavy = nullptr;
-    UAnimationAsset* Cr_LowLight = nullptr;
-    UAnimationAsset* Cr_LowMedium = nullptr;
-    UAnimationAsset* Cr_LowHeavy = nullptr;
-    UAnimationAsset* Cr_Block = nullptr;
-    UAnimationAsset* Cr_PushBlock = nullptr;
-    UAnimationAsset* Crumble = nullptr;
-    UAnimationAsset* FloorBounceUpShort = nullptr;
-    UAnimationAsset* FloorBounceUpMedium = nullptr;
-    UAnimationAsset* FloorBounceUpFar = nullptr;
-    UAnimationAsset* FloorBounceDownShort = nullptr;
-    UAnimationAsset* FloorBounceDownMedium = nullptr;
-    UAnimationAsset* FloorBounceDownFar = nullptr;
-    UAnimationAsset* LyingDown = nullptr;
-    UAnimationAsset* LyingDownStand = nullptr;
-    UAnimationAsset* LyingDownRollF = nullptr;
-    UAnimationAsset* LyingDownRollB = nullptr;
-    UAnimationAsset* LyingUp = nullptr;
-    UAnimationAsset* LyingUpStand = nullptr;
-    UAnimationAsset* LyingUpRollF = nullptr;
-    UAnimationAsset* LyingUpRollB = nullptr;
-    UAnimationAsset* QuickRecoverF = nullptr;
-    UAnimationAsset* QuickRecoverB = nullptr;
-    UAnimationAsset* Grabbed = nullptr;
-    UAnimationAsset* Air_Hit = nullptr;
-    UAnimationAsset* LaunchUpFar = nullptr;
-    UAnimationAsset* LaunchUpShort = nullptr;
-    UAnimationAsset* LaunchDownFaceDown = nullptr;
-    UAnimationAsset* LaunchDownFaceUp = nullptr;
-    UAnimationAsset* LaunchBackShort = nullptr;
-    UAnimationAsset* LaunchBackFar = nullptr;
-    UAnimationAsset* Spiral = nullptr;
-    UAnimationAsset* Air_Block = nullptr;
-    UAnimationAsset* Air_PushBlock = nullptr;
-    UAnimationAsset* HitWall = nullptr;
-    UAnimationAsset* AirComboBreak = nullptr;
+    KVR_PAWN_ANIMATION_SLOTS(KVR_DECLARE_ANIMATION_SLOT)
+    /** The slots' names, in the list's order (the names content and the reflection use). */
+    static constexpr const char* AnimationSlotNames[] = {KVR_PAWN_ANIMATION_SLOTS(KVR_ANIMATION_SLOT_NAME)};
+    static constexpr int32 NumAnimationSlots = static_cast<int32>(std::size(AnimationSlotNames));
 
     /** The asset last started by PlayAnim; states are recognised by comparing it with the slots. */
     UAnimationAsset* CurrentAnimation = nullptr;
@@ -638,3 +558,8 @@ private:
     /** The buffered input that readied ReadiedInputNode; it becomes LastMoveInput when that move starts. */
     FKVRInputMove ReadiedInput;
 };
+
+/** The fighter's animation slots as members, in the order of AKVRPawn::AnimationSlotNames. */
+inline constexpr UAnimationAsset* AKVRPawn::*KVRAnimationSlots[] = {
+    KVR_PAWN_ANIMATION_SLOTS(KVR_ANIMATION_SLOT_MEMBER)};
+static_assert(std::size(KVRAnimationSlots) == AKVRPawn::NumAnimationSlots);

@@ -5,6 +5,7 @@
 #include "KelvaranMaster/Input/KVRPlayerController.h"
 #include "KelvaranMaster/KVRMovementComponent.h"
 #include "KelvaranMaster/KVRPawn.h"
+#include "KelvaranMaster/KVRPawnPrivate.h"
 #include "MoveNetworkRuntime/MNNode.h"
 
 #include <limits>
@@ -17,11 +18,7 @@ constexpr uint8 MaxAirEXs = 1;
 // The chase jump aims at the opponent's apex as if it rose this much faster than it does.
 constexpr float ChaseRiseAllowance = 0.5f;
 
-bool IsUpDirection(EKVRInputDir Direction)
-{
-    return Direction == EKVRInputDir::KVRID_UpRight || Direction == EKVRInputDir::KVRID_Up ||
-           Direction == EKVRInputDir::KVRID_UpLeft;
-}
+using KVRPawnPrivate::IsUpDirection;
 
 bool HoldsSpecial(EKVRInputAttack Attack)
 {

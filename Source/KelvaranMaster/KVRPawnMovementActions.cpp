@@ -6,59 +6,33 @@
 #include "KelvaranMaster/Input/KVRFighterInputs.h"
 #include "KelvaranMaster/KVRMovementComponent.h"
 #include "KelvaranMaster/KVRPawn.h"
+#include "KelvaranMaster/KVRPawnPrivate.h"
 #include "MoveNetworkRuntime/MNNode.h"
-
-#include <initializer_list>
 
 namespace
 {
 using EState = EKVRPawnState;
-
-/** A set of fighter states, written out by name. */
-class FStateSet
-{
-public:
-    constexpr FStateSet(std::initializer_list<EState> States)
-    {
-        for (const EState State : States)
-        {
-            Bits |= 1u << static_cast<uint32>(State);
-        }
-    }
-    constexpr bool Contains(EState State) const { return ((Bits >> static_cast<uint32>(State)) & 1u) != 0; }
-
-private:
-    uint32 Bits = 0;
-};
+using namespace KVRPawnStateSets;
 
 // The states in which each action is refused. Idle and SuperJump (steering only) accept walking.
-constexpr FStateSet WalkRefused = {
-    EState::KVRPS_Jump,     EState::KVRPS_Stun,        EState::KVRPS_Block,     EState::KVRPS_CrouchBlock,
-    EState::KVRPS_Launch,   EState::KVRPS_Crouch,      EState::KVRPS_Dash,      EState::KVRPS_Move,
-    EState::KVRPS_Floored,  EState::KVRPS_SpecialMove, EState::KVRPS_HyperMove, EState::KVRPS_ChargeTransform,
-    EState::KVRPS_Transform};
-constexpr FStateSet CrouchRefused = {EState::KVRPS_Stun,        EState::KVRPS_Block,
-                                     EState::KVRPS_CrouchBlock, EState::KVRPS_Launch,
-                                     EState::KVRPS_Crouch,      EState::KVRPS_Move,
-                                     EState::KVRPS_Floored,     EState::KVRPS_SpecialMove,
-                                     EState::KVRPS_HyperMove,   EState::KVRPS_ChargeTransform,
-                                     EState::KVRPS_Transform};
-constexpr FStateSet JumpRefused = {
-    EState::KVRPS_Stun,    EState::KVRPS_Block,           EState::KVRPS_CrouchBlock, EState::KVRPS_Launch,
-    EState::KVRPS_Floored, EState::KVRPS_ChargeTransform, EState::KVRPS_Transform};
-constexpr FStateSet SuperJumpRefused = {
-    EState::KVRPS_Stun,        EState::KVRPS_Block,     EState::KVRPS_CrouchBlock,
-    EState::KVRPS_Launch,      EState::KVRPS_Move,      EState::KVRPS_Floored,
-    EState::KVRPS_SpecialMove, EState::KVRPS_HyperMove, EState::KVRPS_ChargeTransform,
-    EState::KVRPS_Transform};
-constexpr FStateSet DashRefused = {
-    EState::KVRPS_Stun, EState::KVRPS_Block,   EState::KVRPS_CrouchBlock,     EState::KVRPS_Launch,
-    EState::KVRPS_Dash, EState::KVRPS_Floored, EState::KVRPS_ChargeTransform, EState::KVRPS_Transform};
+constexpr uint32 WalkActionRefused = Of({KVRPS_Jump, KVRPS_Stun, KVRPS_Block, KVRPS_CrouchBlock, KVRPS_Launch,
+                                         KVRPS_Crouch, KVRPS_Dash, KVRPS_Move, KVRPS_Floored, KVRPS_SpecialMove,
+                                         KVRPS_HyperMove, KVRPS_ChargeTransform, KVRPS_Transform});
+// Crouching: as walking, but from a jump or a dash too.
+constexpr uint32 CrouchActionRefused =
+    Of({KVRPS_Stun, KVRPS_Block, KVRPS_CrouchBlock, KVRPS_Launch, KVRPS_Crouch, KVRPS_Move, KVRPS_Floored,
+        KVRPS_SpecialMove, KVRPS_HyperMove, KVRPS_ChargeTransform, KVRPS_Transform});
+// Jumping: not out of a hit reaction, blocking or transforming (moves are checked apart).
+constexpr uint32 JumpActionRefused = JumpRefused;
+// Super jumps: not out of a hit reaction, blocking, transforming or a move.
+constexpr uint32 SuperJumpActionRefused =
+    Of({KVRPS_Stun, KVRPS_Block, KVRPS_CrouchBlock, KVRPS_Launch, KVRPS_Move, KVRPS_Floored, KVRPS_SpecialMove,
+        KVRPS_HyperMove, KVRPS_ChargeTransform, KVRPS_Transform});
+// Dashes: not out of a hit reaction, blocking, another dash or transforming.
+constexpr uint32 DashActionRefused = Of({KVRPS_Stun, KVRPS_Block, KVRPS_CrouchBlock, KVRPS_Launch, KVRPS_Dash,
+                                         KVRPS_Floored, KVRPS_ChargeTransform, KVRPS_Transform});
 // A fighter in these states is not available (to block, among others).
-constexpr FStateSet UnavailableStates = {EState::KVRPS_Stun, EState::KVRPS_Launch, EState::KVRPS_Dash,
-                                         EState::KVRPS_Floored, EState::KVRPS_Transform};
-// The states content sets for its own moves; they count as performing a move.
-constexpr FStateSet MoveStates = {EState::KVRPS_Move, EState::KVRPS_SpecialMove, EState::KVRPS_HyperMove};
+constexpr uint32 UnavailableStates = Of({KVRPS_Stun, KVRPS_Launch, KVRPS_Dash, KVRPS_Floored, KVRPS_Transform});
 
 /** The horizontal speed of a jump in Direction: +X for up-right, -X for up-left, none otherwise. */
 float JumpXSpeed(EKVRInputDir Direction, float Speed)
@@ -95,7 +69,7 @@ UAnimationAsset* TwoWayDashSlot(EKVRMoveDir Direction, UAnimationAsset* Forward,
 
 bool AKVRPawn::IsAvailable() const
 {
-    return !UnavailableStates.Contains(PawnState) && !IsPerformingMove() && !bFrozen && !IsRecovering() &&
+    return !Contains(UnavailableStates, PawnState) && !IsPerformingMove() && !bFrozen && !IsRecovering() &&
            !IsPlaying(AirComboBreak);
 }
 
@@ -110,7 +84,7 @@ bool AKVRPawn::IsPawnHighEnough(float Up, float Down) const
 
 bool AKVRPawn::IsWalkRefused() const
 {
-    return !MovementComponent || WalkRefused.Contains(PawnState) || IsRecovering() ||
+    return !MovementComponent || Contains(WalkActionRefused, PawnState) || IsRecovering() ||
            IsPlaying(AirComboBreak) || IsPerformingMove();
 }
 
@@ -214,7 +188,7 @@ void AKVRPawn::MoveVertical(float AxisValue)
 
 bool AKVRPawn::Crouch()
 {
-    if (!MovementComponent || CrouchRefused.Contains(PawnState) || WalkOnly || IsRecovering() ||
+    if (!MovementComponent || Contains(CrouchActionRefused, PawnState) || WalkOnly || IsRecovering() ||
         IsPlaying(AirComboBreak) || IsPerformingMove() || !MovementComponent->bOnGround)
     {
         return false;
@@ -247,13 +221,13 @@ bool AKVRPawn::Jump(bool bForce, bool bSkipMoveCheck)
     {
         const bool bTurning = IsPlaying(StandTurn) || IsPlaying(CrouchTurn);
         const bool bMoveLanding = CurrentNode && IsPlaying(CurrentNode->Move.LandingAnim);
-        if (JumpRefused.Contains(PawnState) || WalkOnly || IsRecovering() || IsPlaying(AirComboBreak) ||
+        if (Contains(JumpActionRefused, PawnState) || WalkOnly || IsRecovering() || IsPlaying(AirComboBreak) ||
             bTurning || bMoveLanding)
         {
             return false;
         }
         // During a move only a jump cancel the move search buffered may jump.
-        const bool bInMove = MoveStates.Contains(PawnState) ||
+        const bool bInMove = KVRPawnPrivate::IsMoveState(PawnState) ||
                              (bIsPerformingMove && BufferedJumpDir == EKVRInputDir::KVRID_None);
         if (!bSkipMoveCheck && bInMove)
         {
@@ -262,7 +236,7 @@ bool AKVRPawn::Jump(bool bForce, bool bSkipMoveCheck)
     }
     UKVRMovementComponent& Movement = *MovementComponent;
     const UKVRFighterInputs* Inputs = GetFighterInputs();
-    const bool bInMove = MoveStates.Contains(PawnState) || bIsPerformingMove;
+    const bool bInMove = KVRPawnPrivate::IsMoveState(PawnState) || bIsPerformingMove;
     if (Inputs && FPlatformTime::Seconds() - Inputs->LastDownTime <= SuperJumpWindowSeconds &&
         Movement.bOnGround && !bInMove)
     {
@@ -334,7 +308,7 @@ bool AKVRPawn::SuperJump()
     }
     UKVRMovementComponent& Movement = *MovementComponent;
     const bool bTurnPending = Movement.bShouldFaceRight != Movement.bIsFacingRight;
-    if (SuperJumpRefused.Contains(PawnState) || WalkOnly || IsRecovering() || IsPlaying(AirComboBreak) ||
+    if (Contains(SuperJumpActionRefused, PawnState) || WalkOnly || IsRecovering() || IsPlaying(AirComboBreak) ||
         IsPerformingMove() || !Movement.bOnGround || IsPlaying(StandTurn) || IsPlaying(CrouchTurn) ||
         bTurnPending)
     {
@@ -356,8 +330,8 @@ bool AKVRPawn::IsDashRefused() const
     const bool bTurnPending = MovementComponent->bShouldFaceRight != MovementComponent->bIsFacingRight;
     // During a move only a dash cancel the move search buffered may dash.
     const bool bInMove =
-        MoveStates.Contains(PawnState) || (bIsPerformingMove && BufferedDashDir == EKVRInputDir::KVRID_None);
-    return DashRefused.Contains(PawnState) || IsPlaying(CrouchLoop) || WalkOnly || IsRecovering() ||
+        KVRPawnPrivate::IsMoveState(PawnState) || (bIsPerformingMove && BufferedDashDir == EKVRInputDir::KVRID_None);
+    return Contains(DashActionRefused, PawnState) || IsPlaying(CrouchLoop) || WalkOnly || IsRecovering() ||
            IsPlaying(AirComboBreak) || bInMove || bTurnPending;
 }
 

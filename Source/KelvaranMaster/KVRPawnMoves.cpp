@@ -3,6 +3,7 @@
 #include "KelvaranMaster/Input/KVRFighterInputs.h"
 #include "KelvaranMaster/KVRMovementComponent.h"
 #include "KelvaranMaster/KVRPawn.h"
+#include "KelvaranMaster/KVRPawnPrivate.h"
 #include "MoveNetworkRuntime/MNNode.h"
 #include "MoveNetworkRuntime/MoveNetwork.h"
 
@@ -15,11 +16,7 @@ bool IsTwoButtonInput(EKVRInputAttack Attack)
            Attack == EKVRInputAttack::KVRIA_MediumHeavy || Attack == EKVRInputAttack::KVRIA_LightMediumHeavy;
 }
 
-bool IsUpDirection(EKVRInputDir Direction)
-{
-    return Direction == EKVRInputDir::KVRID_UpRight || Direction == EKVRInputDir::KVRID_Up ||
-           Direction == EKVRInputDir::KVRID_UpLeft;
-}
+using KVRPawnPrivate::IsUpDirection;
 
 bool IsSuperOrUltra(const UMNNode_Move* Node)
 {

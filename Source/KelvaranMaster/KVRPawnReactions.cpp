@@ -6,28 +6,18 @@
 #include "KelvaranMaster/Input/KVRFighterInputs.h"
 #include "KelvaranMaster/KVRMovementComponent.h"
 #include "KelvaranMaster/KVRPawn.h"
+#include "KelvaranMaster/KVRPawnPrivate.h"
 #include "MoveNetworkRuntime/MNNode.h"
 
 namespace
 {
 using EState = EKVRPawnState;
+using KVRPawnPrivate::ChargeBlendSeconds;
+using KVRPawnPrivate::IsMoveState;
+using KVRPawnPrivate::IsUpDirection;
 
-// The charge loop eases in and out on the ground as in the air.
-constexpr float ChargeBlendSeconds = 0.1f;
 // A LaunchBackFar fighter still rising at least this fast has not really landed yet.
 constexpr float LaunchBackFarLandingRise = 0.1f;
-
-bool IsMoveState(EState State)
-{
-    return State == EState::KVRPS_Move || State == EState::KVRPS_SpecialMove ||
-           State == EState::KVRPS_HyperMove;
-}
-
-bool IsUpDirection(EKVRInputDir Direction)
-{
-    return Direction == EKVRInputDir::KVRID_UpRight || Direction == EKVRInputDir::KVRID_Up ||
-           Direction == EKVRInputDir::KVRID_UpLeft;
-}
 
 bool IsForward(EKVRMoveDir Direction)
 {

@@ -5,6 +5,7 @@
 #include "KelvaranMaster/KVRCinematicScript.h"
 #include "KelvaranMaster/KVRMovementComponent.h"
 #include "KelvaranMaster/KVRPawn.h"
+#include "KelvaranMaster/KVRPawnPrivate.h"
 #include "KelvaranMaster/Match/KVRCamera.h"
 #include "KelvaranMaster/Match/KVRGameInstance.h"
 #include "MoveNetworkRuntime/MNNode.h"
@@ -17,9 +18,10 @@ IMPLEMENT_UENUM(EKVRPawnState, "/Script/KelvaranMaster", KVRPS_Idle, KVRPS_Jump,
 namespace
 {
 using EState = EKVRPawnState;
+using KVRPawnPrivate::ChargeBlendSeconds;
+using KVRPawnPrivate::IsMoveState;
+using KVRPawnPrivate::IsUpDirection;
 
-// The charge loop eases in and out rather than snapping.
-constexpr float ChargeBlendSeconds = 0.1f;
 // A launched fighter this high above the floor recovers in the air when its launch animation ends.
 constexpr float AirRecoveryHeight = 50.f;
 // A launched fighter rising faster than this keeps its launch animation's last pose.
@@ -31,24 +33,13 @@ bool IsDownDirection(EKVRInputDir Direction)
            Direction == EKVRInputDir::KVRID_DownRight;
 }
 
-bool IsUpDirection(EKVRInputDir Direction)
-{
-    return Direction == EKVRInputDir::KVRID_UpRight || Direction == EKVRInputDir::KVRID_Up ||
-           Direction == EKVRInputDir::KVRID_UpLeft;
-}
+/** Being hit or blocking: back in Idle from one of these, the camera stops following the fighter. */
+constexpr uint32 HitStates =
+    KVRPawnStateSets::HitReactions | KVRPawnStateSets::Of({EState::KVRPS_Block, EState::KVRPS_CrouchBlock});
 
-bool IsMoveState(EState State)
-{
-    return State == EState::KVRPS_Move || State == EState::KVRPS_SpecialMove ||
-           State == EState::KVRPS_HyperMove;
-}
-
-/** The states whose end clears the camera's follow target when the fighter is back in Idle. */
 bool IsHitState(EState State)
 {
-    return State == EState::KVRPS_Stun || State == EState::KVRPS_Block ||
-           State == EState::KVRPS_CrouchBlock || State == EState::KVRPS_Launch ||
-           State == EState::KVRPS_Floored;
+    return KVRPawnStateSets::Contains(HitStates, State);
 }
 } // namespace
 

@@ -323,6 +323,10 @@ TEST_F(FKVRMovementComponentTest, FlightDriftsToAStopWithoutInput)
     EXPECT_FLOAT_EQ(Movement.YSpeed, -1.f);
 }
 
+// The predictions' rate comes from the fixed step; in single precision its inverse is the float below 60.
+static_assert(UKVRMovementComponent::PredictionFramesPerSecond == 59.999996f);
+static_assert(AKVRPawn::AnimationFramesPerSecond == 60.f);
+
 TEST_F(FKVRMovementComponentTest, PredictionsOfApexAndFloor)
 {
     UKVRMovementComponent& Movement = *First->MovementComponent;
@@ -331,11 +335,18 @@ TEST_F(FKVRMovementComponentTest, PredictionsOfApexAndFloor)
     Lift(*First, 100.f);
     Movement.YSpeed = 4.f;
     EXPECT_EQ(Movement.FramesUntilApex(), FMath::CeilToInt(4.f * 59.999996f / 19.6f));
-    const float Height = Movement.GetDistanceToFloor();
-    const float V = 4.f * 100.f / 60.f;
-    const float A = (19.6f / 60.f) * (100.f / 60.f);
-    const float Root = FMath::Sqrt(4.f * V * V - 4.f * A * V + A * A + 8.f * A * Height);
-    EXPECT_EQ(Movement.FramesUntilFloor(), FMath::CeilToInt((2.f * V - A + Root) / (2.f * A)));
+    // Counted frame by frame: each frame rises by the speed's step and falls by one more gravity step than
+    // the frame before, until the feet are at or below the floor.
+    const double Step = 4.0 * 100.0 / 60.0;
+    const double Fall = (19.6 / 60.0) * (100.0 / 60.0);
+    double Height = Movement.GetDistanceToFloor();
+    int32 Frames = 0;
+    while (Height > 0.0)
+    {
+        ++Frames;
+        Height += Step - Fall * Frames;
+    }
+    EXPECT_EQ(Movement.FramesUntilFloor(), Frames);
 }
 
 TEST_F(FKVRMovementComponentTest, PredictionsWithoutAnAnswerGiveZero)

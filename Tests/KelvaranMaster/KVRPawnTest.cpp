@@ -80,13 +80,23 @@ TEST_F(FKVRPawnTest, DefaultsAreThoseOfTheFighterTable)
 
 TEST_F(FKVRPawnTest, EveryAnimationSlotIsAnEditableReflectedProperty)
 {
-    int32 Slots = 0;
-    for (const char* Name : {"Idle", "FlightBlendSpace", "St_LowLight", "Cr_PushBlock", "AirComboBreak"})
+    // Every slot of the list is its own reflected field; a slot field written outside the list shows in the
+    // count.
+    const AKVRPawn* Defaults = GetDefault<AKVRTestFighter>(AKVRTestFighter::StaticClass());
+    ASSERT_NE(Defaults, nullptr);
+    for (int32 Index = 0; Index < AKVRPawn::NumAnimationSlots; ++Index)
     {
-        const FProperty* Property = AKVRPawn::StaticClass()->FindPropertyByName(FName(Name));
+        const char* Name = AKVRPawn::AnimationSlotNames[Index];
+        const FObjectProperty* Property =
+            CastField<FObjectProperty>(AKVRPawn::StaticClass()->FindPropertyByName(FName(Name)));
         ASSERT_NE(Property, nullptr) << Name;
         EXPECT_TRUE(Property->HasAnyPropertyFlags(CPF_Edit)) << Name;
+        EXPECT_EQ(Property->GetPropertyClass(), UAnimationAsset::StaticClass()) << Name;
+        EXPECT_EQ(Property->ContainerPtrToValuePtr(Defaults),
+                  static_cast<const void*>(&(Defaults->*KVRAnimationSlots[Index])))
+            << Name << " is reflected as its own field";
     }
+    int32 Slots = 0;
     for (const FProperty* Property : AKVRPawn::StaticClass()->GetOwnProperties())
     {
         const FObjectProperty* Object = CastField<FObjectProperty>(Property);
@@ -95,7 +105,7 @@ TEST_F(FKVRPawnTest, EveryAnimationSlotIsAnEditableReflectedProperty)
             ++Slots;
         }
     }
-    EXPECT_EQ(Slots, 92);
+    EXPECT_EQ(Slots, AKVRPawn::NumAnimationSlots);
 }
 
 TEST_F(FKVRPawnTest, StartOfPlayResetsHealthRingsAirActionsAndTheDetransformTime)
@@ -319,6 +329,32 @@ TEST_F(FKVRPawnTest, BringToFrontPutsExactlyOneFighterInFront)
     EXPECT_TRUE(Second->bIsInFrontDepthLayer);
     EXPECT_FALSE(First->bIsInFrontDepthLayer);
     EXPECT_FLOAT_EQ(First->Capsule->GetCustomPrimitiveData().Data[AKVRPawn::DepthLayerDataIndex], 0.f);
+}
+
+TEST_F(FKVRPawnTest, TheDepthLayerReachesTheMeshesTheMaterialsRead)
+{
+    SpawnFighters();
+    for (const AKVRPawn* Fighter : {First, Second})
+    {
+        ASSERT_TRUE(Fighter->SkeletalMesh && Fighter->SecondaryMesh);
+        const UPrimitiveComponent* Meshes[] = {Fighter->SkeletalMesh, Fighter->SecondaryMesh};
+        for (const UPrimitiveComponent* Mesh : Meshes)
+        {
+            EXPECT_EQ(Mesh->GetCollisionEnabled(), ECollisionEnabled::NoCollision) << "meshes never collide";
+        }
+    }
+    const auto DepthOf = [](const UPrimitiveComponent* Primitive)
+    {
+        const TArray<float>& Data = Primitive->GetCustomPrimitiveData().Data;
+        return Data.Num() > AKVRPawn::DepthLayerDataIndex ? Data[AKVRPawn::DepthLayerDataIndex] : -1.f;
+    };
+    First->BringToFront();
+    EXPECT_FLOAT_EQ(DepthOf(First->SkeletalMesh), First->DepthOffset);
+    EXPECT_FLOAT_EQ(DepthOf(First->SecondaryMesh), First->DepthOffset);
+    First->SendToBack();
+    EXPECT_FLOAT_EQ(DepthOf(First->SkeletalMesh), 0.f);
+    EXPECT_FLOAT_EQ(DepthOf(First->SecondaryMesh), 0.f);
+    EXPECT_FLOAT_EQ(DepthOf(Second->SkeletalMesh), Second->DepthOffset) << "the opponent came to the front";
 }
 
 TEST_F(FKVRPawnTest, BringToFrontOnTheFighterInFrontChangesNothing)

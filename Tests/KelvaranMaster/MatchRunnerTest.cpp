@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 TEST(FMatchRunnerTest, TheDefaultMatchRunsAndDescribesBothFighters)
 {
     const FMatchResult Result = RunMatch(FMatchOptions{});
@@ -26,6 +29,45 @@ TEST(FMatchRunnerTest, TheSameSeedPrintsTheSameAccountTwice)
     ASSERT_TRUE(FirstRun.bSucceeded && SecondRun.bSucceeded);
     EXPECT_EQ(FirstRun.Account, SecondRun.Account);
     EXPECT_NE(FirstRun.Account.find("frame 180: P1"), std::string::npos);
+}
+
+TEST(FMatchRunnerTest, TheTraceStreamsALinePerFrameAsTheMatchPlays)
+{
+    FMatchOptions Options;
+    Options.Seed = 7;
+    Options.Frames = 120;
+    Options.bTrace = true;
+    std::string Streamed;
+    int TraceLines = 0;
+    size_t Longest = 0;
+    const FMatchResult Result = RunMatch(
+        Options,
+        [&](const std::string& Text)
+        {
+            Streamed += Text;
+            TraceLines += Text.rfind("  frame ", 0) == 0 && Text.find(": P1 ") != std::string::npos;
+            if (Text.find("Frames\n") == std::string::npos && Text.find(": P1 ") != std::string::npos)
+            {
+                Longest = std::max(Longest, Text.size());
+            }
+        });
+    ASSERT_TRUE(Result.bSucceeded);
+    EXPECT_TRUE(Result.Account.empty()) << "the account went to the sink, not into memory";
+    EXPECT_EQ(TraceLines, Options.Frames) << "each frame's line is handed over on its own";
+    EXPECT_LT(Longest, 256u) << "no piece holds more than one frame's line";
+    EXPECT_EQ(Streamed, RunMatch(Options).Account) << "the pieces are the whole account";
+}
+
+TEST(FMatchRunnerTest, ASetUpThatStopsIsReportedWithTheGameModesReason)
+{
+    FMatchOptions Options;
+    Options.Transformed2 = "/Script/KelvaranMaster.KVRPawn_Transformed";
+    const FMatchResult Result = RunMatch(Options);
+    EXPECT_FALSE(Result.bSucceeded);
+    ASSERT_FALSE(Result.Errors.empty());
+    EXPECT_EQ(Result.Errors.back(), "Arena: Match set-up stopped: player 2's transformed form of "
+                                    "/Script/KelvaranMaster.KVRPawn_Transformed could not be spawned");
+    EXPECT_TRUE(Result.Account.empty());
 }
 
 TEST(FMatchRunnerTest, AnUnknownFighterIsReportedWithItsFileAndNoMatchIsPlayed)

@@ -1,6 +1,7 @@
 // The headless platform: scripted input devices and a driver that runs fixed frames on the simulated clock.
 #pragma once
 
+#include "Core/Misc/FixedStep.h"
 #include "Engine/Input/InputDevices.h"
 #include "Engine/Launch/GameEngine.h"
 
@@ -27,8 +28,8 @@ private:
 class FNullPlatformDriver
 {
 public:
-    /** The fixed step: 1/60 s in single precision. */
-    static constexpr float FixedStepSeconds = 0.016666668f;
+    /** The game's fixed step, under the driver's name for it. */
+    static constexpr float FixedStepSeconds = ::FixedStepSeconds;
 
     /** Starts the engine with Parameters on the simulated clock (from its origin) and the scripted devices.
      */

@@ -1,6 +1,7 @@
 // AKVRGameMode: turns a fighting stage into a match and holds its fighters, camera and damage statistics.
 #pragma once
 
+#include "Core/Logging/LogMacros.h"
 #include "CoreUObject/CoreUObject.h"
 #include "Engine/GameFramework/GameModeBase.h"
 
@@ -11,6 +12,9 @@ class AKVRStageBounds;
 class APlayerController;
 class UKVRGameInstance;
 struct FKVRCameraWorldSettings;
+
+/** Match set-up: each step that stops the set-up says why in a warning. */
+DECLARE_LOG_CATEGORY_EXTERN(LogKVRMatchSetup, Log, All)
 
 class AKVRGameMode : public AGameModeBase
 {

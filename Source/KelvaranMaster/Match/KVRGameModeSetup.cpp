@@ -18,8 +18,16 @@
 #include "KelvaranMaster/Match/KVRStageBounds.h"
 #include "KelvaranMaster/Match/KVRWorldSettings.h"
 
+DEFINE_LOG_CATEGORY(LogKVRMatchSetup)
+
 namespace
 {
+/** The path of a class for a log line, or "none". */
+FString ClassPathOf(const UClass* Class)
+{
+    return Class ? Class->GetPathName() : FString("none");
+}
+
 // Half a degree in radians: tan(FoV × this) is the tangent of half the field of view.
 constexpr float HalfDegreeInRadians = 0.008726646f;
 constexpr float ShakeRampInShare = 0.125f;
@@ -81,6 +89,8 @@ void AKVRGameMode::BeginPlay()
     APlayerController* Player1Controller = UGameplayStatics::CreatePlayer(this, Player1Id, true);
     if (!Player1Controller)
     {
+        UE_LOG(LogKVRMatchSetup, Warning,
+               "Match set-up stopped: no player controller for player 1 (controller id %d)", Player1Id);
         return;
     }
     if (GameInstance.P1ControllerID < 0)
@@ -118,11 +128,15 @@ void AKVRGameMode::BeginPlay()
     SetMovementLimits(Setup.Bounds->MaxDistance);
     if (!SpawnCamera(Setup.World))
     {
+        UE_LOG(LogKVRMatchSetup, Warning,
+               "Match set-up stopped: the match camera (KVRCamera) could not be spawned");
         return;
     }
     const AKVRWorldSettings* WorldSettings = Cast<AKVRWorldSettings>(Setup.World->GetWorldSettings());
     if (!WorldSettings)
     {
+        UE_LOG(LogKVRMatchSetup, Warning,
+               "Match set-up stopped: the stage's world settings are not KVRWorldSettings");
         return;
     }
     ConfigureCamera(WorldSettings->CameraSettings, *Setup.Bounds);
@@ -140,19 +154,42 @@ bool AKVRGameMode::GatherPrerequisites(FMatchSetup& Setup) const
     Setup.World = GetWorld();
     if (!Setup.World)
     {
+        UE_LOG(LogKVRMatchSetup, Warning, "Match set-up stopped: the game mode is in no world");
         return false;
     }
     Setup.GameInstance = Cast<UKVRGameInstance>(Setup.World->GetGameInstance());
     const UKVRGameInstance* GameInstance = Setup.GameInstance;
-    if (!GameInstance || !GameInstance->P1Char || !GameInstance->P2Char || !GameInstance->P1Transformed ||
-        !GameInstance->P2Transformed)
+    if (!GameInstance)
     {
+        UE_LOG(LogKVRMatchSetup, Warning, "Match set-up stopped: the game instance is not a KVRGameInstance");
         return false;
+    }
+    const struct
+    {
+        const UClass* Class;
+        const char* Name;
+    } Classes[] = {{GameInstance->P1Char.Get(), "P1Char"},
+                   {GameInstance->P2Char.Get(), "P2Char"},
+                   {GameInstance->P1Transformed.Get(), "P1Transformed"},
+                   {GameInstance->P2Transformed.Get(), "P2Transformed"}};
+    for (const auto& Chosen : Classes)
+    {
+        if (!Chosen.Class)
+        {
+            UE_LOG(LogKVRMatchSetup, Warning, "Match set-up stopped: the game instance's %s is not set",
+                   Chosen.Name);
+            return false;
+        }
     }
     TArray<AActor*> BoundsActors;
     UGameplayStatics::GetAllActorsOfClass(this, AKVRStageBounds::StaticClass(), BoundsActors);
     Setup.Bounds = BoundsActors.Num() > 0 ? Cast<AKVRStageBounds>(BoundsActors[0]) : nullptr;
-    return Setup.Bounds != nullptr;
+    if (!Setup.Bounds)
+    {
+        UE_LOG(LogKVRMatchSetup, Warning, "Match set-up stopped: the stage has no KVRStageBounds actor");
+        return false;
+    }
+    return true;
 }
 
 void AKVRGameMode::RemoveAllPlayers(UWorld* World) const
@@ -188,7 +225,14 @@ bool AKVRGameMode::SetUpPlayer1(const FMatchSetup& Setup, APlayerController* Hum
     if (!Setup.GameInstance->bCPUVersusCPU)
     {
         Player1 = Cast<AKVRPawn>(HumanController->GetPawn());
-        return Player1.Get() != nullptr;
+        if (!Player1.Get())
+        {
+            UE_LOG(LogKVRMatchSetup, Warning,
+                   "Match set-up stopped: player 1's controller got no fighter of %s",
+                   *ClassPathOf(DefaultPawnClass.Get()));
+            return false;
+        }
+        return true;
     }
     if (APawn* HumanPawn = HumanController->GetPawn())
     {
@@ -198,6 +242,9 @@ bool AKVRGameMode::SetUpPlayer1(const FMatchSetup& Setup, APlayerController* Hum
     AKVRPawn* Fighter = Player1.Get();
     if (!Fighter)
     {
+        UE_LOG(LogKVRMatchSetup, Warning,
+               "Match set-up stopped: player 1's fighter of %s could not be spawned",
+               *ClassPathOf(DefaultPawnClass.Get()));
         return false;
     }
     AKVRAIController* CPU = Cast<AKVRAIController>(Fighter->GetController());
@@ -206,6 +253,8 @@ bool AKVRGameMode::SetUpPlayer1(const FMatchSetup& Setup, APlayerController* Hum
         CPU = Setup.World->SpawnActor<AKVRAIController>();
         if (!CPU)
         {
+            UE_LOG(LogKVRMatchSetup, Warning,
+                   "Match set-up stopped: no CPU controller for player 1 could be spawned");
             return false;
         }
         CPU->Possess(Fighter);
@@ -224,6 +273,9 @@ bool AKVRGameMode::SetUpPlayer2(const FMatchSetup& Setup)
         AKVRPawn* Fighter = Player2.Get();
         if (!Fighter)
         {
+            UE_LOG(LogKVRMatchSetup, Warning,
+                   "Match set-up stopped: player 2's fighter of %s could not be spawned",
+                   *ClassPathOf(DefaultPawnClass.Get()));
             return false;
         }
         // In training the dummy keeps the action its class gave it.
@@ -241,10 +293,19 @@ bool AKVRGameMode::SetUpPlayer2(const FMatchSetup& Setup)
     APlayerController* Human = UGameplayStatics::CreatePlayer(this, GameInstance.P2ControllerID, true);
     if (!Human)
     {
+        UE_LOG(LogKVRMatchSetup, Warning,
+               "Match set-up stopped: no player controller for player 2 (controller id %d)",
+               GameInstance.P2ControllerID);
         return false;
     }
     Player2 = Cast<AKVRPawn>(Human->GetPawn());
-    return Player2.Get() != nullptr;
+    if (!Player2.Get())
+    {
+        UE_LOG(LogKVRMatchSetup, Warning, "Match set-up stopped: player 2's controller got no fighter of %s",
+               *ClassPathOf(DefaultPawnClass.Get()));
+        return false;
+    }
+    return true;
 }
 
 void AKVRGameMode::GiveStartValues(AKVRPawn& Fighter, const FMatchSetup& Setup, int32 Index) const
@@ -279,6 +340,9 @@ bool AKVRGameMode::SpawnTransformed(const FMatchSetup& Setup, AKVRPawn& Fighter,
     Fighter.Transformed = Twin;
     if (!Twin)
     {
+        UE_LOG(LogKVRMatchSetup, Warning,
+               "Match set-up stopped: player %d's transformed form of %s could not be spawned", Index + 1,
+               *ClassPathOf(TransformedClass));
         return false;
     }
     Twin->Normal = &Fighter;

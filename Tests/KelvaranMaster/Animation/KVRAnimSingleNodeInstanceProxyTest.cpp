@@ -8,21 +8,43 @@
 #include "Support/Game/FighterAnimationFixtures.h"
 #include "Support/Game/GameTestWorld.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr float PoseTolerance = 1e-5f;
 
-/** The blend of two local transforms as the game makes it: both rotations normalised, then the transform
- *  blend (lerped translation and scale, normalised quaternion lerp). */
+/** The blend of two local transforms, written out from the rule: translation and scale move Weight of the
+ *  way; the rotation is the normalised lerp of the two unit rotations, the second taken on the side nearer
+ *  the first (q and -q are the same rotation). */
 FTransform Blended(const FTransform& From, const FTransform& To, float Weight)
 {
-    FTransform A = From;
-    FTransform B = To;
-    A.NormalizeRotation();
-    B.NormalizeRotation();
-    FTransform Result;
-    Result.Blend(A, B, Weight);
-    return Result;
+    const auto Unit = [](const FQuat& Q)
+    {
+        const float Length = std::sqrt(Q.X * Q.X + Q.Y * Q.Y + Q.Z * Q.Z + Q.W * Q.W);
+        return FQuat(Q.X / Length, Q.Y / Length, Q.Z / Length, Q.W / Length);
+    };
+    const FQuat A = Unit(From.Rotation);
+    FQuat B = Unit(To.Rotation);
+    if (A.X * B.X + A.Y * B.Y + A.Z * B.Z + A.W * B.W < 0.f)
+    {
+        B = FQuat(-B.X, -B.Y, -B.Z, -B.W);
+    }
+    const auto Mix = [Weight](float X, float Y) { return X + (Y - X) * Weight; };
+    const FQuat Rotation = Unit(FQuat(Mix(A.X, B.X), Mix(A.Y, B.Y), Mix(A.Z, B.Z), Mix(A.W, B.W)));
+    const auto MixVector = [&Mix](const FVector& X, const FVector& Y)
+    { return FVector(Mix(X.X, Y.X), Mix(X.Y, Y.Y), Mix(X.Z, Y.Z)); };
+    return FTransform(Rotation, MixVector(From.Translation, To.Translation),
+                      MixVector(From.Scale3D, To.Scale3D));
+}
+
+/** A bone's local transform mirrored in place across the mesh's X axis (the mid plane X = 0): X of the
+ *  translation negated, the rotation's axis reflected (its Y and Z parts negated), the scale kept. */
+FTransform MirroredInPlace(const FTransform& Local)
+{
+    const FQuat& Q = Local.Rotation;
+    const FVector& T = Local.Translation;
+    return FTransform(FQuat(Q.X, -Q.Y, -Q.Z, Q.W), FVector(-T.X, T.Y, T.Z), Local.Scale3D);
 }
 
 void ExpectSamePose(const TArray<FTransform>& Actual, const TArray<FTransform>& Expected, const char* What)
@@ -216,18 +238,20 @@ TEST_F(FKVRMirrorPoseTest, EntriesNamingNoBoneOfThePoseAreSkipped)
 TEST_F(FKVRMirrorPoseTest, APoseShorterThanItsReferenceIsMirroredOnlyWhereItHasBones)
 {
     FPoseContext Context = LopsidedContext();
-    FPoseContext Full = LopsidedContext();
     Proxy().MirrorTable = Rig.MirrorTable;
-    Proxy().MirrorPose(Full);
     // Only root, spine and the left arm: the hands and the right arm are beyond the pose's end.
     TArray<FTransform>& Short = Context.Pose.GetMutableBones();
     Short.SetNum(3);
-    const FTransform LeftArm = Short[2];
+    const TArray<FTransform> Before = Short;
+    ASSERT_FALSE(MirroredInPlace(Before[1]).Equals(Before[1], PoseTolerance))
+        << "the lopsided spine is off the mid plane, so the check below means something";
     Proxy().MirrorPose(Context);
     ASSERT_EQ(Context.Pose.GetNumBones(), 3);
-    EXPECT_TRUE(Short[0].Equals(Full.Pose.GetBones()[0], PoseTolerance)) << "the root is mirrored";
-    EXPECT_TRUE(Short[1].Equals(Full.Pose.GetBones()[1], PoseTolerance)) << "the spine is mirrored";
-    EXPECT_TRUE(Short[2].Equals(LeftArm)) << "the arm's partner is missing, so the pair is skipped";
+    EXPECT_TRUE(Short[0].Equals(MirroredInPlace(Before[0]), PoseTolerance)) << "the root is mirrored";
+    EXPECT_TRUE(Short[1].Equals(MirroredInPlace(Before[1]), PoseTolerance))
+        << "the spine is mirrored: " << Short[1].ToString() << " vs "
+        << MirroredInPlace(Before[1]).ToString();
+    EXPECT_TRUE(Short[2].Equals(Before[2])) << "the arm's partner is missing, so the pair is skipped";
 }
 
 TEST_F(FKVRMirrorPoseTest, AFighterFacingRightIsNotMirrored)

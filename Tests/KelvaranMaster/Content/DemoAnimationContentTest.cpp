@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -176,6 +177,12 @@ const FSlot Slots[] = {
     {"HitWall", ELength::Reaction},
     {"AirComboBreak", ELength::Reaction},
 };
+/** Slots the demo fighters leave empty, and the blend space slot (checked with the flight samples). */
+const char* const UnmadeSlots[] = {"Transformation_Cinematic", "TransitionSequence"};
+const char* const BlendSpaceSlot = "FlightBlendSpace";
+// A slot added to the fighter's list without a row here (or the reverse) stops the build.
+static_assert(std::size(Slots) + std::size(UnmadeSlots) + 1 == AKVRPawn::NumAnimationSlots,
+              "every sequence slot of the fighter has a row in Slots");
 
 /** The mirror image across the mesh's mid plane (X = 0, X pointing to the fighter's left). */
 FVector ReflectLocation(const FVector& V)
@@ -472,6 +479,26 @@ TEST_P(FDemoAnimationContentTest, FlightBlendSpaceHasALoopAtEveryGridPointOfTheF
     {
         EXPECT_FLOAT_EQ(Sample.Animation->SequenceLength, Length) << "samples play in step";
     }
+}
+
+TEST(FDemoAnimationSlotsTest, TheRowsNameTheFightersSequenceSlotsInTheListsOrder)
+{
+    std::vector<std::string> Expected;
+    for (const char* Name : AKVRPawn::AnimationSlotNames)
+    {
+        if (std::string(Name) != BlendSpaceSlot &&
+            std::none_of(std::begin(UnmadeSlots), std::end(UnmadeSlots),
+                         [&](const char* Unmade) { return std::string(Unmade) == Name; }))
+        {
+            Expected.emplace_back(Name);
+        }
+    }
+    std::vector<std::string> Rows;
+    for (const FSlot& Slot : Slots)
+    {
+        Rows.emplace_back(Slot.Name);
+    }
+    EXPECT_EQ(Rows, Expected);
 }
 
 TEST_P(FDemoAnimationContentTest, EveryFileIsASlotAFlightSampleOrAMove)

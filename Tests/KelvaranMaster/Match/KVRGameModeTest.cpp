@@ -18,6 +18,7 @@
 #include "Support/Game/GameTestWorld.h"
 
 #include <limits>
+#include <string>
 
 /** A game mode that counts its Initialized event. */
 class AKVRCountingGameMode : public AKVRGameMode
@@ -33,13 +34,13 @@ IMPLEMENT_CLASS(AKVRCountingGameMode, "/Script/GameTests") {}
 namespace
 {
 /** Where set-up stands a fighter: on the bounds' forward axis, its radius inside the spawn distance, on the
- * floor. */
+ * floor. Worked out in the bounds' own frame (X forward, Z up, the origin at the bounds) and placed in the
+ * world by the bounds' rotation, not by the sum of axis vectors set-up makes. */
 FVector ExpectedStart(const AKVRStageBounds& Bounds, const AKVRPawn& Fighter, float Side)
 {
-    return Bounds.GetActorLocation() +
-           Bounds.GetActorForwardVector() * Side *
-               (Bounds.SpawnDistance - Fighter.Capsule->GetScaledCapsuleRadius()) +
-           Bounds.GetActorUpVector() * Fighter.Capsule->GetScaledCapsuleHalfHeight();
+    const FVector InBounds(Side * (Bounds.SpawnDistance - Fighter.Capsule->GetScaledCapsuleRadius()), 0.f,
+                           Fighter.Capsule->GetScaledCapsuleHalfHeight());
+    return Bounds.GetActorLocation() + Bounds.GetActorQuat().RotateVector(InBounds);
 }
 
 int32 ControllerIdOf(const AController* Controller)
@@ -83,6 +84,24 @@ TEST_F(FKVRGameModeTest, EachFighterStandsItsRadiusInsideTheSpawnDistanceOnTheFl
     EXPECT_FLOAT_EQ(Second->SuperGain, 2.f);
     EXPECT_TRUE(First->bIsInFrontDepthLayer);
     EXPECT_FALSE(Second->bIsInFrontDepthLayer);
+}
+
+TEST_F(FKVRGameModeTest, OnATurnedStageTheFightersStandAlongItsForwardAxis)
+{
+    // Turned a quarter to the left, forward is the world's +Y.
+    Bounds->SetActorLocation(FVector(100.f, 50.f, 20.f));
+    Bounds->SetActorRotation(FRotator(0.f, 90.f, 0.f));
+    GameInstance->bCPUVersusCPU = true;
+    ASSERT_TRUE(StartMatch() && First && Second);
+    const float Inside1 = Bounds->SpawnDistance - First->Capsule->GetScaledCapsuleRadius();
+    const float Inside2 = Bounds->SpawnDistance - Second->Capsule->GetScaledCapsuleRadius();
+    EXPECT_TRUE(First->GetActorLocation().Equals(
+        FVector(100.f, 50.f - Inside1, 20.f + First->Capsule->GetScaledCapsuleHalfHeight()), 1e-3f))
+        << First->GetActorLocation().ToString();
+    EXPECT_TRUE(Second->GetActorLocation().Equals(
+        FVector(100.f, 50.f + Inside2, 20.f + Second->Capsule->GetScaledCapsuleHalfHeight()), 1e-3f))
+        << Second->GetActorLocation().ToString();
+    EXPECT_TRUE(First->GetActorLocation().Equals(ExpectedStart(*Bounds, *First, -1.f), 1e-3f));
 }
 
 TEST_F(FKVRGameModeTest, TheTransformedFormsWaitHiddenAboveTheCeiling)
@@ -284,6 +303,76 @@ TEST_F(FKVRGameModeTest, WithoutTransformedClassesThereIsNoMatch)
     EXPECT_EQ(World->GetControllers().Num(), 0);
 }
 
+/** A prerequisite of match set-up taken away, and the reason set-up then logs. */
+struct FSetupStop
+{
+    const char* Title;
+    const char* Reason;
+};
+
+class FKVRGameModeSetupStopTest : public FGameTestWorld, public ::testing::WithParamInterface<FSetupStop>
+{
+};
+
+TEST_P(FKVRGameModeSetupStopTest, EachStopOfTheSetUpLogsItsReason)
+{
+    GameInstance->bCPUVersusCPU = true;
+    GameInstance->P1Char = AKVRTestFighter::StaticClass();
+    GameInstance->P2Char = AKVRTestFighter::StaticClass();
+    GameInstance->P1Transformed = AKVRTestTransformed::StaticClass();
+    GameInstance->P2Transformed = AKVRTestTransformed::StaticClass();
+    const std::string Title = GetParam().Title;
+    if (Title == "NoStageBounds")
+    {
+        Bounds->Destroy();
+    }
+    else if (Title == "NoTransformedFormForPlayer2")
+    {
+        GameInstance->P2Transformed = nullptr;
+    }
+    else if (Title == "AFighterClassThatCannotBeSpawned")
+    {
+        GameInstance->P2Char = AKVRPawn::StaticClass();
+    }
+    FLogCapture Log;
+    AKVRGameMode* Mode = StartMatch(AKVRCountingGameMode::StaticClass());
+    ASSERT_NE(Mode, nullptr);
+    EXPECT_EQ(Cast<AKVRCountingGameMode>(Mode)->InitializedCount, 0) << "the set-up still stops";
+    int32 Reasons = 0;
+    for (const FLogLine& Line : Log.GetLines())
+    {
+        if (Line.Category == FString(LogKVRMatchSetup.Name))
+        {
+            ++Reasons;
+            EXPECT_EQ(Line.Verbosity, ELogVerbosity::Warning);
+            EXPECT_TRUE(Line.Text.Contains(GetParam().Reason)) << *Line.Text;
+        }
+    }
+    EXPECT_EQ(Reasons, 1) << "one reason, from the step that stopped";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, FKVRGameModeSetupStopTest,
+    ::testing::Values(FSetupStop{"NoStageBounds", "no KVRStageBounds actor"},
+                      FSetupStop{"NoTransformedFormForPlayer2", "P2Transformed is not set"},
+                      FSetupStop{
+                          "AFighterClassThatCannotBeSpawned",
+                          "player 2's fighter of /Script/KelvaranMaster.KVRPawn could not be spawned"}),
+    [](const ::testing::TestParamInfo<FSetupStop>& Info) { return std::string(Info.param.Title); });
+
+TEST_F(FKVRGameModeTest, ACompleteSetUpLogsNothing)
+{
+    GameInstance->bCPUVersusCPU = true;
+    FLogCapture Log;
+    AKVRGameMode* Mode = StartMatch(AKVRCountingGameMode::StaticClass());
+    ASSERT_NE(Mode, nullptr);
+    EXPECT_EQ(Cast<AKVRCountingGameMode>(Mode)->InitializedCount, 1);
+    for (const FLogLine& Line : Log.GetLines())
+    {
+        EXPECT_NE(Line.Category, FString(LogKVRMatchSetup.Name)) << *Line.Text;
+    }
+}
+
 class FKVRGameModeOtherWorldSettingsTest : public FGameTestWorld
 {
 protected:
@@ -303,6 +392,14 @@ TEST_F(FKVRGameModeOtherWorldSettingsTest, OtherWorldSettingsLeaveTheMatchWithou
     EXPECT_FALSE(Mode->Camera->bActive);
     EXPECT_EQ(First->Opponent, Second);
     EXPECT_EQ(Cast<AKVRCountingGameMode>(Mode)->InitializedCount, 0);
+}
+
+TEST_F(FKVRGameModeOtherWorldSettingsTest, OtherWorldSettingsAreTheLoggedReason)
+{
+    GameInstance->bCPUVersusCPU = true;
+    FLogCapture Log;
+    StartMatch(AKVRCountingGameMode::StaticClass());
+    EXPECT_TRUE(Log.Contains("world settings are not KVRWorldSettings"));
 }
 
 TEST_F(FKVRGameModeTest, PlayerOneTakesAFreeIdThatPlayerTwoHasNotClaimed)

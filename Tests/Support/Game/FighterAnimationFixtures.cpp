@@ -6,31 +6,30 @@
 #include "KelvaranMaster/Input/KVRFighterInputs.h"
 #include "Support/Game/GameTestWorld.h"
 
+#include <cstring>
 #include <string>
 
 IMPLEMENT_CLASS(UKVRTestPoseAsset, "/Script/GameTests") {}
 
 void FillSlots(AKVRPawn& Fighter, float Length)
 {
-    for (FProperty* Property : AKVRPawn::StaticClass()->GetOwnProperties())
+    for (int32 Index = 0; Index < AKVRPawn::NumAnimationSlots; ++Index)
     {
-        const FObjectProperty* Object = CastField<FObjectProperty>(Property);
-        if (!Object || Object->GetPropertyClass() != UAnimationAsset::StaticClass())
-        {
-            continue;
-        }
-        const std::string Name = Fighter.GetName().ToStdString() + "_" + Property->GetName().ToStdString();
-        *static_cast<UAnimationAsset**>(Property->ContainerPtrToValuePtr(&Fighter)) =
-            MakeTestSequence(Name.c_str(), Length);
+        const std::string Name = Fighter.GetName().ToStdString() + "_" + AKVRPawn::AnimationSlotNames[Index];
+        Fighter.*KVRAnimationSlots[Index] = MakeTestSequence(Name.c_str(), Length);
     }
 }
 
 UAnimationAsset* Slot(const AKVRPawn& Fighter, const char* Name)
 {
-    const FProperty* Property = AKVRPawn::StaticClass()->FindPropertyByName(FName(Name));
-    return Property ? *static_cast<UAnimationAsset* const*>(
-                          Property->ContainerPtrToValuePtr(const_cast<AKVRPawn*>(&Fighter)))
-                    : nullptr;
+    for (int32 Index = 0; Index < AKVRPawn::NumAnimationSlots; ++Index)
+    {
+        if (std::strcmp(AKVRPawn::AnimationSlotNames[Index], Name) == 0)
+        {
+            return Fighter.*KVRAnimationSlots[Index];
+        }
+    }
+    return nullptr;
 }
 
 UKVRFighterInputs* GiveCPUInputs(UWorld& World, AKVRPawn& Fighter)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Animation/AnimSequence.h"
+#include "Core/Misc/FixedStep.h"
 #include "Engine/World/World.h"
 #include "KelvaranMaster/KVRPawn.h"
 #include "KelvaranMaster/KVRPawn_Transformed.h"
@@ -19,7 +20,7 @@ class AKVRStageBounds;
 class UKVRGameInstance;
 
 /** The fixed step every game test runs the world with. */
-inline constexpr float GameTestStep = 0.016666668f;
+inline constexpr float GameTestStep = FixedStepSeconds;
 
 /** A concrete fighter for tests; counts its native events. */
 class AKVRTestFighter : public AKVRPawn
