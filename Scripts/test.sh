@@ -8,7 +8,8 @@ Jobs=$(nproc)
 FuzzSeconds=${KVR_FUZZ_SECONDS:-60}
 
 echo "== Normal build"
-cmake -S . -B Build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVR_SDL=OFF >/dev/null
+# The windowed platform is built here: its tests run kvr-play under xvfb-run.
+cmake -S . -B Build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVR_SDL=ON >/dev/null
 cmake --build Build/release -j"$Jobs"
 ctest --test-dir Build/release --output-on-failure -j"$Jobs"
 
