@@ -25,9 +25,9 @@ struct FDebugState
     bool bQuit = false;
 };
 
-void ApplyDebugKeys(FSDLInputDevice& Input, FDebugState& State)
+void ApplyDebugKeys(FSDLPlatformDriver& Driver, FDebugState& State)
 {
-    for (const FKey& Key : Input.TakeReservedPresses())
+    for (const FKey& Key : Driver.GetInput().TakeReservedPresses())
     {
         if (Key == QuitKey)
         {
@@ -36,6 +36,7 @@ void ApplyDebugKeys(FSDLInputDevice& Input, FDebugState& State)
         else if (Key == PauseKey)
         {
             State.bPaused = !State.bPaused;
+            Driver.GetAudio().SetPaused(State.bPaused);
         }
         else if (Key == StepKey && State.bPaused)
         {
@@ -104,7 +105,7 @@ int RunInteractive(FPlaySession& Session, const FPlayOptions& Options, FDebugSta
     while (!State.bQuit && !Driver.IsQuitRequested())
     {
         Driver.PumpEvents();
-        ApplyDebugKeys(Driver.GetInput(), State);
+        ApplyDebugKeys(Driver, State);
         const Uint64 Now = SDL_GetPerformanceCounter();
         const double Elapsed = static_cast<double>(Now - Last) / Frequency;
         Last = Now;

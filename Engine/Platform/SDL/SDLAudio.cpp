@@ -100,6 +100,14 @@ void FSDLAudio::Update(const FRecordedAudio& Records, const FString& ContentRoot
     SDL_UnlockAudioDevice(Device);
 }
 
+void FSDLAudio::SetPaused(bool bPaused)
+{
+    if (Device)
+    {
+        SDL_PauseAudioDevice(Device, bPaused ? 1 : 0);
+    }
+}
+
 int32 FSDLAudio::GetActiveVoices() const
 {
     int32 Count = 0;

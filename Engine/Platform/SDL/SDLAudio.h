@@ -32,6 +32,8 @@ public:
     bool Open(FString& OutError);
     void Close();
     bool IsOpen() const { return Device != 0; }
+    /** Holds every voice where it is (the game paused) or lets them play on. */
+    void SetPaused(bool bPaused);
 
     /**
      * Starts and stops voices for the records added since the last call. Sound files are found under
