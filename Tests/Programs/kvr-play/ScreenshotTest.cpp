@@ -37,9 +37,9 @@ struct FShot
     std::string Skip;
     std::string Output;
     std::string File;
+    /** The saved frame, read once; the file is gone by then. */
+    SDL_Surface* Frame = nullptr;
 };
-
-const FShot& TakeShot();
 
 /** Runs kvr-play once for every test here. */
 const FShot& TakeShot()
@@ -56,8 +56,10 @@ const FShot& TakeShot()
         Result.File = (std::filesystem::temp_directory_path() /
                        ("kvr-play-shot-" + std::to_string(::getpid()) + ".bmp"))
                           .string();
-        const std::string Command = std::string(bDisplay ? "" : "xvfb-run -a -s '-screen 0 1280x720x24' ") +
-                                    "'" + KVR_PLAY_PROGRAM + "' --screenshot '" + Result.File +
+        // The display's libraries keep memory to the end of the process, which a leak-checking build reports.
+        const std::string Command = std::string("ASAN_OPTIONS=detect_leaks=0 ") +
+                                    (bDisplay ? "" : "xvfb-run -a -s '-screen 0 1280x720x24' ") + "'" +
+                                    KVR_PLAY_PROGRAM + "' --screenshot '" + Result.File +
                                     "' --frames 90 --mode cpu-cpu --seed 3 --window 960x540 2>&1";
         FILE* Pipe = popen(Command.c_str(), "r");
         if (!Pipe)
@@ -71,7 +73,8 @@ const FShot& TakeShot()
             Result.Output += Buffer;
         }
         Result.bRan = pclose(Pipe) == 0;
-        std::atexit([] { std::filesystem::remove(TakeShot().File); });
+        Result.Frame = SDL_LoadBMP(Result.File.c_str());
+        std::filesystem::remove(Result.File);
         return Result;
     }();
     return Shot;
@@ -93,9 +96,8 @@ protected:
             GTEST_SKIP() << Shot.Skip;
         }
         ASSERT_TRUE(Shot.bRan) << Shot.Output;
-        Image = SDL_LoadBMP(Shot.File.c_str());
-        ASSERT_NE(Image, nullptr) << SDL_GetError() << "\n" << Shot.Output;
-        Converted = SDL_ConvertSurfaceFormat(Image, SDL_PIXELFORMAT_ARGB8888, 0);
+        ASSERT_NE(Shot.Frame, nullptr) << Shot.Output;
+        Converted = SDL_ConvertSurfaceFormat(Shot.Frame, SDL_PIXELFORMAT_ARGB8888, 0);
         ASSERT_NE(Converted, nullptr);
         const std::regex Viewport(R"(viewport (\d+) x (\d+))");
         std::smatch Match;
