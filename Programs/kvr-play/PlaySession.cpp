@@ -255,6 +255,12 @@ const AKVRGameMode* FPlaySession::GetGameMode() const
     return World ? Cast<AKVRGameMode>(World->GetAuthGameMode()) : nullptr;
 }
 
+const UKVRGameInstance* FPlaySession::GetGameInstance() const
+{
+    const UGameEngine* Engine = const_cast<FSDLPlatformDriver&>(Driver).GetEngine();
+    return Engine ? Cast<UKVRGameInstance>(Engine->GetGameInstance()) : nullptr;
+}
+
 const AKVRPawn* FPlaySession::GetPlayer(int Index) const
 {
     const AKVRGameMode* Mode = GetGameMode();

@@ -11,6 +11,7 @@
 
 class AKVRGameMode;
 class AKVRPawn;
+class UKVRGameInstance;
 
 class FPlaySession
 {
@@ -34,6 +35,7 @@ public:
     int GetFrame() const { return Frame; }
     const AKVRGameMode* GetGameMode() const;
     const AKVRPawn* GetPlayer(int Index) const;
+    const UKVRGameInstance* GetGameInstance() const;
 
     /** The fighters' colours: player 1's, player 2's, and everything else's. */
     FColor ColorOf(const AActor& Actor) const;

@@ -5,6 +5,7 @@
 #include "Engine/GameFramework/PlayerController.h"
 #include "Engine/World/World.h"
 #include "KelvaranMaster/KVRPawn.h"
+#include "KelvaranMaster/Match/KVRGameInstance.h"
 #include "Platform/SDL/FramePacing.h"
 
 #include <cstdio>
@@ -142,11 +143,37 @@ int RunInteractive(FPlaySession& Session, const FPlayOptions& Options, FDebugSta
     return 0;
 }
 
-void PrintKeys()
+std::string ShortName(UEnum* Enum, int64 Value)
 {
-    std::printf("Keys (player 1, keyboard): arrows move and jump, A light, S medium, D heavy, Z special,\n"
-                "V medium + heavy, X transform. Gamepads play players 2 and up. Training: P pause,\n"
-                "N next frame while paused, H hitboxes; Escape quits.\n");
+    // "KVRIA_Light" reads as "Light".
+    const std::string Name = Enum ? Enum->GetNameStringByValue(Value).ToStdString() : std::to_string(Value);
+    const size_t Underscore = Name.find('_');
+    return Underscore == std::string::npos ? Name : Name.substr(Underscore + 1);
+}
+
+/** The keyboard player's keys, as the game instance binds them, and the training keys. */
+void PrintKeys(const FPlaySession& Session)
+{
+    const UKVRGameInstance* GameInstance = Session.GetGameInstance();
+    if (GameInstance && !GameInstance->Bindings.IsEmpty())
+    {
+        const FKVRPlayerBindings& Keyboard = GameInstance->Bindings[0];
+        std::string Line = "Keyboard (player 1):";
+        for (const auto& Pair : Keyboard.Directions)
+        {
+            Line += " " + ShortName(StaticEnum<EKVRInputDir>(), static_cast<int64>(Pair.Key)) + " " +
+                    Pair.Value.ToString().ToStdString() + ",";
+        }
+        for (const auto& Pair : Keyboard.Attacks)
+        {
+            Line += " " + ShortName(StaticEnum<EKVRInputAttack>(), static_cast<int64>(Pair.Key)) + " " +
+                    Pair.Value.ToString().ToStdString() + ",";
+        }
+        Line.back() = '.';
+        std::printf("%s\nGamepads play as players 2 and up.\n", Line.c_str());
+    }
+    std::printf("Training: %s pause, %s next frame while paused, %s hitboxes; %s quits.\n",
+                *PauseKey.ToString(), *StepKey.ToString(), *HitboxKey.ToString(), *QuitKey.ToString());
 }
 } // namespace
 
@@ -204,6 +231,6 @@ int main(int ArgC, char** ArgV)
     {
         return RunScreenshot(Session, Options, State);
     }
-    PrintKeys();
+    PrintKeys(Session);
     return RunInteractive(Session, Options, State);
 }
