@@ -52,6 +52,21 @@ std::string ResolveTransformedClass(const std::string& FighterClassPath)
     return Directory + Name + "Transformed." + Name + "Transformed_C";
 }
 
+/** Whether SDL has an event for a script line (the left stick's direction keys are the engine's own). */
+bool CanPlayThroughSDL(const FKeyScriptEvent& Event)
+{
+    if (Event.PadIndex < 0)
+    {
+        return SDLInputKeys::ToScancode(Event.Key) != SDL_SCANCODE_UNKNOWN;
+    }
+    if (Event.Type == FKeyScriptEvent::EType::Axis)
+    {
+        return SDLInputKeys::ToAxis(Event.Key) != SDL_CONTROLLER_AXIS_INVALID;
+    }
+    return SDLInputKeys::ToButton(Event.Key) != SDL_CONTROLLER_BUTTON_INVALID ||
+           SDLInputKeys::AxisOfTriggerKey(Event.Key) != SDL_CONTROLLER_AXIS_INVALID;
+}
+
 void CollectLoaderErrors(std::vector<std::string>& OutErrors)
 {
     for (const FLoadError& Error : FContentLoader::Get().GetErrors())
@@ -160,6 +175,16 @@ bool FPlaySession::Start(const FPlayOptions& Options, std::vector<std::string>& 
         OutErrors.push_back(KeysError);
         return false;
     }
+    for (const FKeyScriptEvent& Event : Keys.GetEvents())
+    {
+        if (!CanPlayThroughSDL(Event))
+        {
+            OutErrors.push_back(Options.Match.KeysFile + ":" + std::to_string(Event.Line) + ": " +
+                                Event.Key.ToString().ToStdString() +
+                                " is made by the engine, not by a device");
+            return false;
+        }
+    }
     if (!StartEngine(Options, OutErrors))
     {
         return false;
@@ -214,6 +239,15 @@ void FPlaySession::QueueScriptEvent(const FKeyScriptEvent& Event)
         Sdl.caxis.which = ScriptedPadInstanceBase + Event.PadIndex;
         Sdl.caxis.axis = static_cast<Uint8>(Axis);
         Sdl.caxis.value = SDLInputKeys::RawFromAxisValue(Axis, Event.Value);
+    }
+    else if (SDLInputKeys::ToButton(Event.Key) == SDL_CONTROLLER_BUTTON_INVALID)
+    {
+        // A trigger's button is its axis pulled all the way or let go.
+        const SDL_GameControllerAxis Axis = SDLInputKeys::AxisOfTriggerKey(Event.Key);
+        Sdl.type = SDL_CONTROLLERAXISMOTION;
+        Sdl.caxis.which = ScriptedPadInstanceBase + Event.PadIndex;
+        Sdl.caxis.axis = static_cast<Uint8>(Axis);
+        Sdl.caxis.value = SDLInputKeys::RawFromAxisValue(Axis, bPressed ? 1.f : 0.f);
     }
     else
     {

@@ -240,6 +240,18 @@ FKey TriggerKeyOfAxis(SDL_GameControllerAxis Axis)
     return Entry && Entry->TriggerKey ? *Entry->TriggerKey : EKeys::Invalid;
 }
 
+SDL_GameControllerAxis AxisOfTriggerKey(const FKey& Key)
+{
+    for (const FAxisKey& Entry : AxisKeys)
+    {
+        if (Entry.TriggerKey && *Entry.TriggerKey == Key)
+        {
+            return Entry.Axis;
+        }
+    }
+    return SDL_CONTROLLER_AXIS_INVALID;
+}
+
 float AxisValueFromRaw(SDL_GameControllerAxis Axis, Sint16 Raw)
 {
     // SDL's stick Y grows downwards; the engine's grows upwards.

@@ -19,6 +19,8 @@ FKey FromAxis(SDL_GameControllerAxis Axis);
 SDL_GameControllerAxis ToAxis(const FKey& Key);
 /** The digital key a trigger axis presses (Gamepad_LeftTrigger for the left one), else Invalid. */
 FKey TriggerKeyOfAxis(SDL_GameControllerAxis Axis);
+/** The trigger axis that presses Key, else SDL_CONTROLLER_AXIS_INVALID. */
+SDL_GameControllerAxis AxisOfTriggerKey(const FKey& Key);
 
 /** SDL's raw position as the engine's value: sticks -1..1 with up positive, triggers 0..1. */
 float AxisValueFromRaw(SDL_GameControllerAxis Axis, Sint16 Raw);

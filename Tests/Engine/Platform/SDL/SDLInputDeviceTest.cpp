@@ -204,6 +204,36 @@ TEST(SDLInputDeviceTest, APadPluggedInAgainGetsItsSlotBack)
     EXPECT_FALSE(Slots.AttachToSlot(31, FGamepadSlots::MaxPads));
 }
 
+TEST(SDLInputDeviceTest, EveryKeyADeviceSendsHasAnSDLForm)
+{
+    const TArray<FKey> EngineMade{EKeys::Gamepad_LeftStick_Up, EKeys::Gamepad_LeftStick_Down,
+                                  EKeys::Gamepad_LeftStick_Left, EKeys::Gamepad_LeftStick_Right};
+    for (const FKey& Key : EKeys::GetAllKeys())
+    {
+        if (EngineMade.Contains(Key))
+        {
+            continue;
+        }
+        if (!Key.IsGamepadKey())
+        {
+            EXPECT_EQ(SDLInputKeys::FromScancode(SDLInputKeys::ToScancode(Key)), Key) << *Key.ToString();
+        }
+        else if (Key.IsAxis())
+        {
+            EXPECT_EQ(SDLInputKeys::FromAxis(SDLInputKeys::ToAxis(Key)), Key) << *Key.ToString();
+        }
+        else if (SDLInputKeys::ToButton(Key) != SDL_CONTROLLER_BUTTON_INVALID)
+        {
+            EXPECT_EQ(SDLInputKeys::FromButton(SDLInputKeys::ToButton(Key)), Key) << *Key.ToString();
+        }
+        else
+        {
+            EXPECT_EQ(SDLInputKeys::TriggerKeyOfAxis(SDLInputKeys::AxisOfTriggerKey(Key)), Key)
+                << *Key.ToString();
+        }
+    }
+}
+
 TEST(SDLInputDeviceTest, AxisValuesRoundTripAtTheEndsAndTheCentre)
 {
     for (const SDL_GameControllerAxis Axis : {SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY})
