@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, if any is missing (uses sudo when not root).
 set -euo pipefail
-Packages=(cmake make g++ clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libsdl2-dev)
+Packages=(cmake make g++ clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libsdl2-dev
+          xvfb xauth)
 Missing=()
 for Package in "${Packages[@]}"; do
     if ! dpkg -s "$Package" >/dev/null 2>&1; then

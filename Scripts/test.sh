@@ -12,7 +12,8 @@ echo "== Demo content is what its generator writes"
 python3 Scripts/content/make_demo_animations.py --check
 
 echo "== Normal build"
-cmake -S . -B Build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVR_SDL=OFF >/dev/null
+# The windowed platform is built here: its tests run kvr-play under xvfb-run.
+cmake -S . -B Build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVR_SDL=ON >/dev/null
 cmake --build Build/release -j"$Jobs"
 ctest --test-dir Build/release --output-on-failure -j"$Jobs"
 

@@ -7,6 +7,7 @@ IMPLEMENT_CLASS(USoundBase, "/Script/Engine")
 {
     REFLECT_PROPERTY(Duration);
     REFLECT_PROPERTY(bLooping);
+    REFLECT_PROPERTY(SourceFile);
 }
 
 IMPLEMENT_CLASS(UAudioComponent, "/Script/Engine")

@@ -10,6 +10,8 @@ class USoundBase : public UObject
     /** Seconds; 0 or less: plays until stopped. */
     float Duration = 0.f;
     bool bLooping = false;
+    /** The WAV file the windowed platform plays, relative to the content directory. */
+    FString SourceFile;
 
     float GetDuration() const { return Duration; }
 };
