@@ -33,6 +33,9 @@ void FHitTest::SetUp()
     Step(1);
     Attacker = First;
     Victim = Second;
+    // As match set-up gives them from the game instance's defaults.
+    Attacker->TransformGain = 1.f;
+    Victim->TransformGain = 1.f;
 }
 
 AKVRPawn* FHitTest::ReplaceVictim(UClass* Class)
@@ -45,6 +48,7 @@ AKVRPawn* FHitTest::ReplaceVictim(UClass* Class)
     Fresh->RefreshFacing();
     Fresh->PlayerIndex = 1;
     Fresh->SuperGain = 1.f;
+    Fresh->TransformGain = 1.f;
     Victim->Destroy();
     Victim = Fresh;
     Victim->Opponent = Attacker;
@@ -58,6 +62,7 @@ AKVRPawn* FHitTest::ReplaceAttacker(UClass* Class)
     FillSlots(*Fresh);
     StandAt(*Fresh, Attacker->GetActorLocation().X);
     Fresh->SuperGain = 1.f;
+    Fresh->TransformGain = 1.f;
     Attacker->Destroy();
     Attacker = Fresh;
     Attacker->Opponent = Victim;
