@@ -111,6 +111,9 @@ TEST_F(FHitRegistrationTest, EachAttackScalesTheNextHitByItsFactor)
         EXPECT_FLOAT_EQ(Attacker->HitStunScale, (1.f - Case.Factor) * 0.5f + Case.Factor);
         EXPECT_EQ(DamageTaken(), static_cast<int32>(50000.f * Case.Factor));
         EXPECT_EQ(Attacker->HitCount, 2);
+        // The reaction lasts the scaled hit-stun (0.5 s unscaled), give or take a frame of rounding.
+        const float StunFrames = 0.5f * ((1.f - Case.Factor) * 0.5f + Case.Factor) * 60.f;
+        EXPECT_NEAR(static_cast<float>(Victim->GetHitStunRemaining()), StunFrames, 1.f);
     }
 }
 
@@ -359,24 +362,53 @@ TEST_F(FHitRegistrationTest, RejectedContactsRegisterNothing)
 
 TEST_F(FHitRegistrationTest, ARejectedOverlapLandsOnceTheConditionClears)
 {
+    struct FRetryCase
+    {
+        const char* Label;
+        void (*Reject)(AKVRPawn& Attacker, AKVRPawn& Victim, UKVRHitbox& Hitbox);
+        void (*Clear)(AKVRPawn& Attacker, AKVRPawn& Victim, UKVRHitbox& Hitbox);
+    };
+    const FRetryCase Cases[] = {
+        {"transforming victim",
+         [](AKVRPawn&, AKVRPawn& Victim, UKVRHitbox&) { Victim.PawnState = EState::KVRPS_Transform; },
+         [](AKVRPawn&, AKVRPawn& Victim, UKVRHitbox&) { Victim.PawnState = EState::KVRPS_Stun; }},
+        {"air grab type",
+         [](AKVRPawn& Attacker, AKVRPawn&, UKVRHitbox&) { Attacker.GrabType = EKVRGrab::KVRGR_Air; },
+         [](AKVRPawn& Attacker, AKVRPawn&, UKVRHitbox&) { Attacker.GrabType = EKVRGrab::KVRGR_Any; }},
+        {"pure anti-projectile box",
+         [](AKVRPawn&, AKVRPawn&, UKVRHitbox& Hitbox)
+         {
+             Hitbox.Damage = 0;
+             Hitbox.bAntiProjectile = true;
+         },
+         [](AKVRPawn&, AKVRPawn&, UKVRHitbox& Hitbox) { Hitbox.Damage = 50000; }},
+    };
     UKVRHurtbox* Hurtbox = Victim->AddHurtbox(NAME_None, 15.f, 50.f);
-    Attacker->GrabType = EKVRGrab::KVRGR_Air;
     Hitbox->SetWorldLocation(Hurtbox->GetComponentLocation());
     ASSERT_TRUE(Hitbox->bHasOverlap);
-    Step(3);
-    EXPECT_FALSE(Hitbox->bHitRegistered);
-    EXPECT_EQ(Victim->Health, FullHealth);
-    EXPECT_EQ(Listener->PostHitCount, 0);
+    for (const FRetryCase& Case : Cases)
+    {
+        SCOPED_TRACE(Case.Label);
+        Hitbox->ResetHitbox();
+        Victim->Health = FullHealth;
+        const int32 PostHits = Listener->PostHitCount;
+        Case.Reject(*Attacker, *Victim, *Hitbox);
+        Step(3);
+        EXPECT_FALSE(Hitbox->bHitRegistered);
+        EXPECT_EQ(Victim->Health, FullHealth);
+        EXPECT_EQ(Listener->PostHitCount, PostHits);
 
-    Attacker->GrabType = EKVRGrab::KVRGR_Any;
-    Step(1);
-    EXPECT_TRUE(Hitbox->bHitRegistered);
-    EXPECT_EQ(Victim->Health, FullHealth - 50000);
-    EXPECT_EQ(Listener->PostHitCount, 1);
-    EXPECT_EQ(Listener->LastInfo.OtherHB, Hurtbox);
-    Step(5);
-    EXPECT_EQ(Listener->PostHitCount, 1) << "one registration per activation";
-    EXPECT_EQ(Victim->Health, FullHealth - 50000);
+        Case.Clear(*Attacker, *Victim, *Hitbox);
+        Step(1);
+        EXPECT_TRUE(Hitbox->bHitRegistered);
+        EXPECT_LT(Victim->Health, FullHealth);
+        EXPECT_EQ(Listener->PostHitCount, PostHits + 1);
+        EXPECT_EQ(Listener->LastInfo.OtherHB, Hurtbox);
+        const int32 Health = Victim->Health;
+        Step(5);
+        EXPECT_EQ(Listener->PostHitCount, PostHits + 1) << "one registration per activation";
+        EXPECT_EQ(Victim->Health, Health);
+    }
 }
 
 TEST_F(FHitRegistrationTest, LandedHitsStopBothFightersUnlessTheyFreezeTheVictim)
@@ -456,7 +488,9 @@ TEST_F(FHitRegistrationTest, AnAbsorbedHitPlaysTheVictimsAbsorbEffectAndStopsBot
     Victim->PawnState = EState::KVRPS_ChargeTransform;
     Victim->TransformAbsorbParticle = NewObject<UParticleSystem>();
     Victim->TransformAbsorbSound = NewObject<USoundBase>();
+    Hitbox->PushFactor = 3.f;
     Register(*Hitbox, FVector(80.f, 0.f, 100.f));
+    EXPECT_GT(Victim->MovementComponent->PushSpeed, 0.f) << "an absorbed hit still pushes";
     FEffectRecord Effect;
     EXPECT_EQ(CountEffects(*World, Victim->TransformAbsorbParticle, &Effect), 1);
     EXPECT_EQ(Effect.Location, FVector(80.f, 0.f, 100.f));
