@@ -153,9 +153,11 @@ IMPLEMENT_CLASS(AKVRPawn, "/Script/KelvaranMaster")
     REFLECT_FUNCTION(CallAnimEndEvent, FUNC_Private, "Montage", "Interrupted");
     REFLECT_FUNCTION(Crouch, Callable);
     REFLECT_FUNCTION(Dash, Callable, "Direction");
+    REFLECT_FUNCTION(Freeze, Callable, "Duration", "bTwitch", "bInvincible");
     REFLECT_FUNCTION(GetCurrentSuperPoints, Pure);
     REFLECT_FUNCTION(GetFighterInputs, Pure);
     REFLECT_FUNCTION(GetHitCount, Pure);
+    REFLECT_FUNCTION(GetHitStunRemaining, Pure);
     REFLECT_FUNCTION(GetPlayerController, Pure);
     REFLECT_FUNCTION(GetStageOrigin, Pure);
     REFLECT_FUNCTION(GetSuperLevel, Pure);
@@ -172,6 +174,7 @@ IMPLEMENT_CLASS(AKVRPawn, "/Script/KelvaranMaster")
     REFLECT_FUNCTION(IsTransformReady, Pure);
     REFLECT_FUNCTION(Jump, Callable, "bForce", "bSkipMoveCheck");
     REFLECT_FUNCTION(Kill, Callable);
+    REFLECT_FUNCTION(LockoutTime, Pure);
     REFLECT_FUNCTION(MoveHorizontal, Callable, "AxisValue");
     REFLECT_FUNCTION(MoveVertical, Callable, "AxisValue");
     REFLECT_EVENT(OnAnimationEnd, "AnimSequence");
@@ -194,6 +197,7 @@ IMPLEMENT_CLASS(AKVRPawn, "/Script/KelvaranMaster")
     REFLECT_FUNCTION(TrainingRefill, Callable);
     REFLECT_FUNCTION(Uncrouch, Callable);
     REFLECT_FUNCTION(UnFly, Callable);
+    REFLECT_FUNCTION(Unfreeze, Callable);
     REFLECT_FUNCTION(WantsPlayerController, Pure);
     REFLECT_FUNCTION(WasKilled, Pure);
 

@@ -436,6 +436,39 @@ class AKVRPawn : public APawn
     /** Throws the fighter into the air with Speed (X along the push direction, Y up) and Type's animation. */
     void Launch(FVector2D Speed, EKVRLaunchType Type);
 
+    // Hits.
+    /** Seconds of transformation lockout a landed offensive burst puts on its victim. */
+    static constexpr float BurstLockoutSeconds = 7.f;
+    /**
+     * The victim's side of a hit: a block (with chip damage), a counter, armour or a reaction, then the
+     * damage. Damage and HitStun come already combo-scaled. True when the hit landed (a counter included),
+     * false when it was blocked or the fighter lacks a movement component or an opponent with one.
+     */
+    bool GetHit(EKVRHitHeight HitHeight, EKVRInputAttack Attack, bool bUnblockable, bool bOverhead,
+                EKVRLaunchType LaunchType, FVector2D LaunchSpeed, bool bForceComboExtension,
+                bool bResetExtensions, bool bAntiArmor, int32 Damage, int32 ChipDamage, float HitStun,
+                float BlockStun, bool bProjectile, bool& bCountered, bool bSuperProjectile);
+    /** Frames left of the stun, launch or floor animation; 0 in any other state. */
+    int32 GetHitStunRemaining() const;
+    /** Restarts the match camera's hit shake with the attack's strength times Scale; nothing without one. */
+    void CameraShake(EKVRInputAttack Attack, float Scale);
+    /** The transformation lockout of a landed offensive burst. */
+    float LockoutTime() const { return BurstLockoutSeconds; }
+    /** Adds the floor of Points to the super meter, capped at 5,000,000; no lower bound. */
+    void AddSuperPointsFloored(float Points);
+    /** Adds the floor of Points to the transform meter, capped at 500,000. */
+    void AddTransformPointsFloored(float Points);
+    /** Takes the floor of Points off the transform meter, never below 0. */
+    void RemoveTransformPointsFloored(float Points);
+
+    // Hit-lag and freeze.
+    /** Stops the meshes, movement and the fighter's effects for Seconds of the fighter's own time. */
+    void SetHitLag(float Seconds);
+    /** Stops the fighter through time dilation for Duration seconds (until Unfreeze when negative). */
+    void Freeze(float Duration, bool bTwitch, bool bInvincible);
+    /** Ends a freeze; the meshes stay stopped while hit-lag remains. */
+    void Unfreeze();
+
 private:
     /** Bound to the montage blending-out event: what an ended animation leads to. */
     void CallAnimEndEvent(UAnimMontage* Montage, bool Interrupted);

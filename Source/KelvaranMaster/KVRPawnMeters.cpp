@@ -18,11 +18,28 @@ int32 AKVRPawn::GetCurrentSuperPoints() const
 
 void AKVRPawn::AddSuperPts(int32 Points)
 {
-    const float Gain = static_cast<float>(Points) * SuperGain;
+    AddSuperPointsFloored(static_cast<float>(Points) * SuperGain);
+}
+
+void AKVRPawn::AddSuperPointsFloored(float Points)
+{
     // The sum is formed wide so that no gain can wrap the meter around.
-    const int64 Sum = static_cast<int64>(SuperPts) + FMath::FloorToInt(Gain);
+    const int64 Sum = static_cast<int64>(SuperPts) + FMath::FloorToInt(Points);
     const int64 Lowest = std::numeric_limits<int32>::min();
     SuperPts = static_cast<int32>(FMath::Clamp<int64>(Sum, Lowest, MaxSuperPoints));
+}
+
+void AKVRPawn::AddTransformPointsFloored(float Points)
+{
+    const int64 Sum = static_cast<int64>(Transform) + FMath::FloorToInt(Points);
+    const int64 Lowest = std::numeric_limits<int32>::min();
+    Transform = static_cast<int32>(FMath::Clamp<int64>(Sum, Lowest, MaxTransformPoints));
+}
+
+void AKVRPawn::RemoveTransformPointsFloored(float Points)
+{
+    const int64 Rest = static_cast<int64>(Transform) - FMath::FloorToInt(Points);
+    Transform = static_cast<int32>(FMath::Clamp<int64>(Rest, 0, std::numeric_limits<int32>::max()));
 }
 
 bool AKVRPawn::IsTransformCoolingDown() const

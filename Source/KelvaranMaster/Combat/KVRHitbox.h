@@ -101,8 +101,15 @@ class UKVRHitbox : public UKVRHurtbox
     virtual void ManageOverlaps(float DeltaTime);
     /** A new activation of a living hitbox: the current contacts begin again. */
     virtual void ResetHitbox();
-    /** Turns a contact into a hit registration. */
+    /**
+     * Turns a contact into a hit registration: push, combo scaling, the victim's reception, meter gains,
+     * hit-lag or freeze, effects and OnOpponentPostHit. A rejected contact registers nothing.
+     */
     virtual void TryHit(FKVROverlapInfo& OverlapInfo);
+    /** The hit-lag of a registered hit on both fighters. */
+    void HitLag();
+    /** The transform-meter changes of a landed or blocked hit on the owner and its opponent. */
+    void SetTransformMeterOnHit(bool bBlocked, int32 InDamage, float AttackerGain, float VictimGain);
 
     void ReceiveHBBeginOverlaps(UPrimitiveComponent* ThisComp, AActor* OtherActor,
                                 UPrimitiveComponent* OtherComp);
