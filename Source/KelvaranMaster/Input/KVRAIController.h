@@ -126,6 +126,11 @@ public:
     /** The CPU brain: fight state, opening, super permission, the state's choices, then the input tail. */
     void TickAI(float DeltaTime);
 
+    /** Whether the opponent can be hit now or soon: a grounded one unless floored; an airborne one, with two
+     *  draws, when it lands or leaves its stun soon. An airborne opponent whose landing cannot be predicted
+     *  counts as landing in 0 frames. */
+    bool IsOpponentOpen(const AKVRPawn& Opponent) const;
+
     /** The cancel table of the fighter possessed. */
     const UMNComboSet* GetComboSet() const { return ComboSet; }
     /** The network's root super moves, in root order. */
@@ -158,8 +163,6 @@ private:
 
     // Brain steps (KVRAIBrain.cpp).
     void ChooseFightState(const AKVRPawn& Fighter, const AKVRPawn& Opponent);
-    /** Whether the opponent can be hit now or soon; draws only for an airborne opponent. */
-    bool IsOpponentOpen(const AKVRPawn& Opponent) const;
     /** Once a second (and at a fresh fight state), whether super moves may be used. */
     void UpdateSuperPermission(const AKVRPawn& Fighter, const AKVRPawn& Opponent, float DeltaTime);
     void TickNeutral(AKVRPawn& Fighter, const AKVRPawn& Opponent);
