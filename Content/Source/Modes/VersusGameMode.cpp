@@ -158,6 +158,7 @@ void AVersusGameMode::EndRound(int32 Winner, EVersusRoundEnd How, AKVRPawn& Firs
             ++RoundWins[Index];
         }
     }
+    RestoreDefeatPoses(How, First, Second);
     // Nobody plays between rounds: the winner's victory is not cut short by its controller.
     for (AKVRPawn* Fighter : {&First, &Second})
     {
@@ -172,6 +173,24 @@ void AVersusGameMode::EndRound(int32 Winner, EVersusRoundEnd How, AKVRPawn& Firs
     {
         bMatchOver = true;
         MatchWinner = bFirstWins && bSecondWins ? NoWinner : (bFirstWins ? 0 : 1);
+    }
+}
+
+void AVersusGameMode::RestoreDefeatPoses(EVersusRoundEnd How, AKVRPawn& First, AKVRPawn& Second) const
+{
+    for (AKVRPawn* Fighter : {&First, &Second})
+    {
+        const UKVRMovementComponent* Movement = Fighter->MovementComponent;
+        if (!Fighter->bDefeated || !Movement || !Movement->bOnGround || !Fighter->Idle ||
+            Fighter->CurrentAnimation != Fighter->Idle)
+        {
+            continue;
+        }
+        UAnimationAsset* Pose = How == EVersusRoundEnd::TimeOver ? Fighter->TimeOverDefeat : Fighter->Crumble;
+        if (How == EVersusRoundEnd::TimeOver || !Fighter->HasCustomDefeat())
+        {
+            Fighter->PlayAnim(Pose, false, -1.f, 0.f, 0.f, false, false);
+        }
     }
 }
 

@@ -71,6 +71,10 @@ private:
     void EndByTimeOver(AKVRPawn& First, AKVRPawn& Second);
     /** Counts the round, lets go of the fighters and decides the match once a player has the wins. */
     void EndRound(int32 Winner, EVersusRoundEnd How, AKVRPawn& First, AKVRPawn& Second);
+    /** The second fighter's defeat stops the first one's walk, which stands a grounded loser up in Idle: it
+     *  takes its defeat pose again (TimeOverDefeat at time over, else Crumble unless its defeat is its own).
+     */
+    void RestoreDefeatPoses(EVersusRoundEnd How, AKVRPawn& First, AKVRPawn& Second) const;
     /** The winner's victory, then the next round once the pause is over. */
     void TickRoundEnd(AKVRPawn& First, AKVRPawn& Second);
     /** Plays Victory once the winner stands idle on the ground. */
