@@ -488,3 +488,56 @@ TEST_F(FKVRAIBrainTest, ABrainWhoseOpponentIsGoneOnlyPlaysItsInputs)
     Think({});
     EXPECT_FLOAT_EQ(CPU->StateTime, StateTime + 2.f * GameTestStep);
 }
+
+TEST_F(FKVRAIBrainTest, ADefensiveBurstComesEarlyInAHitReactionAndSetsTheWaitByHealth)
+{
+    CPU->FightState = EFight::KVRAIFS_Defense;
+    First->Transform = AKVRPawn::MaxTransformPoints;
+    First->LastDetransformTime = -100.f;
+    ASSERT_TRUE(First->IsTransformReady());
+    Second->HitCount = 1;
+    struct FRow
+    {
+        const char* Name;
+        float HealthShare;
+        bool bNoMaxHealth;
+        bool bTraining;
+        /** The burst roll's draw; negative: no roll is made. */
+        float Draw;
+        bool bBursts;
+        float Cooldown;
+    };
+    // Healthy: Roll(0.002, 0.007), then 10 s; below 0.3 of the health: Roll(0.004, 0.014), then 5 s.
+    const FRow Rows[] = {
+        {"healthy, passing", 0.5f, false, false, 0.007f, true, 10.f},
+        {"healthy, failing", 0.5f, false, false, 0.0071f, false, 10.f},
+        {"low health, passing", 0.2f, false, false, 0.014f, true, 5.f},
+        {"no health to compare", 0.5f, true, false, -1.f, false, 5.f},
+        {"training", 0.5f, false, true, -1.f, false, 0.f},
+    };
+    for (const FRow& Row : Rows)
+    {
+        SCOPED_TRACE(Row.Name);
+        First->Health = static_cast<int32>(Row.HealthShare * 1000000.f);
+        First->MaxHealth = Row.bNoMaxHealth ? 0 : 1000000;
+        GameInstance->bTrainingMode = Row.bTraining;
+        CPU->bTransformPending = false;
+        CPU->Inputs->MoveBuffer.Reset();
+        First->PlayAnim(MakeTestSequence("Stun", 0.5f), false, -1.f, 0.f, 0.f, false, false);
+        First->PawnState = EState::KVRPS_Stun;
+        // The Defense roll, then the burst roll if one is made.
+        if (Row.Draw < 0.f)
+        {
+            Think({Fail});
+        }
+        else
+        {
+            Think({Fail, Row.Draw});
+        }
+        EXPECT_EQ(CPU->bTransformPending, Row.bBursts);
+        EXPECT_EQ(!CPU->Inputs->MoveBuffer.IsEmpty() &&
+                      CPU->Inputs->MoveBuffer[0].Attack == EAttack::KVRIA_Transform,
+                  Row.bBursts);
+        EXPECT_FLOAT_EQ(CPU->TransformCooldown, Row.Cooldown);
+    }
+}
