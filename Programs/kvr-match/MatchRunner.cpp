@@ -21,6 +21,7 @@
 #include "KelvaranMaster/KVRPawn_Transformed.h"
 #include "KelvaranMaster/Match/KVRGameInstance.h"
 #include "KelvaranMaster/Match/KVRGameMode.h"
+#include "Modes/VersusGameMode.h"
 #include "Platform/Null/NullPlatform.h"
 
 #include <cstdarg>
@@ -82,6 +83,20 @@ bool ParseMode(const std::string& Text, EMatchMode& OutMode)
     {
         return false;
     }
+    return true;
+}
+
+/** A CPU level from 0 to 1; false with Error set otherwise. */
+bool ParseLevel(const std::string& Text, float& OutLevel, std::string& OutError)
+{
+    char* End = nullptr;
+    const float Level = std::strtof(Text.c_str(), &End);
+    if (Text.empty() || *End != '\0' || !(Level >= 0.f && Level <= 1.f))
+    {
+        OutError = "the CPU level is a number from 0 to 1, not '" + Text + "'";
+        return false;
+    }
+    OutLevel = Level;
     return true;
 }
 
@@ -253,7 +268,8 @@ void ReportChanges(std::string& Out, int Frame, const char* Label, const FFighte
     }
     if (Before.bDefeated != After.bDefeated)
     {
-        Out += Format("  frame %d: %s is defeated\n", Frame, Label);
+        Out += Format("  frame %d: %s %s\n", Frame, Label,
+                      After.bDefeated ? "is defeated" : "stands up again for a new round");
     }
 }
 
@@ -418,6 +434,53 @@ void TraceMoveStarts(const FMatchSink& Out, int Frame, FMoveTraceState (&Before)
     }
 }
 
+/** Gives each player's CPU controller its own level where the options name one, as content could. */
+void ApplyPlayerLevels(const AKVRGameMode& Mode, const FMatchOptions& Options)
+{
+    const float Levels[2] = {Options.P1Level, Options.P2Level};
+    for (int Index = 0; Index < 2; ++Index)
+    {
+        const AKVRPawn* Fighter = Mode.GetPlayer(Index);
+        AKVRAIController* CPU = Fighter ? Cast<AKVRAIController>(Fighter->GetController()) : nullptr;
+        if (CPU && Levels[Index] >= 0.f)
+        {
+            CPU->AILevel = Levels[Index];
+        }
+    }
+}
+
+/** Who won the rounds and how: the demo game mode's round flow as it stands at the end of the run. */
+void DescribeOutcome(std::string& Out, const AKVRGameMode& Mode)
+{
+    Out += "Outcome\n";
+    const AVersusGameMode* Versus = Cast<AVersusGameMode>(&Mode);
+    if (!Versus || Versus->Round == 0)
+    {
+        Out += "  no rounds are played in this mode\n\n";
+        return;
+    }
+    const int Rounds = Versus->Round;
+    const char* How = Versus->LastRoundEnd == EVersusRoundEnd::KnockOut ? "KO" : "time over";
+    const std::string Wins = Format("rounds won %d-%d", Versus->RoundWins[0], Versus->RoundWins[1]);
+    const std::string After =
+        Format("after %d round%s and %d frames (%.2f s)", Rounds, Rounds == 1 ? "" : "s", Versus->MatchFrames,
+               static_cast<float>(Versus->MatchFrames) / FramesPerSecond);
+    if (!Versus->bMatchOver)
+    {
+        Out += Format("  undecided %s: round %d %s, %d s left; %s\n\n", After.c_str(), Rounds,
+                      Versus->bRoundOver ? "over" : "under way", Versus->GetSecondsLeft(), Wins.c_str());
+        return;
+    }
+    if (Versus->MatchWinner == AVersusGameMode::NoWinner)
+    {
+        Out += Format("  draw (%s) %s; %s\n\n", How, After.c_str(), Wins.c_str());
+        return;
+    }
+    const int Winner = Versus->MatchWinner;
+    Out += Format("  player %d (%s) wins by %s %s; %s\n\n", Winner + 1,
+                  FighterName(Mode.GetPlayer(Winner)).c_str(), How, After.c_str(), Wins.c_str());
+}
+
 /** The frames of the match: the trace goes out a line per frame as it plays, the changes worth a line after
  *  the frames. */
 void PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const AKVRGameMode& Mode,
@@ -479,6 +542,8 @@ std::string GetMatchUsage()
                        "fighter)\n"
                        "  --mode MODE         versus | versus-cpu | cpu-cpu | training (default cpu-cpu)\n"
                        "  --cpu-level LEVEL   CPU strength, 0 weakest to 1 strongest (default 1)\n"
+                       "  --p1-level LEVEL, --p2-level LEVEL\n"
+                       "                      the strength of one player's CPU alone (default: --cpu-level)\n"
                        "  --seed N            random seed (default: the project configuration's)\n") +
            Format("  --frames N          frames to play at %d per second (default %d)\n",
                   FixedFramesPerSecond, FMatchOptions{}.Frames) +
@@ -537,16 +602,15 @@ bool ParseMatchOptions(int ArgC, const char* const* ArgV, FMatchOptions& OutOpti
                 return false;
             }
         }
-        else if (Option == "--cpu-level")
+        else if (Option == "--cpu-level" || Option == "--p1-level" || Option == "--p2-level")
         {
-            char* End = nullptr;
-            const float Level = std::strtof(Value.c_str(), &End);
-            if (Value.empty() || *End != '\0' || !(Level >= 0.f && Level <= 1.f))
+            float& Level = Option == "--p1-level"   ? OutOptions.P1Level
+                           : Option == "--p2-level" ? OutOptions.P2Level
+                                                    : OutOptions.CPULevel;
+            if (!ParseLevel(Value, Level, OutError))
             {
-                OutError = "the CPU level is a number from 0 to 1, not '" + Value + "'";
                 return false;
             }
-            OutOptions.CPULevel = Level;
         }
         else if (Option == "--seed")
         {
@@ -652,11 +716,13 @@ FMatchResult RunMatch(const FMatchOptions& Options, const FMatchSink& Sink)
             }
             else
             {
+                ApplyPlayerLevels(*Mode, Options);
                 std::string Start = DescribeHeader(Options, Seed);
                 DescribeMoment(Start, "Start", 0, World, *Mode);
                 Sink(Start + "\n");
                 PlayFrames(Driver, Options, *Mode, Keys, Sink);
                 std::string End;
+                DescribeOutcome(End, *Mode);
                 DescribeMoment(End, "End", Options.Frames, World, *Mode);
                 Sink(End);
                 Result.bSucceeded = true;

@@ -28,6 +28,9 @@ struct FMatchOptions
     std::string Transformed2;
     EMatchMode Mode = EMatchMode::CPUVersusCPU;
     float CPULevel = 1.f;
+    /** A CPU level for player 1's or player 2's CPU alone; negative keeps CPULevel. */
+    float P1Level = -1.f;
+    float P2Level = -1.f;
     /** The random seed; negative takes the project configuration's headless seed. */
     int Seed = -1;
     int Frames = 600;
@@ -62,7 +65,8 @@ std::string GetMatchUsage();
 
 /**
  * Starts the game headless on the simulated clock with the options' seed, picks the fighters and the mode as
- * a menu would, opens the stage, runs the frames and describes the match at its start and its end.
+ * a menu would, opens the stage, runs the frames and describes the match at its start and its end, with the
+ * outcome of its rounds (who won, by knock-out or time over, or a draw, after how many rounds and frames).
  */
 FMatchResult RunMatch(const FMatchOptions& Options);
 /** As RunMatch, but the account goes to Sink as it is written (nothing is written before set-up succeeded);

@@ -25,6 +25,8 @@ protected:
         AKVRAIController* CPU = World->SpawnActor<AKVRAIController>();
         CPU->Possess(&Fighter);
         CPU->Action = EKVRAIAction::KVRAIA_CPU;
+        // The brain stays off: the tests write the inputs themselves.
+        CPU->SetActorTickEnabled(false);
         return CPU->Inputs;
     }
 

@@ -45,7 +45,7 @@ TEST(FMatchRunnerTest, TheTraceStreamsALinePerFrameAsTheMatchPlays)
         [&](const std::string& Text)
         {
             Streamed += Text;
-            TraceLines += Text.rfind("  frame ", 0) == 0 && Text.find(": P1 ") != std::string::npos;
+            TraceLines += Text.rfind("  frame ", 0) == 0 && Text.find(": P1 (") != std::string::npos;
             if (Text.find("Frames\n") == std::string::npos && Text.find(": P1 ") != std::string::npos)
             {
                 Longest = std::max(Longest, Text.size());

@@ -41,6 +41,9 @@ class AKVRGameMode : public AGameModeBase
     TObjectPtr<AKVRCamera> Camera;
 
 private:
+    /** The CPU controller's hand-back of a training human appends the idle controller it makes. */
+    friend class AKVRAIController;
+
     /** Idle controllers of the controller ids nobody plays with; entries may be null. */
     TArray<TObjectPtr<APlayerController>> UnassignedControllers;
 

@@ -571,6 +571,12 @@ TEST_F(FKVRDemoMatchTest, TwoStandingFightersStayWhereSetUpPutThem)
 {
     FDemoMatch Match(FDemoMatch::FChoice{});
     ASSERT_TRUE(Match.IsStarted() && Match.P1 && Match.P2);
+    for (AKVRPawn* Fighter : {Match.P1, Match.P2})
+    {
+        AKVRAIController* CPU = Cast<AKVRAIController>(Fighter->GetController());
+        ASSERT_NE(CPU, nullptr);
+        CPU->Action = EKVRAIAction::KVRAIA_Stand;
+    }
     Match.RunFrames(120);
     EXPECT_FLOAT_EQ(Match.P1->GetActorLocation().X, -(200.f - Match.P1->Capsule->GetScaledCapsuleRadius()));
     EXPECT_FLOAT_EQ(Match.P1->GetActorLocation().Z,

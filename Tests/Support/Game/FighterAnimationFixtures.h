@@ -27,8 +27,8 @@ void FillSlots(AKVRPawn& Fighter, float Length = 0.5f);
 /** The slot of that name on Fighter (null for an empty slot or an unknown name). */
 UAnimationAsset* Slot(const AKVRPawn& Fighter, const char* Name);
 
-/** Possesses Fighter with a CPU controller in the CPU action, so the fighter reads that controller's inputs.
- */
+/** Possesses Fighter with a CPU controller in the CPU action, so the fighter reads that controller's inputs;
+ *  the controller does not tick, so its brain leaves the inputs to the test. */
 UKVRFighterInputs* GiveCPUInputs(UWorld& World, AKVRPawn& Fighter);
 
 /** Two test fighters, spawned apart, with every animation slot filled. */
