@@ -31,12 +31,6 @@ constexpr float FastFallSpeed = -4.f;
 constexpr float BlockShakeScale = 0.5f;
 constexpr float HitShakeScale = 1.f;
 
-// PLACEHOLDER (CPU controller): the CPU's level-scaled roll, until the controller offers its own.
-bool RollChance(const AKVRAIController& AI, float Lo, float Hi)
-{
-    return Lo + (Hi - Lo) * AI.AILevel >= FMath::FRand();
-}
-
 bool IsDownward(EDir Direction)
 {
     return Direction == EDir::KVRMD_DownBack || Direction == EDir::KVRMD_Down ||
@@ -196,24 +190,24 @@ EDir ChooseCPUBlock(const AKVRPawn& Fighter, const AKVRAIController& AI, const F
         {
             if (!bSettled)
             {
-                bBlocks = RollChance(AI, 0.3f, 0.9f);
+                bBlocks = AI.RollChance(0.3f, 0.9f);
             }
             else if (Hit.bOverhead)
             {
-                bBlocks = RollChance(AI, 0.4f, 0.95f);
+                bBlocks = AI.RollChance(0.4f, 0.95f);
             }
             else if (Hit.Height == EHeight::KVRHH_Low)
             {
-                bBlocks = RollChance(AI, 0.5f, 0.98f);
+                bBlocks = AI.RollChance(0.5f, 0.98f);
             }
             else
             {
-                bBlocks = RollChance(AI, 0.7f, 0.99f);
+                bBlocks = AI.RollChance(0.7f, 0.99f);
             }
         }
         else
         {
-            bBlocks = bSettled ? RollChance(AI, 0.15f, 0.85f) : RollChance(AI, 0.1f, 0.6f);
+            bBlocks = bSettled ? AI.RollChance(0.15f, 0.85f) : AI.RollChance(0.1f, 0.6f);
         }
         return bBlocks ? Guard : EDir::KVRMD_None;
     }
