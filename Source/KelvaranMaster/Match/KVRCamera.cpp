@@ -61,15 +61,14 @@ float AKVRCamera::GetHalfFieldTangent() const
 {
     const float Own = CameraComponent ? CameraComponent->FieldOfView : AKVRGameMode::FallbackFieldOfView;
     // Outside (0, 180) the tangent is 0, negative or unbounded and the framing would divide by it.
-    const bool bUsable = Own > 0.f && Own < MaxFieldOfView;
-    return FMath::Tan((bUsable ? Own : AKVRGameMode::FallbackFieldOfView) * HalfDegreeInRadians);
+    return FMath::Tan((IsUsableFieldOfView(Own) ? Own : AKVRGameMode::FallbackFieldOfView) *
+                      HalfDegreeInRadians);
 }
 
 void AKVRCamera::ShowUsableFieldOfView()
 {
     // What is shown must be what was framed; a field of view the framing cannot use is not shown either.
-    const float Own = CameraComponent ? CameraComponent->FieldOfView : 0.f;
-    if (CameraComponent && !(Own > 0.f && Own < MaxFieldOfView))
+    if (CameraComponent && !IsUsableFieldOfView(CameraComponent->FieldOfView))
     {
         CameraComponent->SetFieldOfView(AKVRGameMode::FallbackFieldOfView);
     }

@@ -29,6 +29,11 @@ class AKVRCamera : public ACameraActor
     static constexpr float HalfDegreeInRadians = 0.008726646f;
     /** Fields of view usable for framing lie strictly between 0 and this many degrees. */
     static constexpr float MaxFieldOfView = 180.f;
+    /** Whether the framing can use a field of view: strictly between 0 and 180 degrees (NaN is not). */
+    static bool IsUsableFieldOfView(float FieldOfView)
+    {
+        return FieldOfView > 0.f && FieldOfView < MaxFieldOfView;
+    }
 
     TObjectPtr<AKVRPawn> Player1;
     TObjectPtr<AKVRPawn> Player2;

@@ -428,7 +428,7 @@ void AKVRGameMode::ConfigureCamera(const FKVRCameraWorldSettings& Settings,
     AKVRCamera& MatchCamera = *Camera.Get();
     UCameraComponent* View = MatchCamera.GetCameraComponent();
     // The camera frames by the tangent of half its field of view; outside (0, 180) that has no meaning.
-    const bool bUsableFieldOfView = Settings.FoV > 0.f && Settings.FoV < AKVRCamera::MaxFieldOfView;
+    const bool bUsableFieldOfView = AKVRCamera::IsUsableFieldOfView(Settings.FoV);
     if (View)
     {
         View->SetFieldOfView(bUsableFieldOfView ? Settings.FoV : FallbackFieldOfView);

@@ -1,5 +1,6 @@
 // AKVRCamera on the demo stage: matches played by the CPU and by scripted humans keep both fighters on
-// screen every frame once the view has come round from its start behind the stage.
+// screen every frame once the view has come round from its start behind the stage; the match trace shows
+// the camera.
 #include "Core/Misc/Paths.h"
 #include "Engine/Camera/CameraComponent.h"
 #include "Engine/Components/CapsuleComponent.h"
@@ -8,7 +9,9 @@
 #include "KelvaranMaster/Match/KVRGameMode.h"
 #include "Support/Game/GameTestWorld.h"
 #include "kvr-match/KeyScript.h"
+#include "kvr-match/MatchRunner.h"
 
+#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -166,3 +169,33 @@ INSTANTIATE_TEST_SUITE_P(
                       FDemoPlay{"KaelScript", "Kael.keys", nullptr, 620, "Kael", "Vesko"},
                       FDemoPlay{"VeskoScript", "Vesko.keys", nullptr, 620, "Vesko", "Kael"}),
     [](const ::testing::TestParamInfo<FDemoPlay>& Info) { return std::string(Info.param.Name); });
+
+TEST(FKVRCameraTraceTest, TheMatchTraceShowsWhereTheCameraStandsAndItsFieldOfView)
+{
+    constexpr int32 Frames = 200;
+    FMatchOptions Options;
+    Options.Mode = EMatchMode::Training;
+    Options.Frames = Frames;
+    Options.bTrace = true;
+    const FMatchResult Result = RunMatch(Options);
+    ASSERT_TRUE(Result.bSucceeded) << (Result.Errors.empty() ? "" : Result.Errors[0]);
+
+    // The same match, played here, says where the camera is after the same frames.
+    FDemoMatch::FChoice Choice;
+    Choice.bCPUVersusCPU = false;
+    Choice.bTrainingMode = true;
+    FDemoMatch Match(Choice);
+    ASSERT_TRUE(Match.IsStarted());
+    Match.RunFrames(Frames);
+    const AKVRCamera* Camera = Match.Mode->Camera.Get();
+    ASSERT_NE(Camera, nullptr);
+    const FVector Location = Camera->GetActorLocation();
+    char Expected[160];
+    std::snprintf(Expected, sizeof(Expected), "| camera (%.2f, %.2f, %.2f) fov %.2f\n", Location.X,
+                  Location.Y, Location.Z, Camera->GetCameraComponent()->FieldOfView);
+    const std::string LineStart = "  frame " + std::to_string(Frames) + ": P1 ";
+    const size_t Line = Result.Account.find(LineStart);
+    ASSERT_NE(Line, std::string::npos);
+    const std::string Text = Result.Account.substr(Line, Result.Account.find('\n', Line) - Line + 1);
+    EXPECT_NE(Text.find(Expected), std::string::npos) << Text << "should end " << Expected;
+}

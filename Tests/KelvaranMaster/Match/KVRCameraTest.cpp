@@ -1,12 +1,16 @@
-// AKVRCamera: framing of both fighters (distance, scroll, wall limits, height, follow), easing, shakes on
-// the final view, Reset and the frames it skips.
+// AKVRCamera: framing of both fighters (distance, scroll, wall limits, height, follow), easing on the
+// world's time, shakes on the final view, Reset and the frames it skips.
 #include "KelvaranMaster/Match/KVRCamera.h"
 #include "Engine/Components/CapsuleComponent.h"
+#include "Engine/Kismet/GameplayStatics.h"
 #include "KelvaranMaster/Match/KVRCameraArmShaker.h"
+#include "KelvaranMaster/Match/KVRGameInstance.h"
+#include "KelvaranMaster/Match/KVRGameMode.h"
 #include "Support/Game/GameTestWorld.h"
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace
@@ -367,3 +371,39 @@ TEST_F(FKVRCameraTest, WithoutAViewportTheAspectIsSixteenByNine)
 {
     EXPECT_FLOAT_EQ(Camera->GetInverseAspectRatio(), 0.5625f);
 }
+
+/** A match's time: the world's dilation and player 1's own (hit-lag). */
+struct FCameraTimeCase
+{
+    const char* Name;
+    float GlobalDilation;
+    float FighterDilation;
+};
+
+class FKVRCameraTimeTest : public FGameTestWorld, public ::testing::WithParamInterface<FCameraTimeCase>
+{
+};
+
+TEST_P(FKVRCameraTimeTest, TheCameraEasesOnTheWorldsTimeWhateverAFightersHitLag)
+{
+    GameInstance->bCPUVersusCPU = true;
+    AKVRGameMode* Mode = StartMatch();
+    ASSERT_TRUE(Mode && Mode->Camera.Get());
+    AKVRCamera& Camera = *Mode->Camera.Get();
+    UGameplayStatics::SetGlobalTimeDilation(World, GetParam().GlobalDilation);
+    First->CustomTimeDilation = GetParam().FighterDilation;
+    const float StartY = Camera.CurrentLocation.Y;
+    ASSERT_FLOAT_EQ(StartY, -CameraSettings.MinDistance);
+    Step();
+    // The fighters stand close: the goal is the minimum distance, reached by Speed × delta a tick.
+    const float Share = CameraSettings.Speed * GameTestStep * GetParam().GlobalDilation;
+    EXPECT_NEAR(Camera.CurrentLocation.Y, StartY + (CameraSettings.MinDistance - StartY) * Share, 1e-2f);
+}
+
+// A frozen fighter's own dilation never reaches the camera; the world's does.
+INSTANTIATE_TEST_SUITE_P(Times, FKVRCameraTimeTest,
+                         ::testing::Values(FCameraTimeCase{"NormalTime", 1.f, 1.f},
+                                           FCameraTimeCase{"Player1InHitLag", 1.f, 0.05f},
+                                           FCameraTimeCase{"HalfTime", 0.5f, 1.f}),
+                         [](const ::testing::TestParamInfo<FCameraTimeCase>& Info)
+                         { return std::string(Info.param.Name); });
