@@ -9,6 +9,7 @@
 #include "Core/Logging/LogMacros.h"
 #include "Core/Misc/FixedStep.h"
 #include "Core/Misc/Paths.h"
+#include "Engine/Camera/CameraComponent.h"
 #include "Engine/GameFramework/LocalPlayer.h"
 #include "Engine/GameFramework/PlayerController.h"
 #include "Engine/Kismet/GameplayStatics.h"
@@ -19,6 +20,7 @@
 #include "KelvaranMaster/KVRMovementComponent.h"
 #include "KelvaranMaster/KVRPawn.h"
 #include "KelvaranMaster/KVRPawn_Transformed.h"
+#include "KelvaranMaster/Match/KVRCamera.h"
 #include "KelvaranMaster/Match/KVRGameInstance.h"
 #include "KelvaranMaster/Match/KVRGameMode.h"
 #include "Modes/VersusGameMode.h"
@@ -290,11 +292,23 @@ std::string TraceFighter(const AKVRPawn& Fighter)
                   AnimationName(Fighter).c_str());
 }
 
+/** The match camera's part of a trace line: where it stands and its field of view, or "none". */
+std::string TraceCamera(const AKVRCamera* Camera)
+{
+    const UCameraComponent* View = Camera ? Camera->GetCameraComponent() : nullptr;
+    if (!View)
+    {
+        return "none";
+    }
+    const FVector Location = Camera->GetActorLocation();
+    return Format("(%.2f, %.2f, %.2f) fov %.2f", Location.X, Location.Y, Location.Z, View->FieldOfView);
+}
+
 /** The trace line of one frame. */
 std::string TraceLine(int Frame, const AKVRPawn& First, const AKVRPawn& Second)
 {
-    return Format("  frame %d: P1 %s | P2 %s\n", Frame, TraceFighter(First).c_str(),
-                  TraceFighter(Second).c_str());
+    return Format("  frame %d: P1 %s | P2 %s | camera %s\n", Frame, TraceFighter(First).c_str(),
+                  TraceFighter(Second).c_str(), TraceCamera(First.Camera.Get()).c_str());
 }
 
 void CollectLoaderErrors(FMatchResult& Result)

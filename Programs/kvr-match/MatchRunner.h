@@ -34,8 +34,9 @@ struct FMatchOptions
     /** The random seed; negative takes the project configuration's headless seed. */
     int Seed = -1;
     int Frames = 600;
-    /** A line per frame with each fighter's position, facing, state and animation (the asset last started),
-     *  and a line for every move a fighter starts with the buffered input that started it. */
+    /** A line per frame with each fighter's position, facing, state and animation (the asset last started)
+     *  and the camera's position and field of view, and a line for every move a fighter starts with the
+     *  buffered input that started it. */
     bool bTrace = false;
     /** A key script (see KeyScript.h) played by the human sides; empty plays none. */
     std::string KeysFile;

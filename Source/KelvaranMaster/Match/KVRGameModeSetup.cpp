@@ -28,11 +28,8 @@ FString ClassPathOf(const UClass* Class)
     return Class ? Class->GetPathName() : FString("none");
 }
 
-// Half a degree in radians: tan(FoV × this) is the tangent of half the field of view.
-constexpr float HalfDegreeInRadians = 0.008726646f;
 constexpr float ShakeRampInShare = 0.125f;
 constexpr float ShakeRampOutShare = 0.75f;
-constexpr float MaxFieldOfView = 180.f;
 
 float ScaledRadius(const AKVRPawn& Fighter)
 {
@@ -431,7 +428,7 @@ void AKVRGameMode::ConfigureCamera(const FKVRCameraWorldSettings& Settings,
     AKVRCamera& MatchCamera = *Camera.Get();
     UCameraComponent* View = MatchCamera.GetCameraComponent();
     // The camera frames by the tangent of half its field of view; outside (0, 180) that has no meaning.
-    const bool bUsableFieldOfView = Settings.FoV > 0.f && Settings.FoV < MaxFieldOfView;
+    const bool bUsableFieldOfView = AKVRCamera::IsUsableFieldOfView(Settings.FoV);
     if (View)
     {
         View->SetFieldOfView(bUsableFieldOfView ? Settings.FoV : FallbackFieldOfView);
@@ -455,8 +452,7 @@ void AKVRGameMode::ConfigureCamera(const FKVRCameraWorldSettings& Settings,
                     Settings.HitShakeTime);
     ConfigureShaker(MatchCamera.GetBounceShaker(), Settings.MaxBounceShake, Settings.BounceShakeSpeed,
                     Settings.BounceShakeTime);
-    const float FieldOfView = View ? View->FieldOfView : FallbackFieldOfView;
-    const float HalfFieldTangent = FMath::Tan(FieldOfView * HalfDegreeInRadians);
+    const float HalfFieldTangent = MatchCamera.GetHalfFieldTangent();
     const float InverseAspect = MatchCamera.GetInverseAspectRatio();
     // The start lies on the far side of the stage plane; the first ticks carry the camera round to its goal.
     const FVector Start(0.f, -MatchCamera.MinDistance,
