@@ -130,23 +130,6 @@ UAnimationAsset* ByStrength(int32 Strength, UAnimationAsset* Light, UAnimationAs
     }
 }
 
-float ShakeStrength(EAttack Attack)
-{
-    switch (Attack)
-    {
-    case EAttack::KVRIA_Light:
-        return 0.25f;
-    case EAttack::KVRIA_Medium:
-        return 0.5f;
-    case EAttack::KVRIA_Heavy:
-        return 0.75f;
-    case EAttack::KVRIA_Special:
-        return 1.f;
-    default:
-        return 1.25f;
-    }
-}
-
 /** Health-like values stay within 0…Max whatever the damage. */
 int32 ClampedLoss(int32 Value, int64 Loss, int32 Max)
 {
@@ -404,20 +387,9 @@ void React(AKVRPawn& Victim, const FIncomingHit& Hit, ELaunch LaunchType, FVecto
 
 void AKVRPawn::CameraShake(EKVRInputAttack Attack, float Scale)
 {
-    if (!Camera)
+    if (Camera)
     {
-        return;
-    }
-    if (UKVRBounceShaker* Bounce = Camera->GetBounceShaker())
-    {
-        Bounce->bActive = false;
-        Bounce->Time = 0.f;
-    }
-    if (UKVRHitShaker* Hit = Camera->GetHitShaker())
-    {
-        Hit->Scale = Scale * ShakeStrength(Attack);
-        Hit->bActive = true;
-        Hit->Time = 0.f;
+        Camera->ShakeForHit(Attack, Scale);
     }
 }
 

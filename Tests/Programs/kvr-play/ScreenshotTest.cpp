@@ -184,6 +184,7 @@ TEST_F(ScreenshotTest, OffscreenAFrameShowsBothFightersWhereTheViewProjectsThem)
     // A side view of the stage, wherever this build's match camera stands: the camera actor is the view.
     AKVRCamera* Camera = Session.GetGameMode()->Camera.Get();
     ASSERT_NE(Camera, nullptr);
+    Camera->bActive = false; // held where the test puts it
     Camera->SetActorLocationAndRotation(FVector(0.f, -1400.f, 200.f), FRotator(0.f, 90.f, 0.f));
     Session.StepFrame();
     Session.GetDriver().DrawFrame(FWorldDrawOptions());

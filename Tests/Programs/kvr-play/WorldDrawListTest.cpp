@@ -44,9 +44,10 @@ protected:
         Options.Match.Mode = EMatchMode::CPUVersusCPU;
         std::vector<std::string> Errors;
         ASSERT_TRUE(Session.Start(Options, Errors)) << (Errors.empty() ? "" : Errors[0]);
-        // A side view of the stage: the camera actor is the view, wherever this build's camera would stand.
-        Session.GetGameMode()->Camera.Get()->SetActorLocationAndRotation(FVector(0.f, -1400.f, 200.f),
-                                                                         FRotator(0.f, 90.f, 0.f));
+        // A fixed side view of the stage: the camera actor is the view, held where the test puts it.
+        AKVRCamera* Camera = Session.GetGameMode()->Camera.Get();
+        Camera->bActive = false;
+        Camera->SetActorLocationAndRotation(FVector(0.f, -1400.f, 200.f), FRotator(0.f, 90.f, 0.f));
         Session.StepFrame();
         World = Session.GetDriver().GetEngine()->GetGameWorld();
         Draw.ActorColor = [this](const AActor& Actor) { return Session.ColorOf(Actor); };
