@@ -241,6 +241,11 @@ void BM_MatchFrameTwoHumansOnKeys(benchmark::State& State)
     {
         State.SkipWithError("the steady-state match frame allocates on the heap");
     }
+    else if (MovesStarted == 0)
+    {
+        // Starting moves (and their animations) is what this frame measures; without them 0 proves nothing.
+        State.SkipWithError("no move started, so the animation starts went unmeasured");
+    }
     State.SetItemsProcessed(Frames);
     Driver.Shutdown();
 }

@@ -263,11 +263,7 @@ void UAnimInstance::ReleaseDynamicMontages(bool bAll)
             continue;
         }
         MontagesToRelease.RemoveAt(Index);
-        UAnimMontage* Montage = Release.Montage.Get();
-        if (Montage && !Montage->IsHeld())
-        {
-            Montage->MarkPendingKill();
-        }
+        UAnimMontage::ReleaseDynamicMontage(Release.Montage.Get());
     }
 }
 

@@ -41,6 +41,23 @@ namespace
 {
 /** Frames per second of a montage's frame count. */
 constexpr float MontageFramesPerSecond = 30.f;
+/** The flags of a dynamic montage; one that has others was changed by its user and is not recycled. */
+constexpr EObjectFlags DynamicMontageFlags = RF_Transient;
+/** More released montages than two fighters ever let go of in one frame; beyond it they are freed. */
+constexpr int32 MaxReleasedMontages = 64;
+
+struct FReleasedMontage
+{
+    UAnimMontage* Montage = nullptr;
+    /** The purges seen when it was released: it is reused only after the next one. */
+    uint32 PurgeCount = 0;
+};
+
+TArray<FReleasedMontage>& ReleasedMontages()
+{
+    static auto* Released = new TArray<FReleasedMontage>(); // never destroyed, like the objects it holds
+    return *Released;
+}
 } // namespace
 
 float FAnimSegment::GetLength() const
@@ -109,25 +126,104 @@ UAnimMontage* UAnimMontage::CreateSlotAnimationAsDynamicMontage(UAnimSequenceBas
     {
         return nullptr;
     }
-    UAnimMontage* Montage =
-        NewObject<UAnimMontage>(GetTransientPackage(), UAnimMontage::StaticClass(), NAME_None, RF_Transient);
-    Montage->bIsDynamic = true;
-    Montage->Skeleton = Sequence->GetSkeleton();
-    Montage->bEnableRootMotion = Sequence->bEnableRootMotion;
-    Montage->RateScale = InPlayRate;
-    Montage->BlendIn.SetBlendTime(BlendInTime);
-    Montage->BlendOut.SetBlendTime(BlendOutTime);
-    Montage->BlendOutTriggerTime = InBlendOutTriggerTime;
-    FSlotAnimationTrack& Slot = Montage->SlotAnimTracks.Emplace_GetRef();
+    UAnimMontage* Montage = TakeReleasedMontage();
+    if (!Montage)
+    {
+        Montage = NewObject<UAnimMontage>(GetTransientPackage(), UAnimMontage::StaticClass(), NAME_None,
+                                          DynamicMontageFlags);
+    }
+    Montage->InitializeDynamic(Sequence, SlotNodeName, BlendInTime, BlendOutTime, InPlayRate,
+                               InBlendOutTriggerTime);
+    return Montage;
+}
+
+void UAnimMontage::InitializeDynamic(UAnimSequence* Sequence, FName SlotNodeName, float BlendInTime,
+                                     float BlendOutTime, float InPlayRate, float InBlendOutTriggerTime)
+{
+    const UAnimMontage* Defaults = GetDefault<UAnimMontage>();
+    bIsDynamic = true;
+    HolderCount = 0;
+    Skeleton = Sequence->GetSkeleton();
+    Notifies.Reset();
+    bEnableRootMotion = Sequence->bEnableRootMotion;
+    RateScale = InPlayRate;
+    BlendIn = Defaults->BlendIn;
+    BlendIn.SetBlendTime(BlendInTime);
+    BlendOut = Defaults->BlendOut;
+    BlendOut.SetBlendTime(BlendOutTime);
+    BlendOutTriggerTime = InBlendOutTriggerTime;
+    // Resized rather than rebuilt, so a recycled montage keeps the storage of its track and segment.
+    SlotAnimTracks.SetNum(1);
+    FSlotAnimationTrack& Slot = SlotAnimTracks[0];
     Slot.SlotName = SlotNodeName.IsNone() ? FName("Default") : SlotNodeName;
-    FAnimSegment& Segment = Slot.AnimTrack.AnimSegments.Emplace_GetRef();
+    Slot.AnimTrack.AnimSegments.SetNum(1);
+    FAnimSegment& Segment = Slot.AnimTrack.AnimSegments[0];
+    Segment = FAnimSegment();
     Segment.AnimReference = Sequence;
     Segment.AnimStartTime = 0.f;
     Segment.AnimEndTime = Sequence->GetPlayLength();
-    Montage->RefreshSegments();
+    RefreshSegments();
     // A zero-length sequence still gives a montage of its (zero) length.
-    Montage->SequenceLength = Sequence->GetPlayLength();
-    return Montage;
+    SequenceLength = Sequence->GetPlayLength();
+}
+
+void UAnimMontage::ReleaseDynamicMontage(UAnimMontage* Montage)
+{
+    if (!IsValid(Montage) || !Montage->bIsDynamic || Montage->IsHeld())
+    {
+        return;
+    }
+    TArray<FReleasedMontage>& Released = ReleasedMontages();
+    // A montage given notifies or objects of its own after it was made, or moved elsewhere, is no longer a
+    // plain wrapper of a sequence: it is destroyed as any object is.
+    const bool bPlain = Montage->Notifies.IsEmpty() && Montage->GetInnerObjects().IsEmpty() &&
+                        Montage->GetOuter() == GetTransientPackage() &&
+                        Montage->GetFlags() == DynamicMontageFlags;
+    if (!bPlain || Released.Num() >= MaxReleasedMontages)
+    {
+        Montage->MarkPendingKill();
+        return;
+    }
+    // Nothing it points at is kept alive or dangled from while it waits.
+    Montage->Skeleton = nullptr;
+    for (FSlotAnimationTrack& Slot : Montage->SlotAnimTracks)
+    {
+        Slot.AnimTrack.AnimSegments.Reset();
+    }
+    // Flagged directly rather than through MarkPendingKill: it keeps its name (so no new montage can take it
+    // and none needs making when it comes back) and is never queued for freeing.
+    Montage->SetFlags(RF_PendingKill);
+    Released.Add(FReleasedMontage{Montage, FUObjectArray::Get().GetPurgeCount()});
+}
+
+UAnimMontage* UAnimMontage::TakeReleasedMontage()
+{
+    TArray<FReleasedMontage>& Released = ReleasedMontages();
+    const uint32 PurgeCount = FUObjectArray::Get().GetPurgeCount();
+    for (int32 Index = Released.Num() - 1; Index >= 0; --Index)
+    {
+        if (Released[Index].PurgeCount == PurgeCount)
+        {
+            continue;
+        }
+        UAnimMontage* Montage = Released[Index].Montage;
+        Released.RemoveAt(Index);
+        if (!IsValid(Montage->GetOuter()))
+        {
+            // Its package went while it waited: it is freed at the end of this frame instead.
+            FUObjectArray::Get().AddPendingKill(Montage);
+            continue;
+        }
+        Montage->ClearFlags(RF_PendingKill);
+        FUObjectArray::Get().RenewIdentity(Montage);
+        return Montage;
+    }
+    return nullptr;
+}
+
+int32 UAnimMontage::GetNumReleasedMontages()
+{
+    return ReleasedMontages().Num();
 }
 
 int32 UAnimMontage::GetNumberOfFrames() const

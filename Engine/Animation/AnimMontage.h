@@ -3,6 +3,8 @@
 
 #include "Animation/AnimSequenceBase.h"
 
+class UAnimSequence;
+
 /** A piece of a sequence placed on a montage's timeline: [AnimStartTime, AnimEndTime) of AnimReference at
  *  AnimPlayRate, LoopingCount times, starting at StartPos on the montage. */
 struct FAnimSegment
@@ -71,7 +73,8 @@ class UAnimMontage : public UAnimSequenceBase
      * A new transient montage with one track on SlotNodeName ("Default" when none) holding the whole of
      * Asset once (LoopCount and TimeToStartMontageAt are not used), its length, RateScale = InPlayRate, the
      * given blends and blend-out trigger; its notifies and root motion come from Asset. Null for a null asset
-     * or one that is not a sequence. The instance that plays it releases it once its play is over.
+     * or one that is not a sequence. The instance that plays it releases it once its play is over; released
+     * montages are recycled, so starting an animation in the steady state allocates nothing.
      */
     static UAnimMontage* CreateSlotAnimationAsDynamicMontage(UAnimSequenceBase* Asset, FName SlotNodeName,
                                                              float BlendInTime = 0.25f,
@@ -99,11 +102,26 @@ class UAnimMontage : public UAnimSequenceBase
     void AddHolder() { ++HolderCount; }
     void RemoveHolder() { HolderCount = FMath::Max(HolderCount - 1, 0); }
     bool IsHeld() const { return HolderCount > 0; }
+    /**
+     * Destroys a dynamic montage that no instance holds any more (nothing for any other montage). It reads as
+     * destroyed at once: invalid, weak references null, found neither by name nor by iteration. Its object is
+     * kept for a later CreateSlotAnimationAsDynamicMontage after the end of the frame, when a freed object's
+     * memory would be gone, and comes back with a new identity, so nothing that knew it takes the new play
+     * for the old one.
+     */
+    static void ReleaseDynamicMontage(UAnimMontage* Montage);
+    /** How many released montages wait to be reused. */
+    static int32 GetNumReleasedMontages();
 
     void PostLoad() override;
 
 private:
     void ValidateSegments();
+    /** Sets every field as a new dynamic montage of Sequence has them, keeping the tracks' storage. */
+    void InitializeDynamic(UAnimSequence* Sequence, FName SlotNodeName, float BlendInTime, float BlendOutTime,
+                           float InPlayRate, float InBlendOutTriggerTime);
+    /** A released montage that may be reused now, with its new identity; null when none. */
+    static UAnimMontage* TakeReleasedMontage();
 
     int32 HolderCount = 0;
     bool bIsDynamic = false;

@@ -39,8 +39,17 @@ void FUObjectArray::Free(int32 Index)
     FreeIndices.push_back(Index);
 }
 
+void FUObjectArray::RenewIdentity(UObject* Object)
+{
+    FUObjectItem& Item = Items[static_cast<SIZE_T>(Object->InternalIndexPrivate)];
+    check(Item.Object == Object);
+    ++Item.SerialNumber;
+    Object->UniqueIdPrivate = NextUniqueId();
+}
+
 int32 FUObjectArray::PurgePendingKill()
 {
+    ++PurgeCount;
     if (PendingKill.empty())
     {
         return 0;

@@ -23,6 +23,12 @@ public:
     int32 Allocate(UObject* Object);
     /** Releases a slot; weak references to its object read null from now on. */
     void Free(int32 Index);
+    /**
+     * Gives a living object the identity of a new one, for an owner that recycles objects instead of
+     * freeing them: a new serial number in its slot (weak references taken so far read null) and a new
+     * unique id. Its memory, name and outer stay.
+     */
+    void RenewIdentity(UObject* Object);
 
     const FUObjectItem* GetItem(int32 Index) const
     {
@@ -50,6 +56,8 @@ public:
     /** Frees every object marked pending kill since the last call (the end of a frame). Returns how many. */
     int32 PurgePendingKill();
     int32 NumPendingKill() const { return static_cast<int32>(PendingKill.size()); }
+    /** How many ends of frame (purges, empty ones included) have passed. */
+    uint32 GetPurgeCount() const { return PurgeCount; }
 
 private:
     std::vector<FUObjectItem> Items;
@@ -57,6 +65,7 @@ private:
     std::vector<UObject*> PendingKill;
     std::vector<UObject*> PurgeScratch;
     uint32 UniqueIdCounter = 1;
+    uint32 PurgeCount = 0;
 };
 
 /** Frees the objects destroyed since the last end of frame. */

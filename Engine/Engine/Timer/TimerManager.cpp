@@ -11,6 +11,7 @@ void FTimerDelegate::BindUFunction(UObject* InObject, FName FunctionName)
     }
     Object = InObject;
     bHasObject = true;
+    MethodThunk = nullptr;
     FWeakObjectPtr Weak(InObject);
     Function = [Weak, Reflected]()
     {

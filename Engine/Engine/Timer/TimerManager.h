@@ -3,6 +3,8 @@
 
 #include "CoreUObject/CoreUObject.h"
 
+#include <cstring>
+
 /** Names one timer; a default handle names none. */
 class FTimerHandle
 {
@@ -45,13 +47,25 @@ public:
     {
         Object = InObject;
         bHasObject = InObject != nullptr;
-        Function = [InObject, Method]() { (InObject->*Method)(); };
+        // Kept out of the TFunction: the object and the member pointer together exceed its inline storage,
+        // and setting a timer happens on every key press.
+        static_assert(sizeof(Method) <= sizeof(MethodStorage), "member pointers fit the delegate");
+        Function = nullptr;
+        MethodTarget = InObject;
+        std::memcpy(MethodStorage, &Method, sizeof(Method));
+        MethodThunk = [](void* Target, const unsigned char* Storage)
+        {
+            void (C::*Bound)();
+            std::memcpy(&Bound, Storage, sizeof(Bound));
+            (static_cast<C*>(Target)->*Bound)();
+        };
     }
     template <typename F>
     void BindLambda(F&& Functor)
     {
         Object.Reset();
         bHasObject = false;
+        MethodThunk = nullptr;
         Function = std::forward<F>(Functor);
     }
     /** Binds a reflected function without parameters by its name. */
@@ -61,10 +75,11 @@ public:
         Object.Reset();
         bHasObject = false;
         Function = nullptr;
+        MethodThunk = nullptr;
     }
 
     /** Bound, and its object (if any) alive. */
-    bool IsBound() const { return Function && (!bHasObject || Object.IsValid()); }
+    bool IsBound() const { return (Function || MethodThunk) && (!bHasObject || Object.IsValid()); }
     /** The bound object, null for lambdas or once it is destroyed. */
     UObject* GetUObject() const { return Object.Get(); }
     /** True when bound to an object (alive or not). */
@@ -75,7 +90,15 @@ public:
     }
     void ExecuteIfBound() const
     {
-        if (IsBound())
+        if (!IsBound())
+        {
+            return;
+        }
+        if (MethodThunk)
+        {
+            MethodThunk(MethodTarget, MethodStorage);
+        }
+        else
         {
             Function();
         }
@@ -85,6 +108,10 @@ private:
     FWeakObjectPtr Object;
     bool bHasObject = false;
     TFunction<void()> Function;
+    /** A member function binding: the thunk calls the stored member pointer on MethodTarget. */
+    void (*MethodThunk)(void* Target, const unsigned char* Storage) = nullptr;
+    void* MethodTarget = nullptr;
+    alignas(void*) unsigned char MethodStorage[2 * sizeof(void*)] = {};
 };
 
 class FTimerManager

@@ -201,3 +201,26 @@ TEST_F(FTimerFixture, ActorDestroyClearsItsTimersAndDestroyInsideOwnTimerIsSafe)
     EXPECT_FALSE(Timers().TimerExists(Handle));
     Step();
 }
+
+TEST_F(FTimerFixture, RebindingADelegateCallsOnlyWhatItWasLastBoundTo)
+{
+    ATestActor* Target = Spawn<ATestActor>();
+    FTimerDelegate Delegate = FTimerDelegate::CreateUObject(Target, &ATestActor::OnTimer);
+    const FTimerDelegate Copy = Delegate;
+    Delegate.BindLambda([this]() { ++Fires; });
+    Delegate.ExecuteIfBound();
+    EXPECT_EQ(Fires, 1);
+    EXPECT_EQ(Target->TimerFires, 0) << "the member binding was replaced";
+    EXPECT_FALSE(Delegate.IsBoundToAnObject());
+
+    Copy.ExecuteIfBound();
+    EXPECT_EQ(Target->TimerFires, 1) << "a copy keeps the member binding";
+    Delegate.BindUObject(Target, &ATestActor::OnTimer);
+    Delegate.ExecuteIfBound();
+    EXPECT_EQ(Target->TimerFires, 2);
+    EXPECT_EQ(Fires, 1) << "the lambda binding was replaced";
+    Delegate.Unbind();
+    EXPECT_FALSE(Delegate.IsBound());
+    Delegate.ExecuteIfBound();
+    EXPECT_EQ(Target->TimerFires, 2);
+}
