@@ -1719,12 +1719,12 @@ GRAB_SOCKET = "TorsoSocket"
 
 # What one hit of each class does: damage in health points (of 1,000,000), hit-stun and block-stun in
 # seconds (at Kael's tempo: light hits leave the attacker a little ahead on block, heavy ones behind), the
-# hit-lag both fighters take, the push-back factor (a factor of 10 pushes about 17 cm) and the attack kind
+# hit-lag both fighters take, the push-back factor (a factor of 10 pushes about 17 cm; light hits push little so they chain) and the attack kind
 # that scales combos, meters and the camera shake. Hits of a flurry share their class's damage.
 HIT_CLASSES = {
-    "light": dict(Damage=30000, HitStun=0.27, BlockStun=0.2, HitLag=0.05, Push=10.0, Attack="KVRIA_Light"),
-    "medium": dict(Damage=50000, HitStun=0.35, BlockStun=0.27, HitLag=0.07, Push=14.0, Attack="KVRIA_Medium"),
-    "heavy": dict(Damage=75000, HitStun=0.45, BlockStun=0.32, HitLag=0.1, Push=20.0, Attack="KVRIA_Heavy"),
+    "light": dict(Damage=30000, HitStun=0.27, BlockStun=0.2, HitLag=0.05, Push=6.0, Attack="KVRIA_Light"),
+    "medium": dict(Damage=50000, HitStun=0.35, BlockStun=0.27, HitLag=0.07, Push=10.0, Attack="KVRIA_Medium"),
+    "heavy": dict(Damage=75000, HitStun=0.45, BlockStun=0.32, HitLag=0.1, Push=16.0, Attack="KVRIA_Heavy"),
     "launcher": dict(Damage=65000, HitStun=0.5, BlockStun=0.35, HitLag=0.1, Push=12.0, Attack="KVRIA_Special"),
     "special": dict(Damage=90000, HitStun=0.55, BlockStun=0.38, HitLag=0.1, Push=24.0, Attack="KVRIA_Special"),
     "ex": dict(Damage=120000, HitStun=0.6, BlockStun=0.4, HitLag=0.1, Push=24.0, Attack="KVRIA_EX"),
@@ -1737,11 +1737,19 @@ FLURRY_PUSH = 3.0
 
 # Hitbox capsules: (socket, radius, half height, offset from the socket). A socket's Z runs along its bone
 # back toward the joint above it, so the offsets slide a fist's or a foot's box up the limb it strikes with.
-FIST_L = ("Hand_LSocket", 14.0, 20.0, (0.0, 0.0, 8.0))
-FIST_R = ("Hand_RSocket", 14.0, 20.0, (0.0, 0.0, 8.0))
-PALMS = ("Hand_LSocket", 18.0, 24.0, (-8.0, 0.0, 8.0))
-FOOT_L = ("Foot_LSocket", 15.0, 24.0, (0.0, 0.0, 12.0))
-FOOT_R = ("Foot_RSocket", 15.0, 24.0, (0.0, 0.0, 12.0))
+FIST_L = ("Hand_LSocket", 16.0, 26.0, (0.0, 0.0, 2.0))
+FIST_R = ("Hand_RSocket", 16.0, 26.0, (0.0, 0.0, 2.0))
+PALMS = ("Hand_LSocket", 22.0, 30.0, (-8.0, 0.0, 4.0))
+FOOT_L = ("Foot_LSocket", 18.0, 30.0, (0.0, 0.0, 8.0))
+FOOT_R = ("Foot_RSocket", 18.0, 30.0, (0.0, 0.0, 8.0))
+# The straight drives across the chest: its box sits in front of the shoulders, on the mesh itself (no socket).
+STRAIGHT = (None, 18.0, 28.0, (0.0, 68.0, 130.0))
+# The dive kick leads with a wide foot.
+DIVE = ("Foot_LSocket", 24.0, 36.0, (0.0, 0.0, 0.0))
+# A sweep scythes wide along the floor.
+SWEEP = ("Foot_RSocket", 24.0, 32.0, (0.0, 0.0, 8.0))
+# Rising strikes sweep up through the space in front of the chest.
+FRONT = ("TorsoSocket", 30.0, 45.0, (0.0, 50.0, 0.0))
 # Spins, barriers and bursts strike all round the body.
 BODY = ("TorsoSocket", 45.0, 60.0, (0.0, 15.0, 0.0))
 # A throw reaches in front of the chest (+Y is forward) as far as the throw range, and holds the victim there.
@@ -1775,30 +1783,31 @@ AIR = dict(bOverhead=True)
 PULL = dict(DirectionMode="KVRDM_Gravitational", PushFactor=-20.0)
 
 # Per move shape: its hits in order (one per strike pose of a flurry, or one for the whole active window;
-# a "Hits" count renews that one box as often over the window), the attack properties it holds (armour over
+# a "Hits" count renews that one box as often over the window, "Linger" keeps it that many keys into the
+# recovery), the attack properties it holds (armour over
 # its start-up and active frames, a counter stance over its active frames), and a movement window for the
 # flurries that must follow the victim their hits push away. Shapes without hits (projectile moves, the
 # teleport and the take-offs) are left out.
 ATTACKS = {
     "jab": [strike(FIST_L, "light", "KVRHH_High")],
-    "straight": [strike(FIST_R, "medium", "KVRHH_High")],
+    "straight": [strike(STRAIGHT, "medium", "KVRHH_High")],
     "high_kick": [strike(FOOT_R, "heavy")],
-    "palm": [strike(PALMS, "launcher", Launch=LAUNCH_UP)],
+    "palm": [strike(FRONT, "launcher", Launch=LAUNCH_UP)],
     "low_jab": [strike(FIST_L, "light", "KVRHH_Low")],
     "low_strong": [strike(FIST_R, "medium", "KVRHH_Low")],
-    "sweep": [strike(FOOT_R, "heavy", "KVRHH_Low", LAUNCH_TRIP)],
-    "rising_kick": [strike(FOOT_R, "launcher", Launch=LAUNCH_UP)],
+    "sweep": [strike(SWEEP, "heavy", "KVRHH_Low", LAUNCH_TRIP)],
+    "rising_kick": [strike(FRONT, "launcher", Launch=LAUNCH_UP)],
     "overhead": [strike(PALMS, "medium", "KVRHH_High", **AIR)],
     "slide": [strike(FOOT_L, "heavy", "KVRHH_Low")],
     "follow_kick": [strike(FOOT_R, "heavy", "KVRHH_High")],
-    "finisher": [strike(PALMS, "launcher", Launch=LAUNCH_WALL, Damage=80000)],
+    "finisher": [strike(FRONT, "launcher", Launch=LAUNCH_WALL, Damage=80000)],
     "air_jab": [strike(FIST_L, "light", "KVRHH_High", **AIR)],
     "air_strong": [strike(FIST_R, "medium", "KVRHH_High", **AIR)],
     "air_kick": [strike(FOOT_L, "heavy", "KVRHH_High", **AIR)],
     "air_palm": [strike(PALMS, "launcher", "KVRHH_High", LAUNCH_SPIKE, **AIR)],
-    "dive": [strike(FOOT_L, "heavy", "KVRHH_High", **AIR)],
-    "uppercut": [strike(FIST_R, "special", Launch=LAUNCH_POP)],
-    "uppercut_ex": [strike(FIST_R, "ex", Launch=LAUNCH_POP, Hits=3)],
+    "dive": [strike(DIVE, "heavy", "KVRHH_High", Linger=6, **AIR)],
+    "uppercut": [strike(FRONT, "special", Launch=LAUNCH_POP)],
+    "uppercut_ex": [strike(FRONT, "ex", Launch=LAUNCH_POP, Hits=3)],
     "wheel": [strike(FOOT_R, "special"), strike(BODY, "special"), strike(FOOT_R, "special", Launch=LAUNCH_AWAY)],
     "rush": [strike(FIST_L, "special", PushFactor=30.0)],
     "grab_forward": [throw(THROW_FORWARD)],
@@ -1846,13 +1855,15 @@ def hit_properties(S, Hit, Share, bLast):
     Class = HIT_CLASSES[Hit["Class"]]
     Socket, Radius, HalfHeight, Offset = Hit["Box"]
     Properties = {
-        "SocketName": Socket, "Radius": Radius, "HalfHeight": HalfHeight, "Location": vector(Offset),
+        "Radius": Radius, "HalfHeight": HalfHeight, "Location": vector(Offset),
         "Damage": int(round(Class["Damage"] * Share * ATTACK_POWER[S.Name] / 100.0)) * 100,
         "HitStun": number(Class["HitStun"] * S.Tempo), "BlockStun": number(Class["BlockStun"] * S.Tempo),
         "SelfHitLag": Class["HitLag"], "OpponentHitLag": Class["HitLag"],
         "PushFactor": Class["Push"] if bLast else min(Class["Push"], FLURRY_PUSH),
         "HitHeight": Hit["Height"], "AttackType": Class["Attack"], "LaunchSpeed": [1.5, 3.0],
     }
+    if Socket:
+        Properties["SocketName"] = Socket
     if Hit["Launch"]:
         Properties["Launch"], Properties["LaunchSpeed"] = Hit["Launch"][0], vector(Hit["Launch"][1])
     if Hit["Class"] == "throw":
@@ -1860,6 +1871,7 @@ def hit_properties(S, Hit, Share, bLast):
         Properties["GrabSocket"] = GRAB_SOCKET
     Extra = dict(Hit["Extra"])
     Hits = Extra.pop("Hits", None)
+    Extra.pop("Linger", None)
     if "Damage" in Extra:
         Extra["Damage"] = int(round(Extra["Damage"] * ATTACK_POWER[S.Name] / 100.0)) * 100
     Properties.update(Extra)
@@ -1884,7 +1896,7 @@ def attack_notifies(S, Shape, Phases):
             Events.append(attack_notify("GrabType", "GrabType", Start, Length, {"GrabType": Hit["Grab"]}))
         else:
             Start = Startup + Active * Index / len(Hits)
-            Length = Active / len(Hits)
+            Length = Active / len(Hits) + (Hit["Extra"].get("Linger", 0) if bLast else 0)
         Kind = "MultiHitbox" if "NumHitboxes" in Properties else "Hitbox"
         Events.append(attack_notify(Kind, "Hitbox%d" % (Index + 1), Start, Length, Properties))
     if Shape in ATTACK_ARMOUR:

@@ -1,0 +1,218 @@
+// The demo fighters can hurt each other: every form builds its hurtboxes on its mesh, and every attack's
+// hitbox reaches an opponent standing (or floating, for air attacks) just outside push-apart range.
+#include "Animation/AnimSequence.h"
+#include "Animation/SkeletalMeshComponent.h"
+#include "Engine/Components/CapsuleComponent.h"
+#include "Fighters/DemoFighter.h"
+#include "KelvaranMaster/Animation/KVRAnimNotify_Hitbox.h"
+#include "KelvaranMaster/Animation/KVRSkeletalMeshComponent.h"
+#include "KelvaranMaster/Combat/KVRHitbox.h"
+#include "KelvaranMaster/Combat/KVRHitbox_Grab.h"
+#include "KelvaranMaster/Input/KVRAIController.h"
+#include "KelvaranMaster/KVRMovementComponent.h"
+#include "KelvaranMaster/KVRPawn.h"
+#include "MoveNetworkRuntime/MNNode.h"
+#include "MoveNetworkRuntime/MoveNetwork.h"
+#include "Support/Game/GameTestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+/** How far beyond touching capsules the opponent stands: closer than a walk-up, farther than push-apart. */
+constexpr float CloseRangeGap = 5.f;
+/** The height of the attacker's feet when air attacks are tried, the victim floating beside it or standing.
+ */
+constexpr float AirHeight = 120.f;
+constexpr float JumpInHeight = 60.f;
+
+/** The plain hurtboxes attached to a fighter's mesh. */
+std::vector<const UKVRHurtbox*> HurtboxesOf(const AKVRPawn& Fighter)
+{
+    std::vector<const UKVRHurtbox*> Found;
+    for (USceneComponent* Child : Fighter.SkeletalMesh->GetAttachChildren())
+    {
+        if (Child && Child->GetClass() == UKVRHurtbox::StaticClass())
+        {
+            Found.push_back(static_cast<const UKVRHurtbox*>(Child));
+        }
+    }
+    return Found;
+}
+
+const TArray<FDemoHurtbox>* HurtboxListOf(const AKVRPawn& Fighter)
+{
+    if (const ADemoFighter* Normal = Cast<ADemoFighter>(&Fighter))
+    {
+        return &Normal->Hurtboxes;
+    }
+    if (const ADemoFighterTransformed* Transformed = Cast<ADemoFighterTransformed>(&Fighter))
+    {
+        return &Transformed->Hurtboxes;
+    }
+    return nullptr;
+}
+
+bool HasHitbox(const UAnimSequence& Sequence)
+{
+    for (const FAnimNotifyEvent& Event : Sequence.Notifies)
+    {
+        if (Cast<UKVRAnimNotify_Hitbox>(Event.NotifyStateClass))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+float Radius(const AKVRPawn& Fighter)
+{
+    return Fighter.Capsule->GetScaledCapsuleRadius();
+}
+
+class FDemoAttackContentTest : public ::testing::TestWithParam<std::pair<const char*, const char*>>
+{
+protected:
+    void SetUp() override
+    {
+        FDemoMatch::FChoice Choice;
+        Choice.Fighter1 = GetParam().first;
+        Choice.Fighter2 = GetParam().second;
+        Match = std::make_unique<FDemoMatch>(Choice);
+        ASSERT_TRUE(Match->IsStarted());
+        for (AKVRPawn* Fighter : {Match->P1, Match->P2})
+        {
+            // The CPUs stand still: the test plays the moves itself.
+            if (AKVRAIController* CPU = Cast<AKVRAIController>(Fighter->GetController()))
+            {
+                CPU->Action = EKVRAIAction::KVRAIA_Stand;
+            }
+        }
+        Match->RunFrames(2);
+    }
+
+    /** Puts both fighters CloseRangeGap apart (the attacker on its own side), idle, their feet at the heights
+     *  given (0 on the floor). */
+    void Place(AKVRPawn& Attacker, AKVRPawn& Victim, float AttackerHeight, float VictimHeight)
+    {
+        const float Sign = &Attacker == Match->P1 ? -1.f : 1.f;
+        const float Half = (Radius(Attacker) + Radius(Victim) + CloseRangeGap) * 0.5f;
+        for (AKVRPawn* Fighter : {&Attacker, &Victim})
+        {
+            Fighter->SetPawnState(EKVRPawnState::KVRPS_Idle, false);
+            const float X = Fighter == &Attacker ? Sign * Half : -Sign * Half;
+            const float Height = Fighter == &Attacker ? AttackerHeight : VictimHeight;
+            const float Z = Fighter->Capsule->GetScaledCapsuleHalfHeight() + Height;
+            Fighter->SetActorLocation(FVector(X, 0.f, Z));
+            UKVRMovementComponent* Movement = Fighter->MovementComponent;
+            Movement->XSpeed = 0.f;
+            Movement->YSpeed = 0.f;
+            Movement->bOnGround = Height <= 0.f;
+        }
+    }
+
+    /** Whether a box of the attacker touched the victim while Sequence played on it; airborne fighters are
+     *  held at their heights. */
+    bool Reaches(AKVRPawn& Attacker, AKVRPawn& Victim, UAnimSequence& Sequence, float AttackerHeight,
+                 float VictimHeight)
+    {
+        Place(Attacker, Victim, AttackerHeight, VictimHeight);
+        const bool bAir = AttackerHeight > 0.f;
+        Match->RunFrames(1);
+        if (!Attacker.PlayAnim(&Sequence, false, -1.f, 0.f, 0.f, false, true))
+        {
+            ADD_FAILURE() << "the attack does not play";
+            return false;
+        }
+        const FVector AirStart[2] = {Attacker.GetActorLocation(), Victim.GetActorLocation()};
+        const int32 Frames = static_cast<int32>(Sequence.SequenceLength * 60.f) + 2;
+        for (int32 Frame = 0; Frame < Frames; ++Frame)
+        {
+            if (bAir)
+            {
+                // Held at its height; an attack that travels still travels forward.
+                Attacker.SetActorLocation(FVector(Attacker.GetActorLocation().X, 0.f, AirStart[0].Z));
+                Attacker.MovementComponent->YSpeed = 0.f;
+                if (VictimHeight > 0.f)
+                {
+                    Victim.SetActorLocation(AirStart[1]);
+                    Victim.MovementComponent->YSpeed = 0.f;
+                }
+            }
+            Match->RunFrames(1);
+            TArray<UKVRHitbox*> Boxes;
+            Attacker.GetComponents(Boxes);
+            for (const UKVRHitbox* Box : Boxes)
+            {
+                if (IsValid(Box) && Box->bHasOverlap && Box->FirstOverlap.OtherActor == &Victim)
+                {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    std::unique_ptr<FDemoMatch> Match;
+};
+} // namespace
+
+TEST_P(FDemoAttackContentTest, EveryFormBuildsTheHurtboxesItsClassLists)
+{
+    for (AKVRPawn* Fighter :
+         {Match->P1, Match->P2, Match->P1->Transformed.Get(), Match->P2->Transformed.Get()})
+    {
+        ASSERT_NE(Fighter, nullptr);
+        SCOPED_TRACE(*Fighter->GetClass()->GetName());
+        const TArray<FDemoHurtbox>* Listed = HurtboxListOf(*Fighter);
+        ASSERT_NE(Listed, nullptr) << "the demo fighter class is not a demo fighter";
+        const std::vector<const UKVRHurtbox*> Built = HurtboxesOf(*Fighter);
+        ASSERT_EQ(Built.size(), static_cast<size_t>(Listed->Num()));
+        EXPECT_GE(Built.size(), 5u) << "head, chest, hips and both legs at least";
+        for (size_t Index = 0; Index < Built.size(); ++Index)
+        {
+            const FDemoHurtbox& Entry = (*Listed)[static_cast<int32>(Index)];
+            EXPECT_EQ(Built[Index]->GetAttachSocketName(), Entry.BoneSocket);
+            EXPECT_EQ(Built[Index]->GetUnscaledCapsuleRadius(), Entry.Radius);
+            EXPECT_EQ(Built[Index]->GetUnscaledCapsuleHalfHeight(), Entry.HalfHeight);
+            EXPECT_TRUE(Fighter->SkeletalMesh->DoesSocketExist(Entry.BoneSocket))
+                << *Entry.BoneSocket.ToString();
+        }
+    }
+}
+
+TEST_P(FDemoAttackContentTest, EveryAttackOfBothSidesReachesAnOpponentAtCloseRange)
+{
+    int32 Attacks = 0;
+    for (AKVRPawn* Attacker : {Match->P1, Match->P2})
+    {
+        AKVRPawn* Victim = Attacker == Match->P1 ? Match->P2 : Match->P1;
+        ASSERT_TRUE(Attacker->MoveNetwork);
+        for (UMNNode* Node : Attacker->MoveNetwork->AllNodes)
+        {
+            const UMNNode_Move* Move = Cast<UMNNode_Move>(Node);
+            UAnimSequence* Sequence = Move ? Cast<UAnimSequence>(Move->Move.Animation) : nullptr;
+            if (!Sequence || !HasHitbox(*Sequence))
+            {
+                continue;
+            }
+            ++Attacks;
+            // An air attack reaches an opponent beside it in the air or, jumping in, one standing below.
+            const bool bReaches = Move->Move.bAir
+                                      ? Reaches(*Attacker, *Victim, *Sequence, AirHeight, AirHeight) ||
+                                            Reaches(*Attacker, *Victim, *Sequence, JumpInHeight, 0.f)
+                                      : Reaches(*Attacker, *Victim, *Sequence, 0.f, 0.f);
+            EXPECT_TRUE(bReaches) << *Attacker->GetClass()->GetName() << " " << *Node->GetName() << " misses";
+        }
+    }
+    EXPECT_GT(Attacks, 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoFighters, FDemoAttackContentTest,
+                         ::testing::Values(std::make_pair("Kael", "Vesko"), std::make_pair("Vesko", "Kael")),
+                         [](const auto& Info)
+                         { return std::string(Info.param.first) + "Against" + Info.param.second; });
