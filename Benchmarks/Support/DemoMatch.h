@@ -1,0 +1,7 @@
+// The demo match as the benchmarks start it: kvr-match's set-up, CPU against CPU on the Arena stage.
+#pragma once
+
+#include "Platform/Null/NullPlatform.h"
+
+/** Starts the demo with Player1 against Player2 (fighter names); false when the match cannot be set up. */
+bool StartDemoMatch(FNullPlatformDriver& Driver, const char* Player1 = "Kael", const char* Player2 = "Vesko");
