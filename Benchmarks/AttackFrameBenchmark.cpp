@@ -1,6 +1,9 @@
 // The cost of a match frame of the demo while both fighters attack each other at close range, with heap
 // allocations counted: over whole attack cycles, and in the frames in which both fighters' hitboxes stay
-// alive and overlap the opponent (no attack starting, no box made or ended).
+// alive and overlap the opponent (no attack starting, no box made or ended). The second argument keeps both
+// fighters invincible, as an invincibility window would: their boxes then overlap for their whole windows
+// without registering, where trading hits (argument 0) interrupts both attacks at the first contact once hits
+// register.
 #include "Animation/AnimSequenceBase.h"
 #include "Engine/Components/CapsuleComponent.h"
 #include "Engine/World/World.h"
@@ -146,11 +149,22 @@ void BM_MatchFrameTwoFightersAttacking(benchmark::State& State)
         Driver.Shutdown();
         return;
     }
-    State.SetLabel(std::string(Pair.Kael) + " / " + Pair.Vesko);
+    const bool bInvincible = State.range(1) != 0;
+    State.SetLabel(std::string(Pair.Kael) + " / " + Pair.Vesko +
+                   (bInvincible ? ", invincible" : ", trading"));
+    const auto KeepInvincible = [&]
+    {
+        for (AKVRPawn* Fighter : {First, Second})
+        {
+            Fighter->bNotifyInvincible = bInvincible;
+            Fighter->bInvincibilityEnding = false;
+        }
+    };
     FAttackLoop Loop(*First, *Second, *FirstAttack, *SecondAttack);
     // Settle first: a few whole cycles, so that every buffer reaches its working size.
     for (int32 Frame = 0; Frame < 240; ++Frame)
     {
+        KeepInvincible();
         Loop.Restart();
         Driver.RunFrame();
     }
@@ -170,6 +184,7 @@ void BM_MatchFrameTwoFightersAttacking(benchmark::State& State)
     {
         State.PauseTiming();
         const FBoxState Before[2] = {FBoxState::Of(*First), FBoxState::Of(*Second)};
+        KeepInvincible();
         State.ResumeTiming();
         const int64_t Count = GetHeapAllocationCount();
         const bool bStarted = Loop.Restart();
@@ -204,7 +219,7 @@ void BM_MatchFrameTwoFightersAttacking(benchmark::State& State)
     State.counters["heap_allocs_per_box_change"] = PerUnit(Allocations[BoxChange], Frames[BoxChange]);
     State.counters["heap_allocs_per_other_frame"] = PerUnit(Allocations[Other], Frames[Other]);
     State.counters["overlap_frames"] = PerUnit(Frames[Overlap], AllFrames);
-    if (Frames[Overlap] == 0)
+    if (bInvincible && Frames[Overlap] == 0)
     {
         State.SkipWithError("the fighters' hitboxes never overlapped each other");
     }
@@ -214,4 +229,4 @@ void BM_MatchFrameTwoFightersAttacking(benchmark::State& State)
 } // namespace
 
 // A fixed count of frames: some twenty attack cycles, the same every run.
-BENCHMARK(BM_MatchFrameTwoFightersAttacking)->DenseRange(0, 2)->Iterations(1200);
+BENCHMARK(BM_MatchFrameTwoFightersAttacking)->ArgsProduct({{0, 1, 2}, {0, 1}})->Iterations(1200);

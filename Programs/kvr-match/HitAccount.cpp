@@ -24,11 +24,6 @@ std::string StateName(EKVRPawnState State)
                 : std::to_string(static_cast<int>(State));
 }
 
-std::string MoveOf(const FHitObservation& Attacker)
-{
-    return Attacker.Move.empty() ? "no move" : Attacker.Move;
-}
-
 std::string Reaction(const FHitObservation& Fighter)
 {
     return StateName(Fighter.State) + " [" + (Fighter.Animation.empty() ? "none" : Fighter.Animation) + "]";
@@ -80,8 +75,13 @@ std::string FHitAccount::ObserveAttacker(int Frame, int Attacker, const FHitObse
     const FHitObservation& VictimBefore = Before[Victim];
     FHitTally& Tally = Tallies[Attacker];
     std::string Lines;
-    // The move that did it may have ended this very frame: name the one under way before if there is none.
-    const std::string Move = MoveOf(AttackerNow.Move.empty() ? AttackerBefore : AttackerNow);
+    // A hit is named after the attacker's last move: a throw's damage lands when the thrown victim hits the
+    // floor, after the throw ended, and a move may end in the very frame its hit lands.
+    if (!AttackerNow.Move.empty())
+    {
+        LastMoves[Attacker] = AttackerNow.Move;
+    }
+    const std::string Move = LastMoves[Attacker].empty() ? "no move" : LastMoves[Attacker];
     if (VictimNow.bGrabbed && !VictimBefore.bGrabbed && (AttackerNow.bThrowMove || AttackerBefore.bThrowMove))
     {
         ++Tally.Throws;

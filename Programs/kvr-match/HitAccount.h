@@ -46,6 +46,7 @@ public:
      * counter and throw since the last call (the first call only remembers). A drop of health is a hit of the
      * opponent, blocked when the victim now blocks; a counter is an attacker that made contact and was
      * stunned by a victim holding a counter stance, without damage; a throw is a victim grabbed by a throw.
+     * Each is named after the attacker's last move.
      */
     std::string Observe(int Frame, const FHitObservation& First, const FHitObservation& Second);
 
@@ -61,4 +62,6 @@ private:
     bool bPrimed = false;
     FHitObservation Before[2];
     FHitTally Tallies[2];
+    /** Each fighter's last move, by name. */
+    std::string LastMoves[2];
 };

@@ -1744,6 +1744,8 @@ FOOT_L = ("Foot_LSocket", 18.0, 30.0, (0.0, 0.0, 8.0))
 FOOT_R = ("Foot_RSocket", 18.0, 30.0, (0.0, 0.0, 8.0))
 # The straight drives across the chest: its box sits in front of the shoulders, on the mesh itself (no socket).
 STRAIGHT = (None, 18.0, 28.0, (0.0, 68.0, 130.0))
+# The follow-up kick snaps higher and further, to catch a victim the fierce kick pushed away.
+HIGH_KICK = ("Foot_RSocket", 22.0, 32.0, (0.0, 0.0, 0.0))
 # The dive kick leads with a wide foot.
 DIVE = ("Foot_LSocket", 24.0, 36.0, (0.0, 0.0, 0.0))
 # A sweep scythes wide along the floor.
@@ -1763,8 +1765,8 @@ LAUNCH_SPIKE = ("KVRLT_DownFaceDown", (1.0, -8.0))
 LAUNCH_WALL = ("KVRLT_BackFar", (6.0, 4.0))
 LAUNCH_AWAY = ("KVRLT_BackShort", (3.0, 4.0))
 LAUNCH_SPIRAL = ("KVRLT_Spiral", (0.5, 8.0))
-THROW_FORWARD = ("KVRLT_DownFaceUp", (3.0, 5.0))
-THROW_BEHIND = ("KVRLT_DownFaceUp", (-3.0, 5.0))
+THROW_FORWARD = ("KVRLT_DownFaceUp", (3.0, 3.5))
+THROW_BEHIND = ("KVRLT_DownFaceUp", (-3.0, 3.5))
 THROW_DOWN = ("KVRLT_DownFaceDown", (2.0, -6.0))
 THROW_FAR = ("KVRLT_BackFar", (5.0, 5.0))
 
@@ -1799,7 +1801,7 @@ ATTACKS = {
     "rising_kick": [strike(FRONT, "launcher", Launch=LAUNCH_UP)],
     "overhead": [strike(PALMS, "medium", "KVRHH_High", **AIR)],
     "slide": [strike(FOOT_L, "heavy", "KVRHH_Low")],
-    "follow_kick": [strike(FOOT_R, "heavy", "KVRHH_High")],
+    "follow_kick": [strike(HIGH_KICK, "heavy", "KVRHH_High")],
     "finisher": [strike(FRONT, "launcher", Launch=LAUNCH_WALL, Damage=80000)],
     "air_jab": [strike(FIST_L, "light", "KVRHH_High", **AIR)],
     "air_strong": [strike(FIST_R, "medium", "KVRHH_High", **AIR)],

@@ -117,8 +117,7 @@ TEST(HitAccountTest, AVictimGrabbedByAThrowIsAThrowAndItsLaterDamageAHit)
     // The throw's damage lands when the thrown victim hits the floor, after the move ended.
     FHitObservation Landed = Standing(1000000 - 100000);
     Landed.State = EKVRPawnState::KVRPS_Floored;
-    EXPECT_TRUE(Contains(Account.Observe(3, Attacking("SearingGrab", true), Landed),
-                         "P1 hits P2 with SearingGrab for 100000"));
+    EXPECT_TRUE(Contains(Account.Observe(3, Standing(), Landed), "P1 hits P2 with SearingGrab for 100000"));
     // A grab by a move that is no throw (a pull) is not counted as one.
     FHitAccount Pull;
     Pull.Observe(1, Attacking("EventHorizon"), Standing());
