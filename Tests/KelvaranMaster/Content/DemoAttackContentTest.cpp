@@ -185,6 +185,21 @@ TEST_P(FDemoAttackContentTest, EveryFormBuildsTheHurtboxesItsClassLists)
     }
 }
 
+TEST_P(FDemoAttackContentTest, AHurtboxEntryWithoutABoneOrASizeBuildsNothing)
+{
+    AKVRPawn& Fighter = *Match->P1;
+    const size_t Before = HurtboxesOf(Fighter).size();
+    TArray<FDemoHurtbox> Entries;
+    Entries.Add(FDemoHurtbox{FName(), 10.f, 10.f});
+    Entries.Add(FDemoHurtbox{FName("head"), 0.f, 10.f});
+    Entries.Add(FDemoHurtbox{FName("head"), 10.f, -1.f});
+    Entries.Add(FDemoHurtbox{FName("head"), 12.f, 16.f});
+    AddDemoHurtboxes(Fighter, Entries);
+    const std::vector<const UKVRHurtbox*> After = HurtboxesOf(Fighter);
+    ASSERT_EQ(After.size(), Before + 1);
+    EXPECT_EQ(After.back()->GetUnscaledCapsuleRadius(), 12.f);
+}
+
 TEST_P(FDemoAttackContentTest, EveryAttackOfBothSidesReachesAnOpponentAtCloseRange)
 {
     int32 Attacks = 0;
