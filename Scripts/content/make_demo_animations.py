@@ -1719,18 +1719,25 @@ GRAB_SOCKET = "TorsoSocket"
 
 # What one hit of each class does: damage in health points (of 1,000,000), hit-stun and block-stun in
 # seconds (at Kael's tempo: light hits leave the attacker a little ahead on block, heavy ones behind), the
-# hit-lag both fighters take, the push-back factor (a factor of 10 pushes about 17 cm; light hits push little so they chain) and the attack kind
-# that scales combos, meters and the camera shake. Hits of a flurry share their class's damage.
+# hit-lag both fighters take, the push-back factor (a factor of 10 pushes about 17 cm; light hits push little,
+# so that they chain) and the attack kind that scales combos, meters and the camera shake. Hits of a flurry
+# share their class's damage.
 HIT_CLASSES = {
     "light": dict(Damage=30000, HitStun=0.27, BlockStun=0.2, HitLag=0.05, Push=6.0, Attack="KVRIA_Light"),
-    "medium": dict(Damage=50000, HitStun=0.35, BlockStun=0.27, HitLag=0.07, Push=10.0, Attack="KVRIA_Medium"),
+    "medium": dict(Damage=50000, HitStun=0.35, BlockStun=0.27, HitLag=0.07, Push=10.0,
+                   Attack="KVRIA_Medium"),
     "heavy": dict(Damage=75000, HitStun=0.45, BlockStun=0.32, HitLag=0.1, Push=16.0, Attack="KVRIA_Heavy"),
-    "launcher": dict(Damage=65000, HitStun=0.5, BlockStun=0.35, HitLag=0.1, Push=12.0, Attack="KVRIA_Special"),
-    "special": dict(Damage=90000, HitStun=0.55, BlockStun=0.38, HitLag=0.1, Push=24.0, Attack="KVRIA_Special"),
+    "launcher": dict(Damage=65000, HitStun=0.5, BlockStun=0.35, HitLag=0.1, Push=12.0,
+                     Attack="KVRIA_Special"),
+    "special": dict(Damage=90000, HitStun=0.55, BlockStun=0.38, HitLag=0.1, Push=24.0,
+                    Attack="KVRIA_Special"),
     "ex": dict(Damage=120000, HitStun=0.6, BlockStun=0.4, HitLag=0.1, Push=24.0, Attack="KVRIA_EX"),
-    "throw": dict(Damage=100000, HitStun=0.0, BlockStun=0.0, HitLag=0.1, Push=0.0, Attack="KVRIA_Heavy"),
-    "super": dict(Damage=250000, HitStun=0.45, BlockStun=0.3, HitLag=0.05, Push=4.0, Attack="KVRIA_Super"),
-    "ultra": dict(Damage=400000, HitStun=0.5, BlockStun=0.3, HitLag=0.05, Push=4.0, Attack="KVRIA_Ultra"),
+    "throw": dict(Damage=100000, HitStun=0.0, BlockStun=0.0, HitLag=0.1, Push=0.0,
+                  Attack="KVRIA_Heavy"),
+    "super": dict(Damage=250000, HitStun=0.45, BlockStun=0.3, HitLag=0.05, Push=4.0,
+                  Attack="KVRIA_Super"),
+    "ultra": dict(Damage=400000, HitStun=0.5, BlockStun=0.3, HitLag=0.05, Push=4.0,
+                  Attack="KVRIA_Ultra"),
 }
 # A flurry's last hit pushes as hard as a single hit of its class; the ones before keep the victim close.
 FLURRY_PUSH = 3.0
@@ -1742,7 +1749,8 @@ FIST_R = ("Hand_RSocket", 16.0, 26.0, (0.0, 0.0, 2.0))
 PALMS = ("Hand_LSocket", 22.0, 30.0, (-8.0, 0.0, 4.0))
 FOOT_L = ("Foot_LSocket", 18.0, 30.0, (0.0, 0.0, 8.0))
 FOOT_R = ("Foot_RSocket", 18.0, 30.0, (0.0, 0.0, 8.0))
-# The straight drives across the chest: its box sits in front of the shoulders, on the mesh itself (no socket).
+# The straight drives across the chest: its box sits in front of the shoulders, on the mesh itself (no
+# socket).
 STRAIGHT = (None, 18.0, 28.0, (0.0, 68.0, 130.0))
 # The follow-up kick snaps higher and further, to catch a victim the fierce kick pushed away.
 HIGH_KICK = ("Foot_RSocket", 22.0, 32.0, (0.0, 0.0, 0.0))
@@ -1754,7 +1762,8 @@ SWEEP = ("Foot_RSocket", 24.0, 32.0, (0.0, 0.0, 8.0))
 FRONT = ("TorsoSocket", 30.0, 45.0, (0.0, 50.0, 0.0))
 # Spins, barriers and bursts strike all round the body.
 BODY = ("TorsoSocket", 45.0, 60.0, (0.0, 15.0, 0.0))
-# A throw reaches in front of the chest (+Y is forward) as far as the throw range, and holds the victim there.
+# A throw reaches in front of the chest (+Y is forward) as far as the throw range, and holds the victim
+# there.
 GRAB = ("TorsoSocket", 40.0, 45.0, (0.0, 60.0, 0.0))
 
 # The launches used below: (type, speed along the push and up, in movement units).
@@ -1784,12 +1793,9 @@ def throw(Launch, Grab="KVRGR_Ground", Damage=None):
 AIR = dict(bOverhead=True)
 PULL = dict(DirectionMode="KVRDM_Gravitational", PushFactor=-20.0)
 
-# Per move shape: its hits in order (one per strike pose of a flurry, or one for the whole active window;
-# a "Hits" count renews that one box as often over the window, "Linger" keeps it that many keys into the
-# recovery), the attack properties it holds (armour over
-# its start-up and active frames, a counter stance over its active frames), and a movement window for the
-# flurries that must follow the victim their hits push away. Shapes without hits (projectile moves, the
-# teleport and the take-offs) are left out.
+# Per move shape, its hits in order: one per strike pose of a flurry, or one for the whole active window (a
+# "Hits" count renews that one box as often over the window; "Linger" keeps it that many keys into the
+# recovery). Shapes without hits (the projectile moves, the teleport and the take-offs) are left out.
 ATTACKS = {
     "jab": [strike(FIST_L, "light", "KVRHH_High")],
     "straight": [strike(STRAIGHT, "medium", "KVRHH_High")],
@@ -1810,13 +1816,15 @@ ATTACKS = {
     "dive": [strike(DIVE, "heavy", "KVRHH_High", Linger=6, **AIR)],
     "uppercut": [strike(FRONT, "special", Launch=LAUNCH_POP)],
     "uppercut_ex": [strike(FRONT, "ex", Launch=LAUNCH_POP, Hits=3)],
-    "wheel": [strike(FOOT_R, "special"), strike(BODY, "special"), strike(FOOT_R, "special", Launch=LAUNCH_AWAY)],
+    "wheel": [strike(FOOT_R, "special"), strike(BODY, "special"),
+              strike(FOOT_R, "special", Launch=LAUNCH_AWAY)],
     "rush": [strike(FIST_L, "special", PushFactor=30.0)],
     "grab_forward": [throw(THROW_FORWARD)],
     "grab_back": [throw(THROW_BEHIND)],
     "air_grab": [throw(THROW_DOWN, "KVRGR_Air")],
     "spin_grab": [throw(THROW_FAR, Damage=150000)],
-    "spiral": [strike(FIST_R, "special"), strike(BODY, "special"), strike(FIST_R, "special", Launch=LAUNCH_SPIRAL)],
+    "spiral": [strike(FIST_R, "special"), strike(BODY, "special"),
+               strike(FIST_R, "special", Launch=LAUNCH_SPIRAL)],
     "barrier": [strike(BODY, "special", Damage=0, bAntiProjectile=True)],
     "barrage": [strike(FIST_L, "super", "KVRHH_High"), strike(FIST_R, "super", "KVRHH_High"),
                 strike(FIST_L, "super", "KVRHH_High"), strike(FIST_R, "super", "KVRHH_High"),
@@ -1825,14 +1833,17 @@ ATTACKS = {
                strike(FOOT_L, "super", "KVRHH_High", LAUNCH_SPIKE, **AIR)],
     "ring_storm": [strike(PALMS, "super"), strike(BODY, "super"), strike(PALMS, "super"),
                    strike(BODY, "super", Launch=LAUNCH_AWAY)],
-    "halo_crash": [strike(FIST_R, "super"), strike(BODY, "super"), strike(FIST_R, "super", Launch=LAUNCH_UP)],
+    "halo_crash": [strike(FIST_R, "super"), strike(BODY, "super"),
+                   strike(FIST_R, "super", Launch=LAUNCH_UP)],
     "ascension": [strike(FIST_L, "ultra"), strike(FIST_R, "ultra"), strike(BODY, "ultra"),
                   strike(BODY, "ultra", Launch=LAUNCH_UP, Freeze=0.4)],
-    "event_horizon": [strike(BODY, "ultra", **PULL), strike(BODY, "ultra", **PULL), strike(BODY, "ultra", **PULL),
-                      strike(BODY, "ultra", Launch=LAUNCH_UP, Freeze=0.4)],
+    "event_horizon": [strike(BODY, "ultra", **PULL), strike(BODY, "ultra", **PULL),
+                      strike(BODY, "ultra", **PULL), strike(BODY, "ultra", Launch=LAUNCH_UP, Freeze=0.4)],
 }
-# Armour: hits absorbed from the first frame to the end of the active frames.
-ATTACK_ARMOUR = {"rush": 1, "barrage": 2, "ring_storm": 2, "halo_crash": 2, "ascension": 3,
+# Attack properties: armour (hits absorbed from the first frame to the end of the active frames), counter
+# stances (over the active frames) and, for the flurries that must follow the victim their hits push away, a
+# movement window over the active frames.
+ATTACK_ARMOUR = {"rush": 1, "barrage": 2, "meteor": 2, "ring_storm": 2, "halo_crash": 2, "ascension": 3,
                  "event_horizon": 3}
 # Counter stances over the active frames: the barrier turns every strike back on the striker.
 ATTACK_COUNTERS = {"barrier": "KVRCT_Super"}
@@ -1852,13 +1863,18 @@ def attack_notify(Kind, Name, Start, Length, Properties):
             "Duration": number(Length / FRAMES_PER_SECOND), "NotifyStateClass": Object}
 
 
+def damage_points(Damage, S):
+    """Damage scaled by S's power, in whole hundreds of health points."""
+    return int(round(Damage * ATTACK_POWER[S.Name] / 100.0)) * 100
+
+
 def hit_properties(S, Hit, Share, bLast):
     """The hitbox notify's properties for one hit of S that deals Share of its class's damage."""
     Class = HIT_CLASSES[Hit["Class"]]
     Socket, Radius, HalfHeight, Offset = Hit["Box"]
     Properties = {
         "Radius": Radius, "HalfHeight": HalfHeight, "Location": vector(Offset),
-        "Damage": int(round(Class["Damage"] * Share * ATTACK_POWER[S.Name] / 100.0)) * 100,
+        "Damage": damage_points(Class["Damage"] * Share, S),
         "HitStun": number(Class["HitStun"] * S.Tempo), "BlockStun": number(Class["BlockStun"] * S.Tempo),
         "SelfHitLag": Class["HitLag"], "OpponentHitLag": Class["HitLag"],
         "PushFactor": Class["Push"] if bLast else min(Class["Push"], FLURRY_PUSH),
@@ -1875,7 +1891,7 @@ def hit_properties(S, Hit, Share, bLast):
     Hits = Extra.pop("Hits", None)
     Extra.pop("Linger", None)
     if "Damage" in Extra:
-        Extra["Damage"] = int(round(Extra["Damage"] * ATTACK_POWER[S.Name] / 100.0)) * 100
+        Extra["Damage"] = damage_points(Extra["Damage"], S)
     Properties.update(Extra)
     if Hits:
         Properties["NumHitboxes"] = Hits

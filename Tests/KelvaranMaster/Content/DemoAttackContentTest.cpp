@@ -6,6 +6,7 @@
 #include "Fighters/DemoFighter.h"
 #include "KelvaranMaster/Animation/KVRAnimNotify_Hitbox.h"
 #include "KelvaranMaster/Animation/KVRSkeletalMeshComponent.h"
+#include "KelvaranMaster/Animation/KvRAnimNotify_AttackProperties.h"
 #include "KelvaranMaster/Combat/KVRHitbox.h"
 #include "KelvaranMaster/Combat/KVRHitbox_Grab.h"
 #include "KelvaranMaster/Input/KVRAIController.h"
@@ -55,6 +56,34 @@ const TArray<FDemoHurtbox>* HurtboxListOf(const AKVRPawn& Fighter)
         return &Transformed->Hurtboxes;
     }
     return nullptr;
+}
+
+/** The hitbox notifies of a sequence, in order. */
+std::vector<std::pair<const FAnimNotifyEvent*, const UKVRAnimNotify_Hitbox*>>
+HitboxesOf(const UAnimSequence& Sequence)
+{
+    std::vector<std::pair<const FAnimNotifyEvent*, const UKVRAnimNotify_Hitbox*>> Found;
+    for (const FAnimNotifyEvent& Event : Sequence.Notifies)
+    {
+        if (const UKVRAnimNotify_Hitbox* Hitbox = Cast<UKVRAnimNotify_Hitbox>(Event.NotifyStateClass))
+        {
+            Found.emplace_back(&Event, Hitbox);
+        }
+    }
+    return Found;
+}
+
+template <typename NotifyType>
+bool Holds(const UAnimSequence& Sequence)
+{
+    for (const FAnimNotifyEvent& Event : Sequence.Notifies)
+    {
+        if (Cast<NotifyType>(Event.NotifyStateClass))
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool HasHitbox(const UAnimSequence& Sequence)
@@ -198,6 +227,73 @@ TEST_P(FDemoAttackContentTest, AHurtboxEntryWithoutABoneOrASizeBuildsNothing)
     const std::vector<const UKVRHurtbox*> After = HurtboxesOf(Fighter);
     ASSERT_EQ(After.size(), Before + 1);
     EXPECT_EQ(After.back()->GetUnscaledCapsuleRadius(), 12.f);
+}
+
+TEST_P(FDemoAttackContentTest, StrongerButtonsHitLaterAndHarderThrowsGrabAndSupersArmour)
+{
+    for (AKVRPawn* Fighter : {Match->P1, Match->P2})
+    {
+        SCOPED_TRACE(*Fighter->GetClass()->GetName());
+        // The standing normal of each strength: when its first box comes out, and what all of its boxes deal.
+        const EKVRInputAttack Strengths[] = {EKVRInputAttack::KVRIA_Light, EKVRInputAttack::KVRIA_Medium,
+                                             EKVRInputAttack::KVRIA_Heavy};
+        float Startup[3] = {};
+        int32 Damage[3] = {};
+        int32 StrongestNormal = 0;
+        int32 WeakestSuper = INT32_MAX;
+        for (UMNNode* Node : Fighter->MoveNetwork->AllNodes)
+        {
+            const UMNNode_Move* Move = Cast<UMNNode_Move>(Node);
+            const UAnimSequence* Sequence = Move ? Cast<UAnimSequence>(Move->Move.Animation) : nullptr;
+            if (!Sequence)
+            {
+                continue;
+            }
+            SCOPED_TRACE(*Node->GetName());
+            const auto Boxes = HitboxesOf(*Sequence);
+            int32 Total = 0;
+            for (const auto& [Event, Box] : Boxes)
+            {
+                Total += Box->Damage;
+            }
+            const FKVRMove& Data = Move->Move;
+            if (Data.MoveType == EKVRMoveType::KVRMT_Throw)
+            {
+                ASSERT_EQ(Boxes.size(), 1u);
+                EXPECT_EQ(Boxes[0].second->HitboxType.Get(), UKVRHitbox_Grab::StaticClass());
+                EXPECT_NE(Boxes[0].second->Launch, EKVRLaunchType::KVRLT_None)
+                    << "a held victim must be let go";
+                EXPECT_TRUE(Holds<UKvRAnimNotify_GrabType>(*Sequence));
+                EXPECT_TRUE(Fighter->SkeletalMesh->DoesSocketExist(Boxes[0].second->GrabSocket));
+            }
+            if (Data.MoveType == EKVRMoveType::KVRMT_Super || Data.MoveType == EKVRMoveType::KVRMT_Ultra)
+            {
+                EXPECT_TRUE(Holds<UKvRAnimNotify_SuperArmor>(*Sequence));
+                WeakestSuper = FMath::Min(WeakestSuper, Total);
+            }
+            if (Data.MoveType != EKVRMoveType::KVRMT_Normal)
+            {
+                continue;
+            }
+            StrongestNormal = FMath::Max(StrongestNormal, Total);
+            for (int32 Index = 0; Index < 3; ++Index)
+            {
+                if (Data.Attack == Strengths[Index] && Data.Direction == EKVRMoveDir::KVRMD_None &&
+                    !Data.bAir && !Data.bCantStartSeries && !Boxes.empty())
+                {
+                    Startup[Index] = Boxes[0].first->GetTriggerTime();
+                    Damage[Index] = Total;
+                }
+            }
+        }
+        for (int32 Index = 1; Index < 3; ++Index)
+        {
+            EXPECT_GT(Startup[Index], Startup[Index - 1]);
+            EXPECT_GT(Damage[Index], Damage[Index - 1]);
+        }
+        EXPECT_GT(Damage[0], 0);
+        EXPECT_GT(WeakestSuper, StrongestNormal);
+    }
 }
 
 TEST_P(FDemoAttackContentTest, EveryAttackOfBothSidesReachesAnOpponentAtCloseRange)
