@@ -25,7 +25,7 @@ UClass* LoadDemoFighter(const char* Name, bool bTransformed)
 }
 } // namespace
 
-bool StartDemoMatch(FNullPlatformDriver& Driver, const char* Player1, const char* Player2)
+bool StartDemoMatch(FNullPlatformDriver& Driver, const char* Player1, const char* Player2, bool bHumans)
 {
     FContentLoader::Get().SetContentRoot(FPaths::ProjectContentDir());
     const UProjectSettings* Settings = UProjectSettings::Load(UProjectSettings::DefaultConfigPath);
@@ -47,7 +47,7 @@ bool StartDemoMatch(FNullPlatformDriver& Driver, const char* Player1, const char
     GameInstance->P1Transformed = LoadDemoFighter(Player1, true);
     GameInstance->P2Char = LoadDemoFighter(Player2, false);
     GameInstance->P2Transformed = LoadDemoFighter(Player2, true);
-    GameInstance->bCPUVersusCPU = true;
+    GameInstance->bCPUVersusCPU = !bHumans;
     UGameplayStatics::OpenLevel(Driver.GetEngine()->GetGameWorld(), FName("Arena"));
     Driver.RunFrame();
     const AKVRGameMode* Mode = Cast<AKVRGameMode>(Driver.GetEngine()->GetGameWorld()->GetAuthGameMode());
