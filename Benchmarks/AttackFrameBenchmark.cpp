@@ -6,9 +6,9 @@
 // register.
 #include "Animation/AnimSequenceBase.h"
 #include "Engine/Components/CapsuleComponent.h"
+#include "Engine/GameFramework/Controller.h"
 #include "Engine/World/World.h"
 #include "KelvaranMaster/Combat/KVRHitbox.h"
-#include "KelvaranMaster/Input/KVRAIController.h"
 #include "KelvaranMaster/KVRMovementComponent.h"
 #include "KelvaranMaster/KVRPawn.h"
 #include "KelvaranMaster/Match/KVRGameMode.h"
@@ -134,10 +134,10 @@ void BM_MatchFrameTwoFightersAttacking(benchmark::State& State)
     AKVRPawn* const Second = Mode->GetPlayer(1);
     for (AKVRPawn* Fighter : {First, Second})
     {
-        // The CPUs stand: the benchmark plays the attacks.
-        if (AKVRAIController* CPU = Cast<AKVRAIController>(Fighter->GetController()))
+        // No controller drives them: the benchmark plays the attacks.
+        if (AController* Controller = Fighter->GetController())
         {
-            CPU->Action = EKVRAIAction::KVRAIA_Stand;
+            Controller->UnPossess();
         }
     }
     const FAttackPair& Pair = AttackPairs[State.range(0)];

@@ -3,13 +3,13 @@
 #include "Animation/AnimSequence.h"
 #include "Animation/SkeletalMeshComponent.h"
 #include "Engine/Components/CapsuleComponent.h"
+#include "Engine/GameFramework/Controller.h"
 #include "Fighters/DemoFighter.h"
 #include "KelvaranMaster/Animation/KVRAnimNotify_Hitbox.h"
 #include "KelvaranMaster/Animation/KVRSkeletalMeshComponent.h"
 #include "KelvaranMaster/Animation/KvRAnimNotify_AttackProperties.h"
 #include "KelvaranMaster/Combat/KVRHitbox.h"
 #include "KelvaranMaster/Combat/KVRHitbox_Grab.h"
-#include "KelvaranMaster/Input/KVRAIController.h"
 #include "KelvaranMaster/KVRMovementComponent.h"
 #include "KelvaranMaster/KVRPawn.h"
 #include "MoveNetworkRuntime/MNNode.h"
@@ -115,10 +115,10 @@ protected:
         ASSERT_TRUE(Match->IsStarted());
         for (AKVRPawn* Fighter : {Match->P1, Match->P2})
         {
-            // The CPUs stand still: the test plays the moves itself.
-            if (AKVRAIController* CPU = Cast<AKVRAIController>(Fighter->GetController()))
+            // No controller drives them: the test plays the moves itself.
+            if (AController* Controller = Fighter->GetController())
             {
-                CPU->Action = EKVRAIAction::KVRAIA_Stand;
+                Controller->UnPossess();
             }
         }
         Match->RunFrames(2);
