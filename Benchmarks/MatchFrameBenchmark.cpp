@@ -1,71 +1,18 @@
 // The cost of one match frame of the demo on the Arena stage, with heap allocations counted: two standing
-// fighters, and two animated ones (one of them mirroring its pose through its mirror table).
-#include "Assets/AssetLoader.h"
-#include "Core/Misc/Paths.h"
-#include "Engine/Kismet/GameplayStatics.h"
-#include "Engine/Settings/ProjectSettings.h"
+// fighters, and two animated ones (one of them mirroring its pose through its mirror table), and two humans playing on keys.
 #include "Engine/World/World.h"
 #include "KelvaranMaster/KVRPawn.h"
-#include "KelvaranMaster/KVRPawn_Transformed.h"
-#include "KelvaranMaster/Match/KVRGameInstance.h"
 #include "KelvaranMaster/Match/KVRGameMode.h"
 #include "MoveNetworkRuntime/MNNode.h"
 #include "Platform/Null/NullPlatform.h"
 
 #include <benchmark/benchmark.h>
 
-#include <string>
-
 #include "Support/AllocationCounter.h"
+#include "Support/DemoMatch.h"
 
 namespace
 {
-UClass* LoadDemoClass(const char* Path, UClass* Base)
-{
-    return FContentLoader::Get().LoadClass(Base, FString(Path));
-}
-
-/** The demo fighter class of that name, or its transformed form. */
-UClass* LoadDemoFighter(const char* Name, bool bTransformed)
-{
-    const std::string Asset = std::string(Name) + (bTransformed ? "Transformed" : "");
-    const std::string Path = std::string("/Game/Fighters/") + Name + "/" + Asset + "." + Asset + "_C";
-    return LoadDemoClass(Path.c_str(),
-                         bTransformed ? AKVRPawn_Transformed::StaticClass() : AKVRPawn::StaticClass());
-}
-
-/** Starts the demo as kvr-match does: CPU against CPU (or two humans) on the Arena stage, Kael against Vesko
- *  unless other fighters are named. */
-bool StartDemoMatch(FNullPlatformDriver& Driver, const char* Player1 = "Kael", const char* Player2 = "Vesko",
-                    bool bHumans = false)
-{
-    FContentLoader::Get().SetContentRoot(FPaths::ProjectContentDir());
-    const UProjectSettings* Settings = UProjectSettings::Load(UProjectSettings::DefaultConfigPath);
-    if (!Settings)
-    {
-        return false;
-    }
-    Settings->ApplyInputSettings();
-    if (!Driver.Start(Settings->MakeStartParameters()))
-    {
-        return false;
-    }
-    UKVRGameInstance* GameInstance = Cast<UKVRGameInstance>(Driver.GetEngine()->GetGameInstance());
-    if (!GameInstance)
-    {
-        return false;
-    }
-    GameInstance->P1Char = LoadDemoFighter(Player1, false);
-    GameInstance->P1Transformed = LoadDemoFighter(Player1, true);
-    GameInstance->P2Char = LoadDemoFighter(Player2, false);
-    GameInstance->P2Transformed = LoadDemoFighter(Player2, true);
-    GameInstance->bCPUVersusCPU = !bHumans;
-    UGameplayStatics::OpenLevel(Driver.GetEngine()->GetGameWorld(), FName("Arena"));
-    Driver.RunFrame();
-    const AKVRGameMode* Mode = Cast<AKVRGameMode>(Driver.GetEngine()->GetGameWorld()->GetAuthGameMode());
-    return Mode && Mode->GetPlayer(0) && Mode->GetPlayer(1);
-}
-
 /** Runs steady-state frames, counting them and the heap allocations they make; an allocation is an error. */
 void RunSteadyFrames(benchmark::State& State, FNullPlatformDriver& Driver)
 {

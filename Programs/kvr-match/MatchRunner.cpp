@@ -1,6 +1,7 @@
 // The headless match runner: options, start-up from the project configuration, the match and its account.
 #include "kvr-match/MatchRunner.h"
 
+#include "kvr-match/HitAccount.h"
 #include "kvr-match/KeyScript.h"
 #include "kvr-match/MoveTrace.h"
 
@@ -506,6 +507,8 @@ void PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const
     FFighterSnapshot FirstBefore = FFighterSnapshot::Of(*First);
     FFighterSnapshot SecondBefore = FFighterSnapshot::Of(*Second);
     FMoveTraceState MovesBefore[2] = {FMoveTraceState::Of(*First), FMoveTraceState::Of(*Second)};
+    FHitAccount Hits;
+    Hits.Observe(0, FHitObservation::Of(*First), FHitObservation::Of(*Second));
     if (Options.bTrace)
     {
         Out("Frames\n");
@@ -533,6 +536,12 @@ void PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const
             Out(TraceLine(Frame, *First, *Second));
             TraceMoveStarts(Out, Frame, MovesBefore, *First, *Second);
         }
+        const std::string HitLines =
+            Hits.Observe(Frame, FHitObservation::Of(*First), FHitObservation::Of(*Second));
+        if (Options.bTrace && !HitLines.empty())
+        {
+            Out(HitLines);
+        }
     }
     if (Options.bTrace)
     {
@@ -541,6 +550,7 @@ void PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const
     Out("What happened\n");
     Out(Events.empty() ? "  nothing: no fighter changed state, facing or footing\n" : Events);
     Out("\n");
+    Out(Hits.Describe() + "\n");
 }
 } // namespace
 

@@ -105,6 +105,7 @@ BONE_PAIRS = [(Name, Name[:-2] + "_r") for Name in BONE_NAMES if Name.endswith("
 # Sockets: (name, bone, location relative to the bone). Left and right ones mirror each other in X.
 SOCKETS = [
     ("HeadSocket", "head", (0.0, 3.0, 12.0)),
+    ("TorsoSocket", "spine_02", (0.0, 0.0, 6.0)),
     ("Hand_LSocket", "hand_l", (1.0, 0.0, -8.0)),
     ("Hand_RSocket", "hand_r", (-1.0, 0.0, -8.0)),
     ("Foot_LSocket", "foot_l", (0.0, 9.0, -6.0)),
@@ -1708,6 +1709,7 @@ def write_move_animations(SourceDir, ContentDir, S):
         Count, Clip, Phases = move_clip(S, Shape)
         Asset = sequence_json(Count, False, None, Clip)
         Asset["Notifies"] = move_notifies(Shape, Move.get("MoveType", "KVRMT_Normal"), Phases)
+        Asset["Notifies"] += attack_notifies(S, Shape, Phases)
         write(ContentDir, "Animations/%s/Moves/%s" % (S.Name, Name), Asset)
 
 
@@ -1727,6 +1729,235 @@ def link_move_animations(SourceDir, ContentDir, Fighter):
         Indent = Line[:len(Line) - len(Line.lstrip())]
         Lines[Index] = Indent + json.dumps(Node, separators=(", ", ": ")) + ("," if Comma else "")
     write_file(move_network_path(ContentDir, Fighter), "\n".join(Lines))
+
+
+# ---------------------------------------------------------------------------------------------------------
+# Attacks: the hitbox windows of every move shape over its active frames and what each hit does, and the
+# attack properties (armour, counter stance, grab type) some moves hold for a while.
+# ---------------------------------------------------------------------------------------------------------
+
+ATTACK_NOTIFY_CLASSES = {
+    "Hitbox": "/Script/KelvaranMaster.KVRAnimNotify_Hitbox",
+    "MultiHitbox": "/Script/KelvaranMaster.KVRAnimNotify_MultiHitbox",
+    "Counter": "/Script/KelvaranMaster.KvRAnimNotify_Counter",
+    "GrabType": "/Script/KelvaranMaster.KvRAnimNotify_GrabType",
+    "SuperArmor": "/Script/KelvaranMaster.KvRAnimNotify_SuperArmor",
+}
+THROW_HITBOX_CLASS = "/Script/KelvaranMaster.KVRHitbox_Grab"
+# The victim's socket a throw pins to the thrower's grab box.
+GRAB_SOCKET = "TorsoSocket"
+
+# What one hit of each class does: damage in health points (of 1,000,000), hit-stun and block-stun in
+# seconds (at Kael's tempo: light hits leave the attacker a little ahead on block, heavy ones behind), the
+# hit-lag both fighters take, the push-back factor (a factor of 10 pushes about 17 cm; light hits push little,
+# so that they chain) and the attack kind that scales combos, meters and the camera shake. Hits of a flurry
+# share their class's damage.
+HIT_CLASSES = {
+    "light": dict(Damage=30000, HitStun=0.27, BlockStun=0.2, HitLag=0.05, Push=6.0, Attack="KVRIA_Light"),
+    "medium": dict(Damage=50000, HitStun=0.35, BlockStun=0.27, HitLag=0.07, Push=10.0,
+                   Attack="KVRIA_Medium"),
+    "heavy": dict(Damage=75000, HitStun=0.45, BlockStun=0.32, HitLag=0.1, Push=16.0, Attack="KVRIA_Heavy"),
+    "launcher": dict(Damage=65000, HitStun=0.5, BlockStun=0.35, HitLag=0.1, Push=12.0,
+                     Attack="KVRIA_Special"),
+    "special": dict(Damage=90000, HitStun=0.55, BlockStun=0.38, HitLag=0.1, Push=24.0,
+                    Attack="KVRIA_Special"),
+    "ex": dict(Damage=120000, HitStun=0.6, BlockStun=0.4, HitLag=0.1, Push=24.0, Attack="KVRIA_EX"),
+    "throw": dict(Damage=100000, HitStun=0.0, BlockStun=0.0, HitLag=0.1, Push=0.0,
+                  Attack="KVRIA_Heavy"),
+    "super": dict(Damage=250000, HitStun=0.45, BlockStun=0.3, HitLag=0.05, Push=4.0,
+                  Attack="KVRIA_Super"),
+    "ultra": dict(Damage=400000, HitStun=0.5, BlockStun=0.3, HitLag=0.05, Push=4.0,
+                  Attack="KVRIA_Ultra"),
+}
+# A flurry's last hit pushes as hard as a single hit of its class; the ones before keep the victim close.
+FLURRY_PUSH = 3.0
+
+# Hitbox capsules: (socket, radius, half height, offset from the socket). A socket's Z runs along its bone
+# back toward the joint above it, so the offsets slide a fist's or a foot's box up the limb it strikes with.
+FIST_L = ("Hand_LSocket", 16.0, 26.0, (0.0, 0.0, 2.0))
+FIST_R = ("Hand_RSocket", 16.0, 26.0, (0.0, 0.0, 2.0))
+PALMS = ("Hand_LSocket", 22.0, 30.0, (-8.0, 0.0, 4.0))
+FOOT_L = ("Foot_LSocket", 18.0, 30.0, (0.0, 0.0, 8.0))
+FOOT_R = ("Foot_RSocket", 18.0, 30.0, (0.0, 0.0, 8.0))
+# The straight drives across the chest: its box sits in front of the shoulders, on the mesh itself (no
+# socket).
+STRAIGHT = (None, 18.0, 28.0, (0.0, 68.0, 130.0))
+# The follow-up kick snaps higher and further, to catch a victim the fierce kick pushed away.
+HIGH_KICK = ("Foot_RSocket", 22.0, 32.0, (0.0, 0.0, 0.0))
+# The dive kick leads with a wide foot.
+DIVE = ("Foot_LSocket", 24.0, 36.0, (0.0, 0.0, 0.0))
+# A sweep scythes wide along the floor.
+SWEEP = ("Foot_RSocket", 24.0, 32.0, (0.0, 0.0, 8.0))
+# Rising strikes sweep up through the space in front of the chest.
+FRONT = ("TorsoSocket", 30.0, 45.0, (0.0, 50.0, 0.0))
+# Spins, barriers and bursts strike all round the body.
+BODY = ("TorsoSocket", 45.0, 60.0, (0.0, 15.0, 0.0))
+# A throw reaches in front of the chest (+Y is forward) as far as the throw range, and holds the victim
+# there.
+GRAB = ("TorsoSocket", 40.0, 45.0, (0.0, 60.0, 0.0))
+
+# The launches used below: (type, speed along the push and up, in movement units).
+LAUNCH_UP = ("KVRLT_UpFar", (1.0, 9.5))
+LAUNCH_POP = ("KVRLT_UpShort", (0.8, 7.5))
+LAUNCH_TRIP = ("KVRLT_DownFaceUp", (0.5, 2.5))
+LAUNCH_SPIKE = ("KVRLT_DownFaceDown", (1.0, -8.0))
+LAUNCH_WALL = ("KVRLT_BackFar", (6.0, 4.0))
+LAUNCH_AWAY = ("KVRLT_BackShort", (3.0, 4.0))
+LAUNCH_SPIRAL = ("KVRLT_Spiral", (0.5, 8.0))
+THROW_FORWARD = ("KVRLT_DownFaceUp", (3.0, 3.5))
+THROW_BEHIND = ("KVRLT_DownFaceUp", (-3.0, 3.5))
+THROW_DOWN = ("KVRLT_DownFaceDown", (2.0, -6.0))
+THROW_FAR = ("KVRLT_BackFar", (5.0, 5.0))
+
+
+def strike(Box, Class, Height="KVRHH_Mid", Launch=None, **Extra):
+    """One hit: its capsule, hit class, height, optional launch and any further notify properties."""
+    return dict(Box=Box, Class=Class, Height=Height, Launch=Launch, Extra=Extra)
+
+
+def throw(Launch, Grab="KVRGR_Ground", Damage=None):
+    Extra = {"Damage": Damage} if Damage else {}
+    return dict(Box=GRAB, Class="throw", Height="KVRHH_Mid", Launch=Launch, Extra=Extra, Grab=Grab)
+
+
+AIR = dict(bOverhead=True)
+PULL = dict(DirectionMode="KVRDM_Gravitational", PushFactor=-20.0)
+
+# Per move shape, its hits in order: one per strike pose of a flurry, or one for the whole active window (a
+# "Hits" count renews that one box as often over the window; "Linger" keeps it that many keys into the
+# recovery). Shapes without hits (the projectile moves, the teleport and the take-offs) are left out.
+ATTACKS = {
+    "jab": [strike(FIST_L, "light", "KVRHH_High")],
+    "straight": [strike(STRAIGHT, "medium", "KVRHH_High")],
+    "high_kick": [strike(FOOT_R, "heavy")],
+    "palm": [strike(FRONT, "launcher", Launch=LAUNCH_UP)],
+    "low_jab": [strike(FIST_L, "light", "KVRHH_Low")],
+    "low_strong": [strike(FIST_R, "medium", "KVRHH_Low")],
+    "sweep": [strike(SWEEP, "heavy", "KVRHH_Low", LAUNCH_TRIP)],
+    "rising_kick": [strike(FRONT, "launcher", Launch=LAUNCH_UP)],
+    "overhead": [strike(PALMS, "medium", "KVRHH_High", **AIR)],
+    "slide": [strike(FOOT_L, "heavy", "KVRHH_Low")],
+    "follow_kick": [strike(HIGH_KICK, "heavy", "KVRHH_High")],
+    "finisher": [strike(FRONT, "launcher", Launch=LAUNCH_WALL, Damage=80000)],
+    "air_jab": [strike(FIST_L, "light", "KVRHH_High", **AIR)],
+    "air_strong": [strike(FIST_R, "medium", "KVRHH_High", **AIR)],
+    "air_kick": [strike(FOOT_L, "heavy", "KVRHH_High", **AIR)],
+    "air_palm": [strike(PALMS, "launcher", "KVRHH_High", LAUNCH_SPIKE, **AIR)],
+    "dive": [strike(DIVE, "heavy", "KVRHH_High", Linger=6, **AIR)],
+    "uppercut": [strike(FRONT, "special", Launch=LAUNCH_POP)],
+    "uppercut_ex": [strike(FRONT, "ex", Launch=LAUNCH_POP, Hits=3)],
+    "wheel": [strike(FOOT_R, "special"), strike(BODY, "special"),
+              strike(FOOT_R, "special", Launch=LAUNCH_AWAY)],
+    "rush": [strike(FIST_L, "special", PushFactor=30.0)],
+    "grab_forward": [throw(THROW_FORWARD)],
+    "grab_back": [throw(THROW_BEHIND)],
+    "air_grab": [throw(THROW_DOWN, "KVRGR_Air")],
+    "spin_grab": [throw(THROW_FAR, Damage=150000)],
+    "spiral": [strike(FIST_R, "special"), strike(BODY, "special"),
+               strike(FIST_R, "special", Launch=LAUNCH_SPIRAL)],
+    "barrier": [strike(BODY, "special", Damage=0, bAntiProjectile=True)],
+    "barrage": [strike(FIST_L, "super", "KVRHH_High"), strike(FIST_R, "super", "KVRHH_High"),
+                strike(FIST_L, "super", "KVRHH_High"), strike(FIST_R, "super", "KVRHH_High"),
+                strike(FOOT_R, "super", Launch=LAUNCH_WALL)],
+    "meteor": [strike(BODY, "super", "KVRHH_High", **AIR), strike(PALMS, "super", "KVRHH_High", **AIR),
+               strike(FOOT_L, "super", "KVRHH_High", LAUNCH_SPIKE, **AIR)],
+    "ring_storm": [strike(PALMS, "super"), strike(BODY, "super"), strike(PALMS, "super"),
+                   strike(BODY, "super", Launch=LAUNCH_AWAY)],
+    "halo_crash": [strike(FIST_R, "super"), strike(BODY, "super"),
+                   strike(FIST_R, "super", Launch=LAUNCH_UP)],
+    "ascension": [strike(FIST_L, "ultra"), strike(FIST_R, "ultra"), strike(BODY, "ultra"),
+                  strike(BODY, "ultra", Launch=LAUNCH_UP, Freeze=0.4)],
+    "event_horizon": [strike(BODY, "ultra", **PULL), strike(BODY, "ultra", **PULL),
+                      strike(BODY, "ultra", **PULL), strike(BODY, "ultra", Launch=LAUNCH_UP, Freeze=0.4)],
+}
+# Attack properties: armour (hits absorbed from the first frame to the end of the active frames), counter
+# stances (over the active frames) and, for the flurries that must follow the victim their hits push away, a
+# movement window over the active frames.
+ATTACK_ARMOUR = {"rush": 1, "barrage": 2, "meteor": 2, "ring_storm": 2, "halo_crash": 2, "ascension": 3,
+                 "event_horizon": 3}
+# Counter stances over the active frames: the barrier turns every strike back on the striker.
+ATTACK_COUNTERS = {"barrier": "KVRCT_Super"}
+# Flurries that step after the victim over their active frames: (speed forward, up).
+ATTACK_ADVANCE = {"barrage": (2.5, 0.0), "ring_storm": (1.5, 0.0), "ascension": (4.0, 0.0)}
+# Each fighter's hits against Kael's: Vesko is slower and hits harder.
+ATTACK_POWER = {"Kael": 1.0, "Vesko": 1.15}
+# Keys before a throw's end at which the victim is let go (and launched).
+THROW_RELEASE_LEAD = 3
+
+
+def attack_notify(Kind, Name, Start, Length, Properties):
+    """A notify window of Length keys from Start keys, its object named Name (unique within the sequence)."""
+    Object = {"Class": ATTACK_NOTIFY_CLASSES[Kind], "Name": Name}
+    Object.update(Properties)
+    return {"NotifyName": Name, "TriggerTime": number(Start / FRAMES_PER_SECOND),
+            "Duration": number(Length / FRAMES_PER_SECOND), "NotifyStateClass": Object}
+
+
+def damage_points(Damage, S):
+    """Damage scaled by S's power, in whole hundreds of health points."""
+    return int(round(Damage * ATTACK_POWER[S.Name] / 100.0)) * 100
+
+
+def hit_properties(S, Hit, Share, bLast):
+    """The hitbox notify's properties for one hit of S that deals Share of its class's damage."""
+    Class = HIT_CLASSES[Hit["Class"]]
+    Socket, Radius, HalfHeight, Offset = Hit["Box"]
+    Properties = {
+        "Radius": Radius, "HalfHeight": HalfHeight, "Location": vector(Offset),
+        "Damage": damage_points(Class["Damage"] * Share, S),
+        "HitStun": number(Class["HitStun"] * S.Tempo), "BlockStun": number(Class["BlockStun"] * S.Tempo),
+        "SelfHitLag": Class["HitLag"], "OpponentHitLag": Class["HitLag"],
+        "PushFactor": Class["Push"] if bLast else min(Class["Push"], FLURRY_PUSH),
+        "HitHeight": Hit["Height"], "AttackType": Class["Attack"], "LaunchSpeed": [1.5, 3.0],
+    }
+    if Socket:
+        Properties["SocketName"] = Socket
+    if Hit["Launch"]:
+        Properties["Launch"], Properties["LaunchSpeed"] = Hit["Launch"][0], vector(Hit["Launch"][1])
+    if Hit["Class"] == "throw":
+        Properties["HitboxType"] = THROW_HITBOX_CLASS
+        Properties["GrabSocket"] = GRAB_SOCKET
+    Extra = dict(Hit["Extra"])
+    Hits = Extra.pop("Hits", None)
+    Extra.pop("Linger", None)
+    if "Damage" in Extra:
+        Extra["Damage"] = damage_points(Extra["Damage"], S)
+    Properties.update(Extra)
+    if Hits:
+        Properties["NumHitboxes"] = Hits
+        Properties["Damage"] = int(round(Properties["Damage"] / Hits / 100.0)) * 100
+    return Properties
+
+
+def attack_notifies(S, Shape, Phases):
+    """The hitbox windows of a move shape, its attack properties and its advance, as notify events."""
+    Startup, Active, Recovery = Phases
+    Count = Startup + Active + Recovery
+    Hits = ATTACKS.get(Shape, [])
+    Events = []
+    for Index, Hit in enumerate(Hits):
+        bLast = Index == len(Hits) - 1
+        Properties = hit_properties(S, Hit, 1.0 / len(Hits), bLast)
+        if Hit["Class"] == "throw":
+            # The grab box stays over the toss and lets go just before the end.
+            Start, Length = Startup, Count - THROW_RELEASE_LEAD - Startup
+            Events.append(attack_notify("GrabType", "GrabType", Start, Length, {"GrabType": Hit["Grab"]}))
+        else:
+            Start = Startup + Active * Index / len(Hits)
+            Length = Active / len(Hits) + (Hit["Extra"].get("Linger", 0) if bLast else 0)
+        Kind = "MultiHitbox" if "NumHitboxes" in Properties else "Hitbox"
+        Events.append(attack_notify(Kind, "Hitbox%d" % (Index + 1), Start, Length, Properties))
+    if Shape in ATTACK_ARMOUR:
+        Events.append(attack_notify("SuperArmor", "SuperArmor", 0, Startup + Active,
+                                    {"ArmoredHits": ATTACK_ARMOUR[Shape]}))
+    if Shape in ATTACK_COUNTERS:
+        Events.append(attack_notify("Counter", "Counter", Startup, Active, {"Counter": ATTACK_COUNTERS[Shape]}))
+    if Shape in ATTACK_ADVANCE:
+        Advance = notify("Movement", Startup, Active, Speed=list(ATTACK_ADVANCE[Shape]),
+                         bUseXDecelerationAtEnd=True)
+        Advance["NotifyName"] = Advance["NotifyStateClass"]["Name"] = "Advance"
+        Events.append(Advance)
+    return Events
 
 
 # ---------------------------------------------------------------------------------------------------------

@@ -24,8 +24,16 @@ int CountMovesFrom(const std::string& Account, const char* Label, int From)
     return Count;
 }
 
-/** The first frame of round 2: one 99-second round and the 3-second pause after it. */
+/** The latest first frame of round 2: one full 99-second round and the 3-second pause after it. */
 constexpr int SecondRoundFrame = (99 + 3) * 60;
+
+/** The frame of the account's first reset for a new round, or -1. */
+int FirstResetFrame(const std::string& Account)
+{
+    const size_t At = Account.find("stands up again for a new round");
+    const size_t LineStart = At == std::string::npos ? At : Account.rfind("frame ", At);
+    return LineStart == std::string::npos ? -1 : std::stoi(Account.substr(LineStart + 6));
+}
 } // namespace
 
 TEST(FKVRAIMatchTest, SeededCPUMatchesFightOnThroughARoundChangeAndRepeatExactly)
@@ -39,13 +47,14 @@ TEST(FKVRAIMatchTest, SeededCPUMatchesFightOnThroughARoundChangeAndRepeatExactly
         Options.bTrace = true;
         const FMatchResult FirstRun = RunMatch(Options);
         ASSERT_TRUE(FirstRun.bSucceeded);
-        // Both fighters perform moves in each round, also after the reset.
+        // Both fighters perform moves in each round, also after the reset (a KO may end round 1 early).
+        const int ResetFrame = FirstResetFrame(FirstRun.Account);
+        ASSERT_GT(ResetFrame, 0) << "a second round starts";
         for (const char* Label : {"P1", "P2"})
         {
             EXPECT_GE(CountMovesFrom(FirstRun.Account, Label, 0), 20) << Label;
-            EXPECT_GE(CountMovesFrom(FirstRun.Account, Label, SecondRoundFrame), 3) << Label;
+            EXPECT_GE(CountMovesFrom(FirstRun.Account, Label, ResetFrame), 3) << Label;
         }
-        EXPECT_NE(FirstRun.Account.find("stands up again for a new round"), std::string::npos);
         EXPECT_EQ(FirstRun.Account, RunMatch(Options).Account);
     }
 }

@@ -1,0 +1,55 @@
+// The demo match as the benchmarks start it.
+#include "Support/DemoMatch.h"
+
+#include "Assets/AssetLoader.h"
+#include "Core/Misc/Paths.h"
+#include "Engine/Kismet/GameplayStatics.h"
+#include "Engine/Settings/ProjectSettings.h"
+#include "Engine/World/World.h"
+#include "KelvaranMaster/KVRPawn.h"
+#include "KelvaranMaster/KVRPawn_Transformed.h"
+#include "KelvaranMaster/Match/KVRGameInstance.h"
+#include "KelvaranMaster/Match/KVRGameMode.h"
+
+#include <string>
+
+namespace
+{
+/** The demo fighter class of that name, or its transformed form. */
+UClass* LoadDemoFighter(const char* Name, bool bTransformed)
+{
+    const std::string Asset = std::string(Name) + (bTransformed ? "Transformed" : "");
+    const std::string Path = std::string("/Game/Fighters/") + Name + "/" + Asset + "." + Asset + "_C";
+    return FContentLoader::Get().LoadClass(
+        bTransformed ? AKVRPawn_Transformed::StaticClass() : AKVRPawn::StaticClass(), FString(Path));
+}
+} // namespace
+
+bool StartDemoMatch(FNullPlatformDriver& Driver, const char* Player1, const char* Player2, bool bHumans)
+{
+    FContentLoader::Get().SetContentRoot(FPaths::ProjectContentDir());
+    const UProjectSettings* Settings = UProjectSettings::Load(UProjectSettings::DefaultConfigPath);
+    if (!Settings)
+    {
+        return false;
+    }
+    Settings->ApplyInputSettings();
+    if (!Driver.Start(Settings->MakeStartParameters()))
+    {
+        return false;
+    }
+    UKVRGameInstance* GameInstance = Cast<UKVRGameInstance>(Driver.GetEngine()->GetGameInstance());
+    if (!GameInstance)
+    {
+        return false;
+    }
+    GameInstance->P1Char = LoadDemoFighter(Player1, false);
+    GameInstance->P1Transformed = LoadDemoFighter(Player1, true);
+    GameInstance->P2Char = LoadDemoFighter(Player2, false);
+    GameInstance->P2Transformed = LoadDemoFighter(Player2, true);
+    GameInstance->bCPUVersusCPU = !bHumans;
+    UGameplayStatics::OpenLevel(Driver.GetEngine()->GetGameWorld(), FName("Arena"));
+    Driver.RunFrame();
+    const AKVRGameMode* Mode = Cast<AKVRGameMode>(Driver.GetEngine()->GetGameWorld()->GetAuthGameMode());
+    return Mode && Mode->GetPlayer(0) && Mode->GetPlayer(1);
+}

@@ -1,0 +1,9 @@
+// The demo match as the benchmarks start it: kvr-match's set-up on the Arena stage.
+#pragma once
+
+#include "Platform/Null/NullPlatform.h"
+
+/** Starts the demo with Player1 against Player2 (fighter names), CPU against CPU or two humans; false when
+ *  the match cannot be set up. */
+bool StartDemoMatch(FNullPlatformDriver& Driver, const char* Player1 = "Kael", const char* Player2 = "Vesko",
+                    bool bHumans = false);
