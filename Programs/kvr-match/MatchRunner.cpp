@@ -496,11 +496,19 @@ void DescribeOutcome(std::string& Out, const AKVRGameMode& Mode)
                   FighterName(Mode.GetPlayer(Winner)).c_str(), How, After.c_str(), Wins.c_str());
 }
 
-/** The frames of the match: the trace goes out a line per frame as it plays, the changes worth a line after
- *  the frames. */
-void PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const AKVRGameMode& Mode,
-                const FKeyScript& Keys, const FMatchSink& Out)
+/** Whether the demo game mode's match has a result. */
+bool IsMatchDecided(const AKVRGameMode& Mode)
 {
+    const AVersusGameMode* Versus = Cast<AVersusGameMode>(&Mode);
+    return Versus && Versus->bMatchOver;
+}
+
+/** The frames of the match, until it has a result or the frames run out: the trace goes out a line per frame
+ *  as it plays, the changes worth a line after the frames. Returns the last frame played. */
+int PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const AKVRGameMode& Mode,
+               const FKeyScript& Keys, const FMatchSink& Out)
+{
+    int LastFrame = 0;
     std::string Events;
     const AKVRPawn* First = Mode.GetPlayer(0);
     const AKVRPawn* Second = Mode.GetPlayer(1);
@@ -513,10 +521,11 @@ void PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const
     {
         Out("Frames\n");
     }
-    for (int Frame = 1; Frame <= Options.Frames; ++Frame)
+    for (int Frame = 1; Frame <= Options.Frames && !IsMatchDecided(Mode); ++Frame)
     {
         Keys.QueueFrame(Frame, Driver.GetInput());
         Driver.RunFrame();
+        LastFrame = Frame;
         // The transformation swap may re-point the game mode's players.
         First = Mode.GetPlayer(0);
         Second = Mode.GetPlayer(1);
@@ -551,6 +560,7 @@ void PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const
     Out(Events.empty() ? "  nothing: no fighter changed state, facing or footing\n" : Events);
     Out("\n");
     Out(Hits.Describe() + "\n");
+    return LastFrame;
 }
 } // namespace
 
@@ -569,7 +579,8 @@ std::string GetMatchUsage()
                        "  --p1-level LEVEL, --p2-level LEVEL\n"
                        "                      the strength of one player's CPU alone (default: --cpu-level)\n"
                        "  --seed N            random seed (default: the project configuration's)\n") +
-           Format("  --frames N          frames to play at %d per second (default %d)\n",
+           Format("  --frames N          the most frames to play, at %d per second (default %d: three whole\n"
+                  "                      rounds); the match stops when it has a result\n",
                   FixedFramesPerSecond, FMatchOptions{}.Frames) +
            "  --stage NAME        the fighting stage (default Arena)\n"
            "  --content DIR       the content directory (default: the project's Content)\n"
@@ -744,10 +755,10 @@ FMatchResult RunMatch(const FMatchOptions& Options, const FMatchSink& Sink)
                 std::string Start = DescribeHeader(Options, Seed);
                 DescribeMoment(Start, "Start", 0, World, *Mode);
                 Sink(Start + "\n");
-                PlayFrames(Driver, Options, *Mode, Keys, Sink);
+                const int LastFrame = PlayFrames(Driver, Options, *Mode, Keys, Sink);
                 std::string End;
                 DescribeOutcome(End, *Mode);
-                DescribeMoment(End, "End", Options.Frames, World, *Mode);
+                DescribeMoment(End, "End", LastFrame, World, *Mode);
                 Sink(End);
                 Result.bSucceeded = true;
             }

@@ -1,6 +1,8 @@
 // The headless match runner behind kvr-match: its options and one run that returns a readable account.
 #pragma once
 
+#include "Core/Misc/FixedStep.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,7 +35,9 @@ struct FMatchOptions
     float P2Level = -1.f;
     /** The random seed; negative takes the project configuration's headless seed. */
     int Seed = -1;
-    int Frames = 600;
+    /** The most frames to play; the match stops earlier once the demo game mode has a result. The default
+     *  holds three full rounds and the pauses between them. */
+    int Frames = 3 * (99 + 3) * FixedFramesPerSecond + 2 * FixedFramesPerSecond;
     /** A line per frame with each fighter's position, facing, state and animation (the asset last started)
      *  and the camera's position and field of view, and a line for every move a fighter starts with the
      *  buffered input that started it. */

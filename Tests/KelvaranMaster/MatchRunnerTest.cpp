@@ -15,7 +15,9 @@ TEST(FMatchRunnerTest, TheDefaultMatchRunsAndDescribesBothFighters)
     EXPECT_NE(Result.Account.find("CPU against CPU on Arena"), std::string::npos);
     EXPECT_NE(Result.Account.find("Player 1: Kael"), std::string::npos);
     EXPECT_NE(Result.Account.find("Player 2: Vesko"), std::string::npos);
-    EXPECT_NE(Result.Account.find("End (frame 600"), std::string::npos);
+    // The default plays the match to its result.
+    EXPECT_NE(Result.Account.find("Outcome\n  player "), std::string::npos) << Result.Account;
+    EXPECT_EQ(Result.Account.find("undecided"), std::string::npos);
 }
 
 TEST(FMatchRunnerTest, TheSameSeedPrintsTheSameAccountTwice)
