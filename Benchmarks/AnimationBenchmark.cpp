@@ -18,7 +18,6 @@
 
 #include <memory>
 
-
 /** A point notify with nothing of its own: the base raises its native event. */
 class UBenchPointNotify : public UAnimNotify
 {

@@ -21,8 +21,6 @@
 #include <cstdlib>
 #include <new>
 
-
-
 /** A fighter-sized pawn: a Pawn-profile capsule, a movement component that sweeps it, and hitbox-like boxes.
  */
 class ABenchFighter : public APawn

@@ -1,5 +1,6 @@
 // The cost of one match frame of the demo on the Arena stage, with heap allocations counted: two standing
-// fighters, and two animated ones (one of them mirroring its pose through its mirror table), and two humans playing on keys.
+// fighters, and two animated ones (one of them mirroring its pose through its mirror table), and two humans
+// playing on keys.
 #include "Engine/World/World.h"
 #include "KelvaranMaster/KVRPawn.h"
 #include "KelvaranMaster/Match/KVRGameMode.h"
@@ -101,24 +102,24 @@ struct FScriptedKey
  * move search and the movement actions all run.
  */
 const FScriptedKey PlayerLoop[] = {
-    {0, false, &EKeys::Right, true},      {0, true, &EKeys::Gamepad_DPad_Left, true},
-    {20, false, &EKeys::Right, false},    {20, true, &EKeys::Gamepad_DPad_Left, false},
-    {24, false, &EKeys::Down, true},      {24, true, &EKeys::Gamepad_DPad_Down, true},
-    {27, false, &EKeys::Right, true},     {27, true, &EKeys::Gamepad_DPad_Left, true},
-    {30, false, &EKeys::Down, false},     {30, true, &EKeys::Gamepad_DPad_Down, false},
-    {33, false, &EKeys::A, true},         {33, true, &EKeys::Gamepad_FaceButton_Left, true},
-    {37, false, &EKeys::A, false},        {37, true, &EKeys::Gamepad_FaceButton_Left, false},
-    {39, false, &EKeys::Right, false},    {39, true, &EKeys::Gamepad_DPad_Left, false},
-    {60, false, &EKeys::Down, true},      {60, true, &EKeys::Gamepad_DPad_Down, true},
-    {64, false, &EKeys::S, true},         {64, true, &EKeys::Gamepad_FaceButton_Top, true},
-    {68, false, &EKeys::S, false},        {68, true, &EKeys::Gamepad_FaceButton_Top, false},
-    {72, false, &EKeys::Down, false},     {72, true, &EKeys::Gamepad_DPad_Down, false},
-    {90, false, &EKeys::Left, true},      {90, true, &EKeys::Gamepad_DPad_Right, true},
-    {93, false, &EKeys::Left, false},     {93, true, &EKeys::Gamepad_DPad_Right, false},
-    {96, false, &EKeys::Left, true},      {96, true, &EKeys::Gamepad_DPad_Right, true},
-    {99, false, &EKeys::Left, false},     {99, true, &EKeys::Gamepad_DPad_Right, false},
-    {105, false, &EKeys::Up, true},       {105, true, &EKeys::Gamepad_DPad_Up, true},
-    {108, false, &EKeys::Up, false},      {108, true, &EKeys::Gamepad_DPad_Up, false},
+    {0, false, &EKeys::Right, true},   {0, true, &EKeys::Gamepad_DPad_Left, true},
+    {20, false, &EKeys::Right, false}, {20, true, &EKeys::Gamepad_DPad_Left, false},
+    {24, false, &EKeys::Down, true},   {24, true, &EKeys::Gamepad_DPad_Down, true},
+    {27, false, &EKeys::Right, true},  {27, true, &EKeys::Gamepad_DPad_Left, true},
+    {30, false, &EKeys::Down, false},  {30, true, &EKeys::Gamepad_DPad_Down, false},
+    {33, false, &EKeys::A, true},      {33, true, &EKeys::Gamepad_FaceButton_Left, true},
+    {37, false, &EKeys::A, false},     {37, true, &EKeys::Gamepad_FaceButton_Left, false},
+    {39, false, &EKeys::Right, false}, {39, true, &EKeys::Gamepad_DPad_Left, false},
+    {60, false, &EKeys::Down, true},   {60, true, &EKeys::Gamepad_DPad_Down, true},
+    {64, false, &EKeys::S, true},      {64, true, &EKeys::Gamepad_FaceButton_Top, true},
+    {68, false, &EKeys::S, false},     {68, true, &EKeys::Gamepad_FaceButton_Top, false},
+    {72, false, &EKeys::Down, false},  {72, true, &EKeys::Gamepad_DPad_Down, false},
+    {90, false, &EKeys::Left, true},   {90, true, &EKeys::Gamepad_DPad_Right, true},
+    {93, false, &EKeys::Left, false},  {93, true, &EKeys::Gamepad_DPad_Right, false},
+    {96, false, &EKeys::Left, true},   {96, true, &EKeys::Gamepad_DPad_Right, true},
+    {99, false, &EKeys::Left, false},  {99, true, &EKeys::Gamepad_DPad_Right, false},
+    {105, false, &EKeys::Up, true},    {105, true, &EKeys::Gamepad_DPad_Up, true},
+    {108, false, &EKeys::Up, false},   {108, true, &EKeys::Gamepad_DPad_Up, false},
 };
 constexpr int32 PlayerLoopFrames = 120;
 

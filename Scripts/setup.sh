@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, if any is missing (uses sudo when not root).
 set -euo pipefail
-Packages=(cmake make g++ clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libsdl2-dev
+Packages=(cmake make g++ clang clang-format libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libsdl2-dev
           xvfb xauth)
 Missing=()
 for Package in "${Packages[@]}"; do

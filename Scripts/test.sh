@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Sets up the machine if needed, checks that the demo content is what its generator writes, then runs the
-# whole test suite twice (normal build and the AddressSanitizer + UndefinedBehaviorSanitizer build) and the
-# content-loader fuzzer for a bounded time.
+# Sets up the machine if needed, checks the formatting and that the demo content is what its generator
+# writes, then runs the whole test suite twice (normal build and the AddressSanitizer +
+# UndefinedBehaviorSanitizer build) and the content-loader fuzzer for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 Scripts/setup.sh
 Jobs=$(nproc)
 FuzzSeconds=${KVR_FUZZ_SECONDS:-60}
+
+echo "== Every C++ file follows .clang-format"
+Scripts/format.sh
 
 echo "== Demo content is what its generator writes"
 python3 Scripts/content/make_demo_animations.py --check

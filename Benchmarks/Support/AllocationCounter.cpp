@@ -101,4 +101,7 @@ void operator delete[](void* Memory, const std::nothrow_t&) noexcept
     std::free(Memory);
 }
 
-int64 GetHeapAllocationCount() { return GHeapAllocations.load(std::memory_order_relaxed); }
+int64 GetHeapAllocationCount()
+{
+    return GHeapAllocations.load(std::memory_order_relaxed);
+}

@@ -50,7 +50,8 @@ public:
 
     /**
      * The object at Path ("/Game/Dir/Name", "/Game/Dir/Name.Name", "/Game/Dir/Name.Name:Inner", or a
-     * "/Script/..." type), loading its file once; null when it is missing, of another class or failed to load.
+     * "/Script/..." type), loading its file once; null when it is missing, of another class or failed to
+     * load.
      */
     UObject* LoadObject(const UClass* Class, const FString& Path);
     /** The class at Path: a native class ("/Script/Module.Name", or a short name) or a content class. */
@@ -86,8 +87,10 @@ public:
 
 private:
     FContentLoader();
-    /** Root-relative "Dir/Name" of a "/Game/Dir/Name" path, or false with a reason (bAllowRoot: "/Game" itself). */
-    static bool ToRelativeContentPath(const FString& Path, bool bAllowRoot, FString& OutRelative, FString& OutReason);
+    /** Root-relative "Dir/Name" of a "/Game/Dir/Name" path, or false with a reason (bAllowRoot: "/Game"
+     * itself). */
+    static bool ToRelativeContentPath(const FString& Path, bool bAllowRoot, FString& OutRelative,
+                                      FString& OutReason);
     const std::string& GetCanonicalRoot() const;
     /** Whether a file or directory below the root resolves inside it (links included). */
     bool StaysInsideRoot(const FString& DiskPath) const;

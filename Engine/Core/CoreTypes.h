@@ -23,24 +23,30 @@ inline constexpr int32 INDEX_NONE = -1;
 #define FORCEINLINE inline
 
 // Lets a header name an enumeration class as a set of bit flags.
-#define ENUM_CLASS_FLAGS(Enum)                                                                           \
-    inline constexpr Enum operator|(Enum A, Enum B)                                                      \
-    {                                                                                                    \
-        return static_cast<Enum>(static_cast<std::underlying_type_t<Enum>>(A) |                          \
-                                 static_cast<std::underlying_type_t<Enum>>(B));                          \
-    }                                                                                                    \
-    inline constexpr Enum operator&(Enum A, Enum B)                                                      \
-    {                                                                                                    \
-        return static_cast<Enum>(static_cast<std::underlying_type_t<Enum>>(A) &                          \
-                                 static_cast<std::underlying_type_t<Enum>>(B));                          \
-    }                                                                                                    \
-    inline constexpr Enum operator~(Enum A)                                                              \
-    {                                                                                                    \
-        return static_cast<Enum>(~static_cast<std::underlying_type_t<Enum>>(A));                         \
-    }                                                                                                    \
-    inline Enum& operator|=(Enum& A, Enum B) { return A = A | B; }                                       \
-    inline Enum& operator&=(Enum& A, Enum B) { return A = A & B; }                                       \
-    inline constexpr bool EnumHasAnyFlags(Enum A, Enum B)                                                \
-    {                                                                                                    \
-        return static_cast<std::underlying_type_t<Enum>>(A & B) != 0;                                    \
+#define ENUM_CLASS_FLAGS(Enum)                                                                               \
+    inline constexpr Enum operator|(Enum A, Enum B)                                                          \
+    {                                                                                                        \
+        return static_cast<Enum>(static_cast<std::underlying_type_t<Enum>>(A) |                              \
+                                 static_cast<std::underlying_type_t<Enum>>(B));                              \
+    }                                                                                                        \
+    inline constexpr Enum operator&(Enum A, Enum B)                                                          \
+    {                                                                                                        \
+        return static_cast<Enum>(static_cast<std::underlying_type_t<Enum>>(A) &                              \
+                                 static_cast<std::underlying_type_t<Enum>>(B));                              \
+    }                                                                                                        \
+    inline constexpr Enum operator~(Enum A)                                                                  \
+    {                                                                                                        \
+        return static_cast<Enum>(~static_cast<std::underlying_type_t<Enum>>(A));                             \
+    }                                                                                                        \
+    inline Enum& operator|=(Enum& A, Enum B)                                                                 \
+    {                                                                                                        \
+        return A = A | B;                                                                                    \
+    }                                                                                                        \
+    inline Enum& operator&=(Enum& A, Enum B)                                                                 \
+    {                                                                                                        \
+        return A = A & B;                                                                                    \
+    }                                                                                                        \
+    inline constexpr bool EnumHasAnyFlags(Enum A, Enum B)                                                    \
+    {                                                                                                        \
+        return static_cast<std::underlying_type_t<Enum>>(A & B) != 0;                                        \
     }

@@ -3,12 +3,10 @@
 
 IMPLEMENT_UENUM(ETeleportType, "/Script/Engine", None, TeleportPhysics, ResetPhysics)
 IMPLEMENT_UENUM(ESpawnActorCollisionHandlingMethod, "/Script/Engine", Undefined, AlwaysSpawn,
-                AdjustIfPossibleButAlwaysSpawn, AdjustIfPossibleButDontSpawnIfColliding,
-                DontSpawnIfColliding)
-IMPLEMENT_UENUM(EAutoPossessAI, "/Script/Engine", Disabled, PlacedInWorld, PlacedInWorldOrSpawned,
-                Spawned)
-IMPLEMENT_UENUM(EBlendMode, "/Script/Engine", BLEND_Opaque, BLEND_Masked, BLEND_Translucent,
-                BLEND_Additive, BLEND_Modulate, BLEND_AlphaComposite)
+                AdjustIfPossibleButAlwaysSpawn, AdjustIfPossibleButDontSpawnIfColliding, DontSpawnIfColliding)
+IMPLEMENT_UENUM(EAutoPossessAI, "/Script/Engine", Disabled, PlacedInWorld, PlacedInWorldOrSpawned, Spawned)
+IMPLEMENT_UENUM(EBlendMode, "/Script/Engine", BLEND_Opaque, BLEND_Masked, BLEND_Translucent, BLEND_Additive,
+                BLEND_Modulate, BLEND_AlphaComposite)
 
 const FAttachmentTransformRules
     FAttachmentTransformRules::KeepRelativeTransform(EAttachmentRule::KeepRelative, false);

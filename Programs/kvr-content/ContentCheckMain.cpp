@@ -1,4 +1,5 @@
-// kvr-content check DIR|FILE: loads every content file it is given and prints each error as file, key and reason.
+// kvr-content check DIR|FILE: loads every content file it is given and prints each error as file, key and
+// reason.
 #include "Assets/AssetLoader.h"
 #include "Core/CoreMinimal.h"
 #include "Core/Misc/Paths.h"
@@ -15,18 +16,20 @@ namespace fs = std::filesystem;
 
 int PrintUsage()
 {
-    std::fprintf(stderr, "usage: kvr-content check [--root CONTENT_DIR] DIR|FILE...\n"
-                         "Loads every .json asset below each DIR (or each FILE) and prints every error as\n"
-                         "'file: key: reason'. Exits 0 when everything loads, 1 otherwise.\n"
-                         "The content root (what /Game/ means) is --root, else the nearest enclosing directory\n"
-                         "named Content, else the project's Content directory.\n");
+    std::fprintf(stderr,
+                 "usage: kvr-content check [--root CONTENT_DIR] DIR|FILE...\n"
+                 "Loads every .json asset below each DIR (or each FILE) and prints every error as\n"
+                 "'file: key: reason'. Exits 0 when everything loads, 1 otherwise.\n"
+                 "The content root (what /Game/ means) is --root, else the nearest enclosing directory\n"
+                 "named Content, else the project's Content directory.\n");
     return 2;
 }
 
 /** The nearest directory named "Content" at or above Path, or empty. */
 fs::path FindEnclosingContentRoot(const fs::path& Path)
 {
-    for (fs::path Dir = fs::is_directory(Path) ? Path : Path.parent_path(); !Dir.empty(); Dir = Dir.parent_path())
+    for (fs::path Dir = fs::is_directory(Path) ? Path : Path.parent_path(); !Dir.empty();
+         Dir = Dir.parent_path())
     {
         if (Dir.filename() == "Content")
         {
@@ -128,7 +131,7 @@ int main(int ArgC, char** ArgV)
     {
         std::printf("%s\n", *Error.ToString());
     }
-    std::printf("%zu file(s) checked, %d failed to load, %d error(s).\n", Files.size(), static_cast<int>(Failed),
-                static_cast<int>(Loader.GetErrors().Num()));
+    std::printf("%zu file(s) checked, %d failed to load, %d error(s).\n", Files.size(),
+                static_cast<int>(Failed), static_cast<int>(Loader.GetErrors().Num()));
     return (Failed > 0 || bMissing || Loader.GetErrors().Num() > 0) ? 1 : 0;
 }

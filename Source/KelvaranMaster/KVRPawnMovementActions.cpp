@@ -15,9 +15,9 @@ using EState = EKVRPawnState;
 using namespace KVRPawnStateSets;
 
 // The states in which each action is refused. Idle and SuperJump (steering only) accept walking.
-constexpr uint32 WalkActionRefused = Of({KVRPS_Jump, KVRPS_Stun, KVRPS_Block, KVRPS_CrouchBlock, KVRPS_Launch,
-                                         KVRPS_Crouch, KVRPS_Dash, KVRPS_Move, KVRPS_Floored, KVRPS_SpecialMove,
-                                         KVRPS_HyperMove, KVRPS_ChargeTransform, KVRPS_Transform});
+constexpr uint32 WalkActionRefused = Of(
+    {KVRPS_Jump, KVRPS_Stun, KVRPS_Block, KVRPS_CrouchBlock, KVRPS_Launch, KVRPS_Crouch, KVRPS_Dash,
+     KVRPS_Move, KVRPS_Floored, KVRPS_SpecialMove, KVRPS_HyperMove, KVRPS_ChargeTransform, KVRPS_Transform});
 // Crouching: as walking, but from a jump or a dash too.
 constexpr uint32 CrouchActionRefused =
     Of({KVRPS_Stun, KVRPS_Block, KVRPS_CrouchBlock, KVRPS_Launch, KVRPS_Crouch, KVRPS_Move, KVRPS_Floored,
@@ -26,13 +26,14 @@ constexpr uint32 CrouchActionRefused =
 constexpr uint32 JumpActionRefused = JumpRefused;
 // Super jumps: not out of a hit reaction, blocking, transforming or a move.
 constexpr uint32 SuperJumpActionRefused =
-    Of({KVRPS_Stun, KVRPS_Block, KVRPS_CrouchBlock, KVRPS_Launch, KVRPS_Move, KVRPS_Floored, KVRPS_SpecialMove,
-        KVRPS_HyperMove, KVRPS_ChargeTransform, KVRPS_Transform});
+    Of({KVRPS_Stun, KVRPS_Block, KVRPS_CrouchBlock, KVRPS_Launch, KVRPS_Move, KVRPS_Floored,
+        KVRPS_SpecialMove, KVRPS_HyperMove, KVRPS_ChargeTransform, KVRPS_Transform});
 // Dashes: not out of a hit reaction, blocking, another dash or transforming.
 constexpr uint32 DashActionRefused = Of({KVRPS_Stun, KVRPS_Block, KVRPS_CrouchBlock, KVRPS_Launch, KVRPS_Dash,
                                          KVRPS_Floored, KVRPS_ChargeTransform, KVRPS_Transform});
 // A fighter in these states is not available (to block, among others).
-constexpr uint32 UnavailableStates = Of({KVRPS_Stun, KVRPS_Launch, KVRPS_Dash, KVRPS_Floored, KVRPS_Transform});
+constexpr uint32 UnavailableStates =
+    Of({KVRPS_Stun, KVRPS_Launch, KVRPS_Dash, KVRPS_Floored, KVRPS_Transform});
 
 /** The horizontal speed of a jump in Direction: +X for up-right, -X for up-left, none otherwise. */
 float JumpXSpeed(EKVRInputDir Direction, float Speed)
@@ -221,8 +222,8 @@ bool AKVRPawn::Jump(bool bForce, bool bSkipMoveCheck)
     {
         const bool bTurning = IsPlaying(StandTurn) || IsPlaying(CrouchTurn);
         const bool bMoveLanding = CurrentNode && IsPlaying(CurrentNode->Move.LandingAnim);
-        if (Contains(JumpActionRefused, PawnState) || WalkOnly || IsRecovering() || IsPlaying(AirComboBreak) ||
-            bTurning || bMoveLanding)
+        if (Contains(JumpActionRefused, PawnState) || WalkOnly || IsRecovering() ||
+            IsPlaying(AirComboBreak) || bTurning || bMoveLanding)
         {
             return false;
         }
@@ -308,9 +309,9 @@ bool AKVRPawn::SuperJump()
     }
     UKVRMovementComponent& Movement = *MovementComponent;
     const bool bTurnPending = Movement.bShouldFaceRight != Movement.bIsFacingRight;
-    if (Contains(SuperJumpActionRefused, PawnState) || WalkOnly || IsRecovering() || IsPlaying(AirComboBreak) ||
-        IsPerformingMove() || !Movement.bOnGround || IsPlaying(StandTurn) || IsPlaying(CrouchTurn) ||
-        bTurnPending)
+    if (Contains(SuperJumpActionRefused, PawnState) || WalkOnly || IsRecovering() ||
+        IsPlaying(AirComboBreak) || IsPerformingMove() || !Movement.bOnGround || IsPlaying(StandTurn) ||
+        IsPlaying(CrouchTurn) || bTurnPending)
     {
         return false;
     }
@@ -329,8 +330,8 @@ bool AKVRPawn::IsDashRefused() const
 {
     const bool bTurnPending = MovementComponent->bShouldFaceRight != MovementComponent->bIsFacingRight;
     // During a move only a dash cancel the move search buffered may dash.
-    const bool bInMove =
-        KVRPawnPrivate::IsMoveState(PawnState) || (bIsPerformingMove && BufferedDashDir == EKVRInputDir::KVRID_None);
+    const bool bInMove = KVRPawnPrivate::IsMoveState(PawnState) ||
+                         (bIsPerformingMove && BufferedDashDir == EKVRInputDir::KVRID_None);
     return Contains(DashActionRefused, PawnState) || IsPlaying(CrouchLoop) || WalkOnly || IsRecovering() ||
            IsPlaying(AirComboBreak) || bInMove || bTurnPending;
 }

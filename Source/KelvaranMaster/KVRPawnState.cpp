@@ -10,10 +10,10 @@
 #include "KelvaranMaster/Match/KVRGameInstance.h"
 #include "MoveNetworkRuntime/MNNode.h"
 
-IMPLEMENT_UENUM(EKVRPawnState, "/Script/KelvaranMaster", KVRPS_Idle, KVRPS_Jump, KVRPS_SuperJump,
-                KVRPS_Stun, KVRPS_Block, KVRPS_CrouchBlock, KVRPS_Launch, KVRPS_Crouch,
-                KVRPS_Dash, KVRPS_Move, KVRPS_Floored, KVRPS_SpecialMove, KVRPS_HyperMove,
-                KVRPS_ChargeTransform, KVRPS_Transform, KVRPS_Defeat)
+IMPLEMENT_UENUM(EKVRPawnState, "/Script/KelvaranMaster", KVRPS_Idle, KVRPS_Jump, KVRPS_SuperJump, KVRPS_Stun,
+                KVRPS_Block, KVRPS_CrouchBlock, KVRPS_Launch, KVRPS_Crouch, KVRPS_Dash, KVRPS_Move,
+                KVRPS_Floored, KVRPS_SpecialMove, KVRPS_HyperMove, KVRPS_ChargeTransform, KVRPS_Transform,
+                KVRPS_Defeat)
 
 namespace
 {

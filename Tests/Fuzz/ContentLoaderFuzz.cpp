@@ -18,7 +18,8 @@ std::filesystem::path& ScratchRoot()
             std::filesystem::temp_directory_path() / ("kvr-fuzz-" + std::to_string(getpid()));
         std::filesystem::create_directories(Path / "Other");
         // A second, valid file that fuzzed content can reference.
-        std::ofstream(Path / "Other" / "Target.json") << R"({"Class": "/Script/MoveNetworkRuntime.MNNode_Move"})";
+        std::ofstream(Path / "Other" / "Target.json")
+            << R"({"Class": "/Script/MoveNetworkRuntime.MNNode_Move"})";
         return Path;
     }();
     return Root;

@@ -22,7 +22,10 @@ namespace
 /** Nested loads (an asset referencing one that references another ...) stop at this depth. */
 constexpr int32 MaxLoadNesting = 96;
 
-FString FoldKey(const FString& Path) { return Path.ToLower(); }
+FString FoldKey(const FString& Path)
+{
+    return Path.ToLower();
+}
 
 bool IsPathCharacter(char C)
 {
@@ -154,7 +157,10 @@ FLoadSession*& CurrentSession()
 }
 } // namespace
 
-FLoadSession* FLoadSession::GetCurrent() { return CurrentSession(); }
+FLoadSession* FLoadSession::GetCurrent()
+{
+    return CurrentSession();
+}
 
 FLoadSession::FLoadSession() : Outer(CurrentSession())
 {
@@ -208,7 +214,8 @@ void FLoadSession::Finish()
                 if (Dependency->State == EAssetState::Failed)
                 {
                     Record->State = EAssetState::Failed;
-                    const FLoadError Error{Record->File, "", "depends on " + Dependency->PackagePath + ", which failed to load"};
+                    const FLoadError Error{
+                        Record->File, "", "depends on " + Dependency->PackagePath + ", which failed to load"};
                     Record->Errors.Add(Error);
                     FContentLoader::Get().AddError(Error);
                     DestroyPackageContents(Record->Package.Get());
@@ -304,7 +311,8 @@ bool ReadRecordText(FAssetRecord& Record, int32 LoadDepth, std::string& OutText)
     return true;
 }
 
-/** The file's JSON; refused when malformed, nested deeper than the limit or holding a number no double holds. */
+/** The file's JSON; refused when malformed, nested deeper than the limit or holding a number no double holds.
+ */
 bool ParseRecordText(FAssetRecord& Record, const std::string& Text, FJson& OutRoot)
 {
     const int32 MaxDepth = FContentLoader::Get().GetLimits().MaxDepth;
@@ -315,8 +323,9 @@ bool ParseRecordText(FAssetRecord& Record, const std::string& Text, FJson& OutRo
     }
     if (Error.bTooDeep)
     {
-        Fail(Record, "", FString::Printf("nesting deeper than %d levels at %s", MaxDepth,
-                                         *DescribePosition(Text, Error.Offset)));
+        Fail(Record, "",
+             FString::Printf("nesting deeper than %d levels at %s", MaxDepth,
+                             *DescribePosition(Text, Error.Offset)));
     }
     else if (Error.bNumberOverflow)
     {
@@ -324,7 +333,8 @@ bool ParseRecordText(FAssetRecord& Record, const std::string& Text, FJson& OutRo
     }
     else
     {
-        Fail(Record, "", "syntax error at " + DescribePosition(Text, Error.Offset) + ": " + FString(Error.Detail));
+        Fail(Record, "",
+             "syntax error at " + DescribePosition(Text, Error.Offset) + ": " + FString(Error.Detail));
     }
     return false;
 }
@@ -571,7 +581,8 @@ UObject* FContentLoader::LoadObject(const UClass* Class, const FString& Path)
     else
     {
         FString Reason;
-        if (!FAssetRegistry::Get().Find(PackagePathOf(Redirected)) && AssetPathToFile(Redirected, &Reason).IsEmpty())
+        if (!FAssetRegistry::Get().Find(PackagePathOf(Redirected)) &&
+            AssetPathToFile(Redirected, &Reason).IsEmpty())
         {
             Errors.Add(FLoadError{Redirected, "", Reason});
             return nullptr;

@@ -15,19 +15,30 @@ FString JsonTypeName(const FJson& Json)
 {
     switch (Json.type())
     {
-    case FJson::value_t::null: return "null";
-    case FJson::value_t::object: return "an object";
-    case FJson::value_t::array: return "an array";
-    case FJson::value_t::string: return "a string";
-    case FJson::value_t::boolean: return "a boolean";
+    case FJson::value_t::null:
+        return "null";
+    case FJson::value_t::object:
+        return "an object";
+    case FJson::value_t::array:
+        return "an array";
+    case FJson::value_t::string:
+        return "a string";
+    case FJson::value_t::boolean:
+        return "a boolean";
     case FJson::value_t::number_integer:
-    case FJson::value_t::number_unsigned: return "an integer";
-    case FJson::value_t::number_float: return "a number";
-    default: return "a value";
+    case FJson::value_t::number_unsigned:
+        return "an integer";
+    case FJson::value_t::number_float:
+        return "a number";
+    default:
+        return "a value";
     }
 }
 
-FString ToFString(const FJson& Json) { return FString(Json.get_ref<const std::string&>()); }
+FString ToFString(const FJson& Json)
+{
+    return FString(Json.get_ref<const std::string&>());
+}
 
 /** Storage for one value of a property's type, made and unmade through the property. */
 class FScratchValue
@@ -56,8 +67,9 @@ private:
 bool IsAllNumeric(const UStruct* Type, TArray<FProperty*>& OutFields)
 {
     OutFields = Type->GetAllProperties();
-    return OutFields.Num() > 0 && !OutFields.ContainsByPredicate([](const FProperty* Field)
-                                                                 { return !CastField<FNumericProperty>(Field); });
+    return OutFields.Num() > 0 &&
+           !OutFields.ContainsByPredicate([](const FProperty* Field)
+                                          { return !CastField<FNumericProperty>(Field); });
 }
 } // namespace
 
@@ -72,7 +84,9 @@ void FKeyPath::AppendTo(FString& Out) const
         Out += FString::Printf("[%d]", Index);
         return;
     }
-    const std::string_view Part = Root ? Root->View() : Name ? std::string_view(*Name) : std::string_view(Literal ? Literal : "");
+    const std::string_view Part = Root   ? Root->View()
+                                  : Name ? std::string_view(*Name)
+                                         : std::string_view(Literal ? Literal : "");
     if (Part.empty())
     {
         return;
@@ -107,7 +121,8 @@ FProperty* FFileReader::FindProperty(const UStruct* Type, const std::string& Nam
     return Renamed.IsNone() ? nullptr : Type->FindPropertyByName(Renamed);
 }
 
-UClass* FFileReader::ResolveClass(const FString& Name, const UClass* Limit, const FKeyPath& Key, bool bForInstance)
+UClass* FFileReader::ResolveClass(const FString& Name, const UClass* Limit, const FKeyPath& Key,
+                                  bool bForInstance)
 {
     const FString Redirected = FCoreRedirects::GetRedirectedName(ECoreRedirectFlags::Type_Class, Name);
     UClass* Class = nullptr;
@@ -129,8 +144,9 @@ UClass* FFileReader::ResolveClass(const FString& Name, const UClass* Limit, cons
             Error(Key, "class '" + Redirected + "' is part of a reference cycle through its own definition");
             return nullptr;
         }
-        Class = Cast<UClass>(Redirected.Contains(".") ? StaticFindObject(UClass::StaticClass(), nullptr, Redirected)
-                                                      : Target->Asset.Get());
+        Class = Cast<UClass>(Redirected.Contains(".")
+                                 ? StaticFindObject(UClass::StaticClass(), nullptr, Redirected)
+                                 : Target->Asset.Get());
     }
     else
     {
@@ -181,7 +197,8 @@ UObject* FFileReader::ReadAsset(const FJson& Root, const FString& AssetName)
         Error("Class", "an asset cannot be a " + Class->GetName());
         return nullptr;
     }
-    UObject* Asset = NewObject<UObject>(Record.Package.Get(), Class, FName(AssetName), RF_Public | RF_Standalone | RF_WasLoaded);
+    UObject* Asset = NewObject<UObject>(Record.Package.Get(), Class, FName(AssetName),
+                                        RF_Public | RF_Standalone | RF_WasLoaded);
     if (!Asset)
     {
         Error("", "cannot create the asset object");
@@ -233,7 +250,8 @@ public:
             }
             if (Node.size() > static_cast<SIZE_T>(Limits.MaxArrayLength))
             {
-                // A map may be written as an object, so an object's keys are bounded like an array's elements.
+                // A map may be written as an object, so an object's keys are bounded like an array's
+                // elements.
                 Reason = FString::Printf("more than %d entries", Limits.MaxArrayLength);
                 return false;
             }
@@ -333,7 +351,8 @@ void FFileReader::CreateInObject(UObject* Object, const FJson& Node, const FKeyP
     }
 }
 
-void FFileReader::CreateInStruct(const UStruct* Type, const FJson& Node, UObject* Owner, void* Data, const FKeyPath& Key)
+void FFileReader::CreateInStruct(const UStruct* Type, const FJson& Node, UObject* Owner, void* Data,
+                                 const FKeyPath& Key)
 {
     for (auto It = Node.begin(); It != Node.end(); ++It)
     {
@@ -343,8 +362,8 @@ void FFileReader::CreateInStruct(const UStruct* Type, const FJson& Node, UObject
         }
         if (FProperty* Property = FindProperty(Type, It.key()))
         {
-            CreateInValue(Property, It.value(), Owner, Data ? Property->ContainerPtrToValuePtr(Data) : nullptr,
-                          JoinKey(Key, It.key()));
+            CreateInValue(Property, It.value(), Owner,
+                          Data ? Property->ContainerPtrToValuePtr(Data) : nullptr, JoinKey(Key, It.key()));
         }
     }
 }
@@ -388,7 +407,8 @@ void FFileReader::CreateInValue(const FProperty* Property, const FJson& Value, U
         {
             for (SIZE_T Index = 0; Index < Value.size(); ++Index)
             {
-                CreateInValue(Array->GetInner(), Value[Index], Owner, nullptr, IndexKey(Key, static_cast<int32>(Index)));
+                CreateInValue(Array->GetInner(), Value[Index], Owner, nullptr,
+                              IndexKey(Key, static_cast<int32>(Index)));
             }
         }
     }
@@ -462,7 +482,8 @@ bool FFileReader::MayHoldObjects(const FProperty* Property)
     return bMay;
 }
 
-UObject* FFileReader::CreateInnerObject(const FJson& Node, const UClass* Limit, UObject* Outer, const FKeyPath& Key)
+UObject* FFileReader::CreateInnerObject(const FJson& Node, const UClass* Limit, UObject* Outer,
+                                        const FKeyPath& Key)
 {
     UClass* Class = nullptr;
     const auto ClassIt = Node.find("Class");
@@ -471,7 +492,8 @@ UObject* FFileReader::CreateInnerObject(const FJson& Node, const UClass* Limit, 
         Class = const_cast<UClass*>(Limit);
         if (Class->HasAnyClassFlags(CLASS_Abstract))
         {
-            Error(Key, "the field's class " + Class->GetName() + " is abstract, so the object must name its \"Class\"");
+            Error(Key, "the field's class " + Class->GetName() +
+                           " is abstract, so the object must name its \"Class\"");
             return nullptr;
         }
     }
@@ -551,7 +573,8 @@ void FFileReader::ReadObject(UObject* Object, const FJson& Node, const FKeyPath&
         }
         else
         {
-            Error(FieldKey, "unknown property '" + FString(It.key()) + "' of " + Object->GetClass()->GetName());
+            Error(FieldKey,
+                  "unknown property '" + FString(It.key()) + "' of " + Object->GetClass()->GetName());
         }
     }
 }
@@ -573,7 +596,8 @@ void FFileReader::ReadStructFields(const UStruct* Type, void* Data, const FJson&
     }
 }
 
-void FFileReader::ReadNumber(const FNumericProperty* Property, void* Value, const FJson& Json, const FKeyPath& Key)
+void FFileReader::ReadNumber(const FNumericProperty* Property, void* Value, const FJson& Json,
+                             const FKeyPath& Key)
 {
     if (!Json.is_number())
     {
@@ -594,7 +618,8 @@ void FFileReader::ReadNumber(const FNumericProperty* Property, void* Value, cons
     }
 }
 
-bool FFileReader::IsWithinDeclaredRange(const FNumericProperty* Property, const FJson& Json, const FKeyPath& Key)
+bool FFileReader::IsWithinDeclaredRange(const FNumericProperty* Property, const FJson& Json,
+                                        const FKeyPath& Key)
 {
     const FValueRange* Range = Property->GetValueRange();
     if (!Range)
@@ -617,10 +642,12 @@ bool FFileReader::IsWithinDeclaredRange(const FNumericProperty* Property, const 
     }
     if (!bInside)
     {
-        Error(Key, Range->Max == INT64_MAX
-                       ? FString::Printf("value %s is below %lld", Json.dump().c_str(), static_cast<long long>(Range->Min))
-                       : FString::Printf("value %s is outside %lld to %lld", Json.dump().c_str(),
-                                         static_cast<long long>(Range->Min), static_cast<long long>(Range->Max)));
+        Error(Key,
+              Range->Max == INT64_MAX
+                  ? FString::Printf("value %s is below %lld", Json.dump().c_str(),
+                                    static_cast<long long>(Range->Min))
+                  : FString::Printf("value %s is outside %lld to %lld", Json.dump().c_str(),
+                                    static_cast<long long>(Range->Min), static_cast<long long>(Range->Max)));
     }
     return bInside;
 }
@@ -638,15 +665,16 @@ void FFileReader::ReadFloatingPoint(const FNumericProperty* Property, void* Valu
     Property->SetFloatingPointPropertyValue(Value, Number);
 }
 
-void FFileReader::ReadInteger(const FNumericProperty* Property, void* Value, const FJson& Json, const FKeyPath& Key)
+void FFileReader::ReadInteger(const FNumericProperty* Property, void* Value, const FJson& Json,
+                              const FKeyPath& Key)
 {
     if (Json.is_number_unsigned())
     {
         const uint64 Number = Json.get<uint64>();
         if (!Property->CanHoldUnsignedValue(Number))
         {
-            Error(Key, FString::Printf("value %llu out of range for %s", static_cast<unsigned long long>(Number),
-                                       *Property->GetCPPType()));
+            Error(Key, FString::Printf("value %llu out of range for %s",
+                                       static_cast<unsigned long long>(Number), *Property->GetCPPType()));
             return;
         }
         Property->SetUIntPropertyValue(Value, Number);
@@ -692,8 +720,9 @@ UObject* FFileReader::ResolveObjectPath(const FString& Path, const UClass* Limit
             Error(Key, "'" + Redirected + "' failed to load");
             return nullptr;
         }
-        Found = Redirected.Contains(".") || Redirected.Contains(":") ? StaticFindObject(nullptr, nullptr, Redirected)
-                                                                     : Target->Asset.Get();
+        Found = Redirected.Contains(".") || Redirected.Contains(":")
+                    ? StaticFindObject(nullptr, nullptr, Redirected)
+                    : Target->Asset.Get();
     }
     else
     {
@@ -706,7 +735,8 @@ UObject* FFileReader::ResolveObjectPath(const FString& Path, const UClass* Limit
     }
     if (Limit && !Found->IsA(Limit))
     {
-        Error(Key, "'" + Redirected + "' is a " + Found->GetClass()->GetName() + ", not a " + Limit->GetName());
+        Error(Key,
+              "'" + Redirected + "' is a " + Found->GetClass()->GetName() + ", not a " + Limit->GetName());
         return nullptr;
     }
     return Found;
@@ -802,7 +832,8 @@ void FFileReader::ReadMap(const FMapProperty* Property, void* Value, const FJson
         return;
     }
     Ops.Empty(Value);
-    auto AddPair = [&](const FJson& KeyJson, const FJson& ValueJson, const FKeyPath& PairKey, const FKeyPath& ValueKey)
+    auto AddPair =
+        [&](const FJson& KeyJson, const FJson& ValueJson, const FKeyPath& PairKey, const FKeyPath& ValueKey)
     {
         FScratchValue PairKeyValue(Property->GetKeyProperty());
         FScratchValue PairValue(Property->GetValueProperty());
@@ -927,7 +958,8 @@ void FFileReader::ReadString(const FProperty* Property, void* Value, const FJson
     else if (CastField<FStrProperty>(Property))
     {
         FString Text = ToFString(Json);
-        if (Property->GetContentPath() != EContentPath::None && !CheckContentPath(Property->GetContentPath(), Text, Key))
+        if (Property->GetContentPath() != EContentPath::None &&
+            !CheckContentPath(Property->GetContentPath(), Text, Key))
         {
             return;
         }
@@ -951,7 +983,8 @@ bool FFileReader::CheckContentPath(EContentPath Kind, const FString& Path, const
             return false;
         }
         return true;
-    case EContentPath::None: return true;
+    case EContentPath::None:
+        return true;
     }
     return true;
 }
@@ -981,7 +1014,8 @@ void FFileReader::ReadStruct(const UScriptStruct* Type, void* Value, const FJson
             Error(Key, "'" + ToFString(Json) + "' is not a valid " + Type->GetName());
         }
     }
-    else if (Json.is_array() && Type->GetAllProperties().Num() == 1 && CastField<FArrayProperty>(Type->GetAllProperties()[0]))
+    else if (Json.is_array() && Type->GetAllProperties().Num() == 1 &&
+             CastField<FArrayProperty>(Type->GetAllProperties()[0]))
     {
         // A structure that is only a list (a tag container) may be written as the bare list.
         FProperty* List = Type->GetAllProperties()[0];
@@ -1007,8 +1041,8 @@ void FFileReader::ReadNumberList(const TArray<FProperty*>& Fields, const UScript
     }
     for (int32 Index = 0; Index < Fields.Num(); ++Index)
     {
-        ReadValue(Fields[Index], Fields[Index]->ContainerPtrToValuePtr(Value), Json[static_cast<SIZE_T>(Index)], Owner,
-                  IndexKey(Key, Index));
+        ReadValue(Fields[Index], Fields[Index]->ContainerPtrToValuePtr(Value),
+                  Json[static_cast<SIZE_T>(Index)], Owner, IndexKey(Key, Index));
     }
 }
 
@@ -1044,7 +1078,8 @@ void FFileReader::ReadSet(const FSetProperty* Property, void* Value, const FJson
     {
         FScratchValue Element(Property->GetElementProperty());
         const int32 Before = Errors.Num();
-        ReadValue(Property->GetElementProperty(), Element.Get(), Json[Index], Owner, IndexKey(Key, static_cast<int32>(Index)));
+        ReadValue(Property->GetElementProperty(), Element.Get(), Json[Index], Owner,
+                  IndexKey(Key, static_cast<int32>(Index)));
         if (Errors.Num() == Before)
         {
             Ops.Add(Value, Element.Get());
@@ -1112,7 +1147,8 @@ private:
                 continue;
             }
             UClass* ComponentBase = FindClassByName("/Script/Engine.ActorComponent");
-            UClass* Class = Reader.ResolveClass(ToFString(Entry["Class"]), ComponentBase ? ComponentBase : UObject::StaticClass(),
+            UClass* Class = Reader.ResolveClass(ToFString(Entry["Class"]),
+                                                ComponentBase ? ComponentBase : UObject::StaticClass(),
                                                 JoinKey(Key, "Class"), true);
             if (!Class)
             {
@@ -1169,7 +1205,8 @@ UObject* FFileReader::ReadContentClass(const FJson& Root, const FString& AssetNa
     {
         if (It.key() != "Class" && It.key() != "Parent" && It.key() != "Defaults" && It.key() != "Components")
         {
-            Error(FString(It.key()), "unknown key of a class (\"Parent\", \"Defaults\" and \"Components\" are known)");
+            Error(FString(It.key()),
+                  "unknown key of a class (\"Parent\", \"Defaults\" and \"Components\" are known)");
         }
     }
     const auto ParentIt = Root.find("Parent");
@@ -1205,7 +1242,8 @@ UObject* FFileReader::ReadContentClass(const FJson& Root, const FString& AssetNa
     }
 
     const FString ClassName = AssetName + "_C";
-    UClass* Class = NewObject<UClass>(Record.Package.Get(), FName(ClassName), RF_Public | RF_Standalone | RF_WasLoaded);
+    UClass* Class =
+        NewObject<UClass>(Record.Package.Get(), FName(ClassName), RF_Public | RF_Standalone | RF_WasLoaded);
     if (!Class)
     {
         Error("", "cannot create the class " + ClassName);
@@ -1219,7 +1257,8 @@ UObject* FFileReader::ReadContentClass(const FJson& Root, const FString& AssetNa
     Record.Asset = Class;
     Record.Objects.Add(Class);
 
-    // The default object is built and checked now, with this file's errors; later objects get the same values.
+    // The default object is built and checked now, with this file's errors; later objects get the same
+    // values.
     auto Applier = std::make_shared<FJsonClassDefaults>(Defaults, Components, Record);
     Applier->ApplyWith(*this, Class->GetDefaultObject());
     Class->AddContentDefaults(TSharedPtr<IClassDefaults>(Applier));

@@ -17,7 +17,8 @@ struct FJsonSyntaxError
     std::string Detail;
     /** Not a syntax error but a number no double holds ("number overflow parsing '1e400'"). */
     bool bNumberOverflow = false;
-    /** Not a syntax error but arrays and objects nested deeper than allowed (Offset is the bracket past it). */
+    /** Not a syntax error but arrays and objects nested deeper than allowed (Offset is the bracket past it).
+     */
     bool bTooDeep = false;
 };
 
@@ -26,5 +27,6 @@ struct FJsonSyntaxError
  * key keeps its first place and its last value. Arrays and objects nest at most MaxDepth levels (the parser
  * recurses once per level). Numbers without a fraction or exponent are integers when they fit 64 bits.
  */
-bool ParseJsonText(std::string_view Text, int32 MaxDepth, nlohmann::ordered_json& Out, FJsonSyntaxError& OutError);
+bool ParseJsonText(std::string_view Text, int32 MaxDepth, nlohmann::ordered_json& Out,
+                   FJsonSyntaxError& OutError);
 } // namespace AssetsPrivate

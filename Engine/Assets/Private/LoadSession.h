@@ -106,9 +106,18 @@ private:
     int32 Index = INDEX_NONE;
 };
 
-inline FKeyPath JoinKey(const FKeyPath& Prefix, const std::string& Name) { return FKeyPath(Prefix, Name); }
-inline FKeyPath JoinKey(const FKeyPath& Prefix, const char* Name) { return FKeyPath(Prefix, Name); }
-inline FKeyPath IndexKey(const FKeyPath& Prefix, int32 Index) { return FKeyPath(Prefix, Index); }
+inline FKeyPath JoinKey(const FKeyPath& Prefix, const std::string& Name)
+{
+    return FKeyPath(Prefix, Name);
+}
+inline FKeyPath JoinKey(const FKeyPath& Prefix, const char* Name)
+{
+    return FKeyPath(Prefix, Name);
+}
+inline FKeyPath IndexKey(const FKeyPath& Prefix, int32 Index)
+{
+    return FKeyPath(Prefix, Index);
+}
 
 /** Reads one file's JSON into objects, in two passes: create the objects, then set the values. */
 class FFileReader
@@ -137,7 +146,8 @@ private:
 
     // Pass 1: objects.
     void CreateInObject(UObject* Object, const FJson& Node, const FKeyPath& Key);
-    void CreateInStruct(const UStruct* Type, const FJson& Node, UObject* Owner, void* Data, const FKeyPath& Key);
+    void CreateInStruct(const UStruct* Type, const FJson& Node, UObject* Owner, void* Data,
+                        const FKeyPath& Key);
     void CreateInValue(const FProperty* Property, const FJson& Value, UObject* Owner, void* ValuePtr,
                        const FKeyPath& Key);
     /** Whether a value of the property can hold inner objects to make (answers kept for this file). */
@@ -146,29 +156,37 @@ private:
 
     // Pass 2: values.
     void ReadObject(UObject* Object, const FJson& Node, const FKeyPath& Key);
-    void ReadStructFields(const UStruct* Type, void* Data, const FJson& Node, UObject* Owner, const FKeyPath& Key);
-    void ReadValue(const FProperty* Property, void* Value, const FJson& Json, UObject* Owner, const FKeyPath& Key);
+    void ReadStructFields(const UStruct* Type, void* Data, const FJson& Node, UObject* Owner,
+                          const FKeyPath& Key);
+    void ReadValue(const FProperty* Property, void* Value, const FJson& Json, UObject* Owner,
+                   const FKeyPath& Key);
     void ReadBool(const FBoolProperty* Property, void* Value, const FJson& Json, const FKeyPath& Key);
     void ReadNumber(const FNumericProperty* Property, void* Value, const FJson& Json, const FKeyPath& Key);
     bool IsWithinDeclaredRange(const FNumericProperty* Property, const FJson& Json, const FKeyPath& Key);
-    void ReadFloatingPoint(const FNumericProperty* Property, void* Value, const FJson& Json, const FKeyPath& Key);
+    void ReadFloatingPoint(const FNumericProperty* Property, void* Value, const FJson& Json,
+                           const FKeyPath& Key);
     void ReadInteger(const FNumericProperty* Property, void* Value, const FJson& Json, const FKeyPath& Key);
     void ReadEnum(const FEnumProperty* Property, void* Value, const FJson& Json, const FKeyPath& Key);
     void ReadString(const FProperty* Property, void* Value, const FJson& Json, const FKeyPath& Key);
     bool CheckContentPath(EContentPath Kind, const FString& Path, const FKeyPath& Key);
     void ReadSoftPath(void* Value, const FJson& Json, const FKeyPath& Key);
-    void ReadStruct(const UScriptStruct* Type, void* Value, const FJson& Json, UObject* Owner, const FKeyPath& Key);
-    void ReadNumberList(const TArray<FProperty*>& Fields, const UScriptStruct* Type, void* Value, const FJson& Json,
-                        UObject* Owner, const FKeyPath& Key);
-    void ReadArray(const FArrayProperty* Property, void* Value, const FJson& Json, UObject* Owner, const FKeyPath& Key);
-    void ReadSet(const FSetProperty* Property, void* Value, const FJson& Json, UObject* Owner, const FKeyPath& Key);
-    void ReadObjectReference(const FObjectPropertyBase* Property, void* Value, const FJson& Json, UObject* Owner,
-                             const FKeyPath& Key);
-    void ReadMap(const FMapProperty* Property, void* Value, const FJson& Json, UObject* Owner, const FKeyPath& Key);
+    void ReadStruct(const UScriptStruct* Type, void* Value, const FJson& Json, UObject* Owner,
+                    const FKeyPath& Key);
+    void ReadNumberList(const TArray<FProperty*>& Fields, const UScriptStruct* Type, void* Value,
+                        const FJson& Json, UObject* Owner, const FKeyPath& Key);
+    void ReadArray(const FArrayProperty* Property, void* Value, const FJson& Json, UObject* Owner,
+                   const FKeyPath& Key);
+    void ReadSet(const FSetProperty* Property, void* Value, const FJson& Json, UObject* Owner,
+                 const FKeyPath& Key);
+    void ReadObjectReference(const FObjectPropertyBase* Property, void* Value, const FJson& Json,
+                             UObject* Owner, const FKeyPath& Key);
+    void ReadMap(const FMapProperty* Property, void* Value, const FJson& Json, UObject* Owner,
+                 const FKeyPath& Key);
     UObject* ResolveObjectPath(const FString& Path, const UClass* Limit, const FKeyPath& Key);
 
     FProperty* FindProperty(const UStruct* Type, const std::string& Name) const;
-    /** "Class" always names the class; "Name" names an inner object, but is a property of the file's top object. */
+    /** "Class" always names the class; "Name" names an inner object, but is a property of the file's top
+     * object. */
     bool IsReservedKey(const std::string& Name, bool bTopLevel) const
     {
         return Name == "Class" || (Name == "Name" && !bTopLevel);

@@ -272,7 +272,8 @@ public:
     }
     void Swap(int32 A, int32 B) { std::swap((*this)[A], (*this)[B]); }
 
-    /** Stable sort; Pred(A, B) answers "A before B" (arrays of pointers pass the pointees). Any predicate is safe. */
+    /** Stable sort; Pred(A, B) answers "A before B" (arrays of pointers pass the pointees). Any predicate is
+     * safe. */
     template <typename PredT>
     void Sort(const PredT& Pred)
     {
@@ -289,8 +290,7 @@ public:
     }
     void StableSort() { Sort(); }
 
-    bool operator==(const TArray& Other) const
-        requires std::equality_comparable<T>
+    bool operator==(const TArray& Other) const requires std::equality_comparable<T>
     {
         return Data == Other.Data;
     }

@@ -15,8 +15,8 @@ struct TPair
     KeyT Key;
     ValueT Value;
 
-    bool operator==(const TPair& Other) const
-        requires std::equality_comparable<KeyT> && std::equality_comparable<ValueT>
+    bool operator==(
+        const TPair& Other) const requires std::equality_comparable<KeyT> && std::equality_comparable<ValueT>
     {
         return Key == Other.Key && Value == Other.Value;
     }
@@ -175,8 +175,8 @@ public:
         return OutValues.Num();
     }
 
-    bool operator==(const TMap& Other) const
-        requires std::equality_comparable<KeyT> && std::equality_comparable<ValueT>
+    bool operator==(
+        const TMap& Other) const requires std::equality_comparable<KeyT> && std::equality_comparable<ValueT>
     {
         return Pairs == Other.Pairs;
     }

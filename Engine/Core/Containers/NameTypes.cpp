@@ -102,6 +102,12 @@ FName::FName(std::string_view Text)
     Table.BySpelling.emplace(std::string(Text), FNameIndices{DisplayIndex, ComparisonIndex});
 }
 
-FString FName::ToString() const { return FString(FNameTable::Get().Spellings[DisplayIndex]); }
+FString FName::ToString() const
+{
+    return FString(FNameTable::Get().Spellings[DisplayIndex]);
+}
 
-const TCHAR* FName::GetPlainNameChars() const { return FNameTable::Get().Spellings[DisplayIndex].c_str(); }
+const TCHAR* FName::GetPlainNameChars() const
+{
+    return FNameTable::Get().Spellings[DisplayIndex].c_str();
+}

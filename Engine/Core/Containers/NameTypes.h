@@ -44,4 +44,7 @@ private:
 
 inline constexpr FName NAME_None{};
 
-inline uint32 GetTypeHash(FName Name) { return HashMix64(Name.GetComparisonIndex()); }
+inline uint32 GetTypeHash(FName Name)
+{
+    return HashMix64(Name.GetComparisonIndex());
+}

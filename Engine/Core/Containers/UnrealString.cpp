@@ -9,8 +9,9 @@ namespace
 {
 bool CharsEqual(TCHAR A, TCHAR B, ESearchCase::Type SearchCase)
 {
-    return SearchCase == ESearchCase::CaseSensitive ? A == B
-                                                     : FStringUtil::ToLowerAscii(A) == FStringUtil::ToLowerAscii(B);
+    return SearchCase == ESearchCase::CaseSensitive
+               ? A == B
+               : FStringUtil::ToLowerAscii(A) == FStringUtil::ToLowerAscii(B);
 }
 
 bool MatchesAt(const std::string& Text, SIZE_T Position, const std::string& Sub, ESearchCase::Type SearchCase)
@@ -57,7 +58,10 @@ uint32 FStringUtil::HashIgnoreCase(std::string_view Text)
     return Hash;
 }
 
-uint32 GetTypeHash(const FString& Str) { return FStringUtil::HashIgnoreCase(Str.View()); }
+uint32 GetTypeHash(const FString& Str)
+{
+    return FStringUtil::HashIgnoreCase(Str.View());
+}
 
 FString FString::Printf(const TCHAR* Format, ...)
 {
@@ -99,7 +103,7 @@ FString FString::SanitizeFloat(double Value)
 bool FString::Equals(const FString& Other, ESearchCase::Type SearchCase) const
 {
     return SearchCase == ESearchCase::CaseSensitive ? Data == Other.Data
-                                                     : FStringUtil::EqualsIgnoreCase(Data, Other.Data);
+                                                    : FStringUtil::EqualsIgnoreCase(Data, Other.Data);
 }
 
 int32 FString::Compare(const FString& Other, ESearchCase::Type SearchCase) const
@@ -277,8 +281,8 @@ FString FString::TrimStartAndEnd() const
     return FString(Data.substr(First, Last - First + 1));
 }
 
-bool FString::Split(const FString& Separator, FString* OutLeft, FString* OutRight, ESearchCase::Type SearchCase,
-                    ESearchDir::Type SearchDir) const
+bool FString::Split(const FString& Separator, FString* OutLeft, FString* OutRight,
+                    ESearchCase::Type SearchCase, ESearchDir::Type SearchDir) const
 {
     const int32 Index = Find(Separator, SearchCase, SearchDir);
     if (Index == INDEX_NONE)
@@ -312,7 +316,8 @@ int32 FString::ParseIntoArray(TArray<FString>& OutArray, const TCHAR* Delimiter,
     while (true)
     {
         const SIZE_T End = Data.find(Separator, Start);
-        const std::string Piece = Data.substr(Start, End == std::string::npos ? std::string::npos : End - Start);
+        const std::string Piece =
+            Data.substr(Start, End == std::string::npos ? std::string::npos : End - Start);
         if (!bCullEmpty || !Piece.empty())
         {
             OutArray.Add(FString(Piece));

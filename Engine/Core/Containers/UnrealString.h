@@ -82,12 +82,21 @@ public:
     friend FString operator+(const TCHAR* A, const FString& B) { return FString(A + B.Data); }
 
     /** Equality ignores ASCII case; use Equals(..., CaseSensitive) for exact comparison. */
-    friend bool operator==(const FString& A, const FString& B) { return A.Equals(B, ESearchCase::IgnoreCase); }
-    friend bool operator==(const FString& A, const TCHAR* B) { return A.Equals(FString(B), ESearchCase::IgnoreCase); }
+    friend bool operator==(const FString& A, const FString& B)
+    {
+        return A.Equals(B, ESearchCase::IgnoreCase);
+    }
+    friend bool operator==(const FString& A, const TCHAR* B)
+    {
+        return A.Equals(FString(B), ESearchCase::IgnoreCase);
+    }
     friend bool operator!=(const FString& A, const FString& B) { return !(A == B); }
     friend bool operator!=(const FString& A, const TCHAR* B) { return !(A == B); }
     /** Orders ignoring ASCII case, for sorted lists of names. */
-    friend bool operator<(const FString& A, const FString& B) { return A.Compare(B, ESearchCase::IgnoreCase) < 0; }
+    friend bool operator<(const FString& A, const FString& B)
+    {
+        return A.Compare(B, ESearchCase::IgnoreCase) < 0;
+    }
     bool Equals(const FString& Other, ESearchCase::Type SearchCase = ESearchCase::CaseSensitive) const;
     int32 Compare(const FString& Other, ESearchCase::Type SearchCase = ESearchCase::CaseSensitive) const;
 
@@ -139,8 +148,14 @@ uint32 GetTypeHash(const FString& Str);
 
 namespace FStringUtil
 {
-inline TCHAR ToLowerAscii(TCHAR C) { return (C >= 'A' && C <= 'Z') ? static_cast<TCHAR>(C - 'A' + 'a') : C; }
-inline TCHAR ToUpperAscii(TCHAR C) { return (C >= 'a' && C <= 'z') ? static_cast<TCHAR>(C - 'a' + 'A') : C; }
+inline TCHAR ToLowerAscii(TCHAR C)
+{
+    return (C >= 'A' && C <= 'Z') ? static_cast<TCHAR>(C - 'A' + 'a') : C;
+}
+inline TCHAR ToUpperAscii(TCHAR C)
+{
+    return (C >= 'a' && C <= 'z') ? static_cast<TCHAR>(C - 'a' + 'A') : C;
+}
 bool EqualsIgnoreCase(std::string_view A, std::string_view B);
 uint32 HashIgnoreCase(std::string_view Text);
 } // namespace FStringUtil

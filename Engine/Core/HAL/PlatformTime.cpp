@@ -40,7 +40,10 @@ void FPlatformTime::SetSimulated(bool bSimulated)
     State.bSimulated = bSimulated;
 }
 
-bool FPlatformTime::IsSimulated() { return Clock().bSimulated; }
+bool FPlatformTime::IsSimulated()
+{
+    return Clock().bSimulated;
+}
 
 void FPlatformTime::SetSeconds(double Seconds)
 {

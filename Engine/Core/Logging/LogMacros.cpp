@@ -26,12 +26,18 @@ const TCHAR* VerbosityName(ELogVerbosity::Type Verbosity)
 {
     switch (Verbosity)
     {
-    case ELogVerbosity::Fatal: return "Fatal";
-    case ELogVerbosity::Error: return "Error";
-    case ELogVerbosity::Warning: return "Warning";
-    case ELogVerbosity::Display: return "Display";
-    case ELogVerbosity::Log: return "Log";
-    default: return "Verbose";
+    case ELogVerbosity::Fatal:
+        return "Fatal";
+    case ELogVerbosity::Error:
+        return "Error";
+    case ELogVerbosity::Warning:
+        return "Warning";
+    case ELogVerbosity::Display:
+        return "Display";
+    case ELogVerbosity::Log:
+        return "Log";
+    default:
+        return "Verbose";
     }
 }
 } // namespace
@@ -61,14 +67,20 @@ void FLogging::Logf(const FLogCategory& Category, ELogVerbosity::Type Verbosity,
     }
 }
 
-void FLogging::SetConsoleVerbosity(ELogVerbosity::Type Verbosity) { ConsoleVerbosity() = Verbosity; }
+void FLogging::SetConsoleVerbosity(ELogVerbosity::Type Verbosity)
+{
+    ConsoleVerbosity() = Verbosity;
+}
 
 FLogCapture::FLogCapture(bool bEchoToConsole) : bEcho(bEchoToConsole), Previous(ActiveCapture())
 {
     ActiveCapture() = this;
 }
 
-FLogCapture::~FLogCapture() { ActiveCapture() = Previous; }
+FLogCapture::~FLogCapture()
+{
+    ActiveCapture() = Previous;
+}
 
 bool FLogCapture::Contains(const FString& Text) const
 {

@@ -67,9 +67,10 @@ private:
 
 #define DECLARE_LOG_CATEGORY_EXTERN(Name, DefaultVerbosity, CompileVerbosity) extern const FLogCategory Name;
 #define DEFINE_LOG_CATEGORY(Name) const FLogCategory Name{#Name};
-#define DEFINE_LOG_CATEGORY_STATIC(Name, DefaultVerbosity, CompileVerbosity) static const FLogCategory Name{#Name};
+#define DEFINE_LOG_CATEGORY_STATIC(Name, DefaultVerbosity, CompileVerbosity)                                 \
+    static const FLogCategory Name{#Name};
 
-#define UE_LOG(Category, Verbosity, Format, ...)                                                         \
+#define UE_LOG(Category, Verbosity, Format, ...)                                                             \
     FLogging::Logf(Category, ELogVerbosity::Verbosity, Format, ##__VA_ARGS__)
 
 DECLARE_LOG_CATEGORY_EXTERN(LogTemp, Log, All)

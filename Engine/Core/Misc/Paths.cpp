@@ -14,9 +14,15 @@ FString& ProjectDirStorage()
 }
 } // namespace
 
-const FString& FPaths::ProjectDir() { return ProjectDirStorage(); }
+const FString& FPaths::ProjectDir()
+{
+    return ProjectDirStorage();
+}
 
-void FPaths::SetProjectDir(const FString& Dir) { ProjectDirStorage() = Dir; }
+void FPaths::SetProjectDir(const FString& Dir)
+{
+    ProjectDirStorage() = Dir;
+}
 
 FString FPaths::Combine(const FString& A, const FString& B)
 {

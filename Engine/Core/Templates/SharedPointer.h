@@ -19,15 +19,9 @@ public:
     TSharedPtr(std::nullptr_t) {}
     explicit TSharedPtr(std::shared_ptr<T> InPtr) : Ptr(std::move(InPtr)) {}
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    TSharedPtr(const TSharedPtr<U>& Other) : Ptr(Other.ToStd())
-    {
-    }
+    requires std::is_convertible_v<U*, T*> TSharedPtr(const TSharedPtr<U>& Other) : Ptr(Other.ToStd()) {}
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    TSharedPtr(const TSharedRef<U>& Other) : Ptr(Other.ToStd())
-    {
-    }
+    requires std::is_convertible_v<U*, T*> TSharedPtr(const TSharedRef<U>& Other) : Ptr(Other.ToStd()) {}
 
     bool IsValid() const { return Ptr != nullptr; }
     explicit operator bool() const { return IsValid(); }
@@ -58,10 +52,7 @@ class TSharedRef
 public:
     explicit TSharedRef(std::shared_ptr<T> InPtr) : Ptr(std::move(InPtr)) { check(Ptr); }
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    TSharedRef(const TSharedRef<U>& Other) : Ptr(Other.ToStd())
-    {
-    }
+    requires std::is_convertible_v<U*, T*> TSharedRef(const TSharedRef<U>& Other) : Ptr(Other.ToStd()) {}
 
     T* operator->() const { return Ptr.get(); }
     T& operator*() const { return *Ptr; }

@@ -20,8 +20,7 @@ inline uint32 HashMix64(uint64 Value)
 }
 
 template <typename T>
-    requires(std::is_integral_v<T> || std::is_enum_v<T>)
-inline uint32 GetTypeHash(T Value)
+requires(std::is_integral_v<T> || std::is_enum_v<T>) inline uint32 GetTypeHash(T Value)
 {
     return HashMix64(static_cast<uint64>(Value));
 }

@@ -8,9 +8,9 @@
 
 /**
  * Bindings in the order added. A broadcast walks the list as it stood when it began: a binding removed before
- * its turn is skipped, one added during it waits for the next broadcast. Removal during a broadcast only marks
- * the binding; the list is compacted once the outermost broadcast is over. A deque keeps every binding in place
- * while a handler adds more.
+ * its turn is skipped, one added during it waits for the next broadcast. Removal during a broadcast only
+ * marks the binding; the list is compacted once the outermost broadcast is over. A deque keeps every binding
+ * in place while a handler adds more.
  */
 template <typename EntryT>
 class TBroadcastList

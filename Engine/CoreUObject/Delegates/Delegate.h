@@ -61,14 +61,16 @@ public:
     {
         Object = InObject;
         bObjectBound = true;
-        Function = [InObject, Method](A... Args) -> R { return (InObject->*Method)(std::forward<A>(Args)...); };
+        Function = [InObject, Method](A... Args) -> R
+        { return (InObject->*Method)(std::forward<A>(Args)...); };
     }
     template <typename C>
     void BindUObject(const C* InObject, R (C::*Method)(A...) const)
     {
         Object = InObject;
         bObjectBound = true;
-        Function = [InObject, Method](A... Args) -> R { return (InObject->*Method)(std::forward<A>(Args)...); };
+        Function = [InObject, Method](A... Args) -> R
+        { return (InObject->*Method)(std::forward<A>(Args)...); };
     }
     /** Bound and, for an object binding, its object still alive. */
     bool IsBound() const { return Function && (!bObjectBound || Object.IsValid()); }
@@ -83,8 +85,7 @@ public:
         checkf(IsBound(), "Executing an unbound delegate");
         return Function(std::forward<A>(Args)...);
     }
-    bool ExecuteIfBound(A... Args) const
-        requires std::is_void_v<R>
+    bool ExecuteIfBound(A... Args) const requires std::is_void_v<R>
     {
         if (!IsBound())
         {
@@ -121,18 +122,21 @@ public:
     template <typename C>
     FDelegateHandle AddUObject(C* Object, void (C::*Method)(A...))
     {
-        return AddEntry([Object, Method](A... Args) { (Object->*Method)(std::forward<A>(Args)...); }, Object, Object);
+        return AddEntry([Object, Method](A... Args) { (Object->*Method)(std::forward<A>(Args)...); }, Object,
+                        Object);
     }
     template <typename C>
     FDelegateHandle AddUObject(const C* Object, void (C::*Method)(A...) const)
     {
-        return AddEntry([Object, Method](A... Args) { (Object->*Method)(std::forward<A>(Args)...); }, Object, Object);
+        return AddEntry([Object, Method](A... Args) { (Object->*Method)(std::forward<A>(Args)...); }, Object,
+                        Object);
     }
     /** Binds a plain C++ object that must outlive its binding. */
     template <typename C>
     FDelegateHandle AddRaw(C* Object, void (C::*Method)(A...))
     {
-        return AddEntry([Object, Method](A... Args) { (Object->*Method)(std::forward<A>(Args)...); }, nullptr, Object);
+        return AddEntry([Object, Method](A... Args) { (Object->*Method)(std::forward<A>(Args)...); }, nullptr,
+                        Object);
     }
     FDelegateHandle Add(const TDelegate<void(A...)>& Delegate)
     {
@@ -147,7 +151,8 @@ public:
     /** Removes every binding made for UserObject; returns how many. */
     int32 RemoveAll(const void* UserObject)
     {
-        return UserObject ? Bindings.RemoveIf([UserObject](const FEntry& Entry) { return Entry.UserObject == UserObject; })
+        return UserObject ? Bindings.RemoveIf([UserObject](const FEntry& Entry)
+                                              { return Entry.UserObject == UserObject; })
                           : 0;
     }
     void Clear() { Bindings.Clear(); }
@@ -157,7 +162,8 @@ public:
     }
     bool IsBoundToObject(const void* UserObject) const
     {
-        return Bindings.AnyOf([UserObject](const FEntry& Entry) { return IsLive(Entry) && Entry.UserObject == UserObject; });
+        return Bindings.AnyOf([UserObject](const FEntry& Entry)
+                              { return IsLive(Entry) && Entry.UserObject == UserObject; });
     }
 
     void Broadcast(A... Args) const
@@ -182,7 +188,8 @@ private:
         const void* UserObject = nullptr;
     };
 
-    FDelegateHandle AddEntry(std::function<void(A...)> Function, const UObject* Object, const void* UserObject)
+    FDelegateHandle AddEntry(std::function<void(A...)> Function, const UObject* Object,
+                             const void* UserObject)
     {
         FEntry Entry;
         Entry.Handle = FDelegateHandle::Generate();
@@ -207,6 +214,7 @@ private:
 #define DECLARE_MULTICAST_DELEGATE(Name) using Name = TMulticastDelegate<void()>;
 #define DECLARE_MULTICAST_DELEGATE_OneParam(Name, T1) using Name = TMulticastDelegate<void(T1)>;
 #define DECLARE_MULTICAST_DELEGATE_TwoParams(Name, T1, T2) using Name = TMulticastDelegate<void(T1, T2)>;
-#define DECLARE_MULTICAST_DELEGATE_ThreeParams(Name, T1, T2, T3) using Name = TMulticastDelegate<void(T1, T2, T3)>;
-#define DECLARE_MULTICAST_DELEGATE_FourParams(Name, T1, T2, T3, T4)                                       \
+#define DECLARE_MULTICAST_DELEGATE_ThreeParams(Name, T1, T2, T3)                                             \
+    using Name = TMulticastDelegate<void(T1, T2, T3)>;
+#define DECLARE_MULTICAST_DELEGATE_FourParams(Name, T1, T2, T3, T4)                                          \
     using Name = TMulticastDelegate<void(T1, T2, T3, T4)>;

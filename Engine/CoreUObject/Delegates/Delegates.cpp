@@ -43,8 +43,9 @@ void FScriptDelegateBinding::Invoke(void* Parms) const
 }
 
 UFunction* ScriptDelegateDetail::FindCompatibleFunction(UObject* Object, FName Name,
-                                                        const TArray<const void*>& SignatureTags, bool bExactParms,
-                                                        bool bReturns, const void* ReturnTag)
+                                                        const TArray<const void*>& SignatureTags,
+                                                        bool bExactParms, bool bReturns,
+                                                        const void* ReturnTag)
 {
     if (!IsValid(Object))
     {
@@ -53,13 +54,15 @@ UFunction* ScriptDelegateDetail::FindCompatibleFunction(UObject* Object, FName N
     UFunction* Function = Object->FindFunction(Name);
     if (!Function)
     {
-        UE_LOG(LogDelegates, Error, "Cannot bind %s: %s has no such function", *Name.ToString(), *Object->GetName());
+        UE_LOG(LogDelegates, Error, "Cannot bind %s: %s has no such function", *Name.ToString(),
+               *Object->GetName());
         return nullptr;
     }
     const auto* FunctionTags = static_cast<const TArray<const void*>*>(Function->GetSignatureTag());
     FProperty* Return = Function->GetReturnProperty();
     bool bCompatible = FunctionTags && FunctionTags->Num() <= SignatureTags.Num() &&
-                       (!bExactParms || FunctionTags->Num() == SignatureTags.Num()) && ((Return != nullptr) == bReturns);
+                       (!bExactParms || FunctionTags->Num() == SignatureTags.Num()) &&
+                       ((Return != nullptr) == bReturns);
     for (int32 Index = 0; bCompatible && Index < FunctionTags->Num(); ++Index)
     {
         bCompatible = (*FunctionTags)[Index] == SignatureTags[Index];

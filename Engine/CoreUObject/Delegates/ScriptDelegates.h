@@ -7,7 +7,6 @@
 #include "CoreUObject/UObject/PropertyMaker.h"
 #include "CoreUObject/UObject/WeakObjectPtr.h"
 
-
 /** "&AMyActor::OnHit" -> "OnHit": the name under which a member function pointer is bound. */
 const TCHAR* KvrShortFunctionName(const TCHAR* QualifiedName);
 
@@ -74,7 +73,8 @@ public:
     {
         UFunction* Function = ScriptDelegateDetail::FindCompatibleFunction(
             Object, Name, ScriptDelegateDetail::TagsOf<A...>(), true, !std::is_void_v<R>, ReturnTag());
-        Binding = Function ? FScriptDelegateBinding(Object, Name, nullptr, Function) : FScriptDelegateBinding();
+        Binding =
+            Function ? FScriptDelegateBinding(Object, Name, nullptr, Function) : FScriptDelegateBinding();
     }
     template <auto Fn, typename C>
     void Internal_BindDynamic(C* Object, FName Name)
@@ -83,7 +83,8 @@ public:
         static_assert(TIsParmPrefix<typename Traits::Params, TTypeList<A...>>::Value &&
                           Traits::Params::Num == sizeof...(A),
                       "A dynamic delegate's function must take the delegate's parameters");
-        static_assert(std::is_same_v<typename Traits::Result, R>, "A dynamic delegate's function must return its type");
+        static_assert(std::is_same_v<typename Traits::Result, R>,
+                      "A dynamic delegate's function must return its type");
         Binding = FScriptDelegateBinding(Object, Name, &ScriptDelegateDetail::InvokeMember<Fn>, nullptr);
     }
 
@@ -105,8 +106,7 @@ public:
             return Block.template Get<sizeof...(A)>();
         }
     }
-    bool ExecuteIfBound(A... Args) const
-        requires std::is_void_v<R>
+    bool ExecuteIfBound(A... Args) const requires std::is_void_v<R>
     {
         if (!IsBound())
         {
@@ -171,16 +171,19 @@ public:
     }
     void Internal_RemoveDynamic(const UObject* Object, FName Name)
     {
-        Bindings.RemoveIf([Object, Name](const FScriptDelegateBinding& Binding) { return Binding.IsBoundTo(Object, Name); });
+        Bindings.RemoveIf([Object, Name](const FScriptDelegateBinding& Binding)
+                          { return Binding.IsBoundTo(Object, Name); });
     }
     bool Contains(const UObject* Object, FName Name) const
     {
-        return Bindings.AnyOf([Object, Name](const FScriptDelegateBinding& Binding) { return Binding.IsBoundTo(Object, Name); });
+        return Bindings.AnyOf([Object, Name](const FScriptDelegateBinding& Binding)
+                              { return Binding.IsBoundTo(Object, Name); });
     }
     /** Removes every binding to Object. */
     void RemoveAll(const UObject* Object)
     {
-        Bindings.RemoveIf([Object](const FScriptDelegateBinding& Binding) { return Binding.GetUObject() == Object; });
+        Bindings.RemoveIf([Object](const FScriptDelegateBinding& Binding)
+                          { return Binding.GetUObject() == Object; });
     }
     void Clear() { Bindings.Clear(); }
     bool IsBound() const
@@ -205,63 +208,66 @@ private:
     TBroadcastList<FScriptDelegateBinding> Bindings;
 };
 
-#define BindDynamic(UserObject, FuncName) Internal_BindDynamic<FuncName>(UserObject, FName(KvrShortFunctionName(#FuncName)))
-#define AddDynamic(UserObject, FuncName) Internal_AddDynamic<FuncName>(UserObject, FName(KvrShortFunctionName(#FuncName)))
-#define AddUniqueDynamic(UserObject, FuncName)                                                            \
+#define BindDynamic(UserObject, FuncName)                                                                    \
+    Internal_BindDynamic<FuncName>(UserObject, FName(KvrShortFunctionName(#FuncName)))
+#define AddDynamic(UserObject, FuncName)                                                                     \
+    Internal_AddDynamic<FuncName>(UserObject, FName(KvrShortFunctionName(#FuncName)))
+#define AddUniqueDynamic(UserObject, FuncName)                                                               \
     Internal_AddUniqueDynamic<FuncName>(UserObject, FName(KvrShortFunctionName(#FuncName)))
-#define RemoveDynamic(UserObject, FuncName) Internal_RemoveDynamic(UserObject, FName(KvrShortFunctionName(#FuncName)))
+#define RemoveDynamic(UserObject, FuncName)                                                                  \
+    Internal_RemoveDynamic(UserObject, FName(KvrShortFunctionName(#FuncName)))
 #define IsAlreadyBound(UserObject, FuncName) Contains(UserObject, FName(KvrShortFunctionName(#FuncName)))
 
 // Declarations name each parameter after its type, as the engine's do; the names are documentation only.
-#define DECLARE_DYNAMIC_DELEGATE(Name)                                                                    \
-    struct Name : TDynamicDelegate<void()>                                                               \
-    {                                                                                                    \
+#define DECLARE_DYNAMIC_DELEGATE(Name)                                                                       \
+    struct Name : TDynamicDelegate<void()>                                                                   \
+    {                                                                                                        \
     };
-#define DECLARE_DYNAMIC_DELEGATE_OneParam(Name, T1, N1)                                                   \
-    struct Name : TDynamicDelegate<void(T1)>                                                             \
-    {                                                                                                    \
+#define DECLARE_DYNAMIC_DELEGATE_OneParam(Name, T1, N1)                                                      \
+    struct Name : TDynamicDelegate<void(T1)>                                                                 \
+    {                                                                                                        \
     };
-#define DECLARE_DYNAMIC_DELEGATE_TwoParams(Name, T1, N1, T2, N2)                                          \
-    struct Name : TDynamicDelegate<void(T1, T2)>                                                         \
-    {                                                                                                    \
+#define DECLARE_DYNAMIC_DELEGATE_TwoParams(Name, T1, N1, T2, N2)                                             \
+    struct Name : TDynamicDelegate<void(T1, T2)>                                                             \
+    {                                                                                                        \
     };
-#define DECLARE_DYNAMIC_DELEGATE_RetVal(R, Name)                                                          \
-    struct Name : TDynamicDelegate<R()>                                                                  \
-    {                                                                                                    \
+#define DECLARE_DYNAMIC_DELEGATE_RetVal(R, Name)                                                             \
+    struct Name : TDynamicDelegate<R()>                                                                      \
+    {                                                                                                        \
     };
-#define DECLARE_DYNAMIC_DELEGATE_RetVal_OneParam(R, Name, T1, N1)                                         \
-    struct Name : TDynamicDelegate<R(T1)>                                                                \
-    {                                                                                                    \
+#define DECLARE_DYNAMIC_DELEGATE_RetVal_OneParam(R, Name, T1, N1)                                            \
+    struct Name : TDynamicDelegate<R(T1)>                                                                    \
+    {                                                                                                        \
     };
-#define DECLARE_DYNAMIC_DELEGATE_RetVal_TwoParams(R, Name, T1, N1, T2, N2)                                \
-    struct Name : TDynamicDelegate<R(T1, T2)>                                                            \
-    {                                                                                                    \
+#define DECLARE_DYNAMIC_DELEGATE_RetVal_TwoParams(R, Name, T1, N1, T2, N2)                                   \
+    struct Name : TDynamicDelegate<R(T1, T2)>                                                                \
+    {                                                                                                        \
     };
-#define DECLARE_DYNAMIC_MULTICAST_DELEGATE(Name)                                                          \
-    struct Name : TDynamicMulticastDelegate<void()>                                                      \
-    {                                                                                                    \
+#define DECLARE_DYNAMIC_MULTICAST_DELEGATE(Name)                                                             \
+    struct Name : TDynamicMulticastDelegate<void()>                                                          \
+    {                                                                                                        \
     };
-#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(Name, T1, N1)                                         \
-    struct Name : TDynamicMulticastDelegate<void(T1)>                                                    \
-    {                                                                                                    \
+#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(Name, T1, N1)                                            \
+    struct Name : TDynamicMulticastDelegate<void(T1)>                                                        \
+    {                                                                                                        \
     };
-#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(Name, T1, N1, T2, N2)                                \
-    struct Name : TDynamicMulticastDelegate<void(T1, T2)>                                                \
-    {                                                                                                    \
+#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(Name, T1, N1, T2, N2)                                   \
+    struct Name : TDynamicMulticastDelegate<void(T1, T2)>                                                    \
+    {                                                                                                        \
     };
-#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_ThreeParams(Name, T1, N1, T2, N2, T3, N3)                      \
-    struct Name : TDynamicMulticastDelegate<void(T1, T2, T3)>                                            \
-    {                                                                                                    \
+#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_ThreeParams(Name, T1, N1, T2, N2, T3, N3)                         \
+    struct Name : TDynamicMulticastDelegate<void(T1, T2, T3)>                                                \
+    {                                                                                                        \
     };
-#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_FourParams(Name, T1, N1, T2, N2, T3, N3, T4, N4)               \
-    struct Name : TDynamicMulticastDelegate<void(T1, T2, T3, T4)>                                        \
-    {                                                                                                    \
+#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_FourParams(Name, T1, N1, T2, N2, T3, N3, T4, N4)                  \
+    struct Name : TDynamicMulticastDelegate<void(T1, T2, T3, T4)>                                            \
+    {                                                                                                        \
     };
-#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_FiveParams(Name, T1, N1, T2, N2, T3, N3, T4, N4, T5, N5)       \
-    struct Name : TDynamicMulticastDelegate<void(T1, T2, T3, T4, T5)>                                    \
-    {                                                                                                    \
+#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_FiveParams(Name, T1, N1, T2, N2, T3, N3, T4, N4, T5, N5)          \
+    struct Name : TDynamicMulticastDelegate<void(T1, T2, T3, T4, T5)>                                        \
+    {                                                                                                        \
     };
-#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_SixParams(Name, T1, N1, T2, N2, T3, N3, T4, N4, T5, N5, T6, N6) \
-    struct Name : TDynamicMulticastDelegate<void(T1, T2, T3, T4, T5, T6)>                                \
-    {                                                                                                    \
+#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_SixParams(Name, T1, N1, T2, N2, T3, N3, T4, N4, T5, N5, T6, N6)   \
+    struct Name : TDynamicMulticastDelegate<void(T1, T2, T3, T4, T5, T6)>                                    \
+    {                                                                                                        \
     };

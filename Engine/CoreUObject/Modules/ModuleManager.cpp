@@ -5,11 +5,15 @@
 
 ELoadingPhase::Type ELoadingPhase::FromString(const FString& Name)
 {
-    static const TPair<const char*, Type> Phases[] = {
-        {"EarliestPossible", EarliestPossible}, {"PostConfigInit", PostConfigInit},
-        {"PreEarlyLoadingScreen", PreEarlyLoadingScreen}, {"PreLoadingScreen", PreLoadingScreen},
-        {"PreDefault", PreDefault}, {"Default", Default}, {"PostDefault", PostDefault},
-        {"PostEngineInit", PostEngineInit}, {"None", None}};
+    static const TPair<const char*, Type> Phases[] = {{"EarliestPossible", EarliestPossible},
+                                                      {"PostConfigInit", PostConfigInit},
+                                                      {"PreEarlyLoadingScreen", PreEarlyLoadingScreen},
+                                                      {"PreLoadingScreen", PreLoadingScreen},
+                                                      {"PreDefault", PreDefault},
+                                                      {"Default", Default},
+                                                      {"PostDefault", PostDefault},
+                                                      {"PostEngineInit", PostEngineInit},
+                                                      {"None", None}};
     for (const auto& Phase : Phases)
     {
         if (Name == Phase.Key)
@@ -26,7 +30,8 @@ FModuleManager& FModuleManager::Get()
     return *Manager;
 }
 
-void FModuleManager::RegisterStaticModule(FName ModuleName, FInitializeModuleFunc Initialize, bool bPrimaryGameModule)
+void FModuleManager::RegisterStaticModule(FName ModuleName, FInitializeModuleFunc Initialize,
+                                          bool bPrimaryGameModule)
 {
     checkf(!bStarted, "Module %s registered after start-up", *ModuleName.ToString());
     FModuleInfo* Info = new FModuleInfo();

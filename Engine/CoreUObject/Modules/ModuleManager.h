@@ -90,18 +90,27 @@ private:
 
 struct FStaticModuleRegistrar
 {
-    FStaticModuleRegistrar(const char* Name, FModuleManager::FInitializeModuleFunc Initialize, bool bPrimaryGame)
+    FStaticModuleRegistrar(const char* Name, FModuleManager::FInitializeModuleFunc Initialize,
+                           bool bPrimaryGame)
     {
         FModuleManager::Get().RegisterStaticModule(FName(Name), Initialize, bPrimaryGame);
     }
 };
 
-#define IMPLEMENT_MODULE(ModuleImplClass, ModuleName)                                                    \
-    extern "C" IModuleInterface* InitializeModule_##ModuleName() { return new ModuleImplClass(); }       \
-    static FStaticModuleRegistrar GModuleRegistrar_##ModuleName(#ModuleName, &InitializeModule_##ModuleName, false);
+#define IMPLEMENT_MODULE(ModuleImplClass, ModuleName)                                                        \
+    extern "C" IModuleInterface* InitializeModule_##ModuleName()                                             \
+    {                                                                                                        \
+        return new ModuleImplClass();                                                                        \
+    }                                                                                                        \
+    static FStaticModuleRegistrar GModuleRegistrar_##ModuleName(#ModuleName, &InitializeModule_##ModuleName, \
+                                                                false);
 
 #define IMPLEMENT_GAME_MODULE(ModuleImplClass, ModuleName) IMPLEMENT_MODULE(ModuleImplClass, ModuleName)
 
-#define IMPLEMENT_PRIMARY_GAME_MODULE(ModuleImplClass, ModuleName, GameName)                             \
-    extern "C" IModuleInterface* InitializeModule_##ModuleName() { return new ModuleImplClass(); }       \
-    static FStaticModuleRegistrar GModuleRegistrar_##ModuleName(#ModuleName, &InitializeModule_##ModuleName, true);
+#define IMPLEMENT_PRIMARY_GAME_MODULE(ModuleImplClass, ModuleName, GameName)                                 \
+    extern "C" IModuleInterface* InitializeModule_##ModuleName()                                             \
+    {                                                                                                        \
+        return new ModuleImplClass();                                                                        \
+    }                                                                                                        \
+    static FStaticModuleRegistrar GModuleRegistrar_##ModuleName(#ModuleName, &InitializeModule_##ModuleName, \
+                                                                true);

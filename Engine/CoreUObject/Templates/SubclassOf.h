@@ -12,10 +12,7 @@ public:
     /** A class that is not T or below it reads null. */
     TSubclassOf(UClass* InClass) : Class(InClass) {}
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    TSubclassOf(const TSubclassOf<U>& Other) : Class(Other.Get())
-    {
-    }
+    requires std::is_convertible_v<U*, T*> TSubclassOf(const TSubclassOf<U>& Other) : Class(Other.Get()) {}
     TSubclassOf& operator=(UClass* InClass)
     {
         Class = InClass;

@@ -66,7 +66,10 @@ void UStruct::AddProperty(FProperty* Property)
     OwnProperties.Add(Property);
 }
 
-UClass* UFunction::GetOwnerClass() const { return Cast<UClass>(GetOuter()); }
+UClass* UFunction::GetOwnerClass() const
+{
+    return Cast<UClass>(GetOuter());
+}
 
 FProperty* UFunction::GetReturnProperty() const
 {
@@ -133,13 +136,25 @@ UFunction* UClass::FindFunctionByName(FName Name) const
     return nullptr;
 }
 
-void UClass::AddFunction(UFunction* Function) { Functions.Add(Function->GetFName(), Function); }
+void UClass::AddFunction(UFunction* Function)
+{
+    Functions.Add(Function->GetFName(), Function);
+}
 
-void UClass::SetEventBody(FName FunctionName, FEventBody Body) { EventBodies.Add(FunctionName, std::move(Body)); }
+void UClass::SetEventBody(FName FunctionName, FEventBody Body)
+{
+    EventBodies.Add(FunctionName, std::move(Body));
+}
 
-void UClass::RemoveEventBody(FName FunctionName) { EventBodies.Remove(FunctionName); }
+void UClass::RemoveEventBody(FName FunctionName)
+{
+    EventBodies.Remove(FunctionName);
+}
 
-const FEventBody* UClass::FindEventBody(FName FunctionName) const { return EventBodies.Find(FunctionName); }
+const FEventBody* UClass::FindEventBody(FName FunctionName) const
+{
+    return EventBodies.Find(FunctionName);
+}
 
 void UClass::ApplyContentDefaults(UObject* Object) const
 {
@@ -199,7 +214,8 @@ int64 UEnum::GetValueByName(FName Name) const
 
 bool UEnum::IsValidEnumValue(int64 Value) const
 {
-    return Entries.ContainsByPredicate([Value](const TPair<FName, int64>& Entry) { return Entry.Value == Value; });
+    return Entries.ContainsByPredicate([Value](const TPair<FName, int64>& Entry)
+                                       { return Entry.Value == Value; });
 }
 
 void UEnum::SetEntries(const FString& InCppType, TArray<TPair<FName, int64>> InEntries)
@@ -221,7 +237,10 @@ UPackage* GetTransientPackage()
     return Transient;
 }
 
-UPackage* FindPackage(FName PackageName) { return Cast<UPackage>(FObjectHash::Find(nullptr, PackageName)); }
+UPackage* FindPackage(FName PackageName)
+{
+    return Cast<UPackage>(FObjectHash::Find(nullptr, PackageName));
+}
 
 UPackage* CreatePackage(const FString& PackageName)
 {

@@ -57,13 +57,19 @@ class UScriptStruct : public UStruct
     void InitializeStruct(void* Dest) const { Ops.Construct(Dest); }
     void DestroyStruct(void* Value) const { Ops.Destruct(Value); }
     void CopyScriptStruct(void* Dest, const void* Src) const { Ops.Copy(Dest, Src); }
-    bool CompareScriptStruct(const void* A, const void* B) const { return Ops.Identical && Ops.Identical(A, B); }
+    bool CompareScriptStruct(const void* A, const void* B) const
+    {
+        return Ops.Identical && Ops.Identical(A, B);
+    }
 
     /** Structures with a text form (a key is its key name) read and write it here. */
     using FImportTextFunc = bool (*)(void* Data, const FString& Text);
     using FExportTextFunc = FString (*)(const void* Data);
     bool HasTextForm() const { return ImportTextFunc != nullptr; }
-    bool ImportText(void* Data, const FString& Text) const { return ImportTextFunc && ImportTextFunc(Data, Text); }
+    bool ImportText(void* Data, const FString& Text) const
+    {
+        return ImportTextFunc && ImportTextFunc(Data, Text);
+    }
     FString ExportText(const void* Data) const { return ExportTextFunc ? ExportTextFunc(Data) : FString(); }
 
     void SetOps(const FValueOps& InOps) { Ops = InOps; }
@@ -194,7 +200,8 @@ private:
     FName ConfigName;
 };
 
-/** A reflected enumeration (uint8 enumeration classes), with full names such as "EKVRInputAttack::KVRIA_A". */
+/** A reflected enumeration (uint8 enumeration classes), with full names such as "EKVRInputAttack::KVRIA_A".
+ */
 class UEnum : public UField
 {
     UCLASS_BODY(UEnum, UField)
@@ -207,8 +214,14 @@ class UEnum : public UField
     int64 GetValueByName(FName Name) const;
     int64 GetValueByNameString(const FString& Name) const { return GetValueByName(FName(Name)); }
     int32 NumEnums() const { return Entries.Num(); }
-    FName GetNameByIndex(int32 Index) const { return Entries.IsValidIndex(Index) ? Entries[Index].Key : NAME_None; }
-    int64 GetValueByIndex(int32 Index) const { return Entries.IsValidIndex(Index) ? Entries[Index].Value : INDEX_NONE; }
+    FName GetNameByIndex(int32 Index) const
+    {
+        return Entries.IsValidIndex(Index) ? Entries[Index].Key : NAME_None;
+    }
+    int64 GetValueByIndex(int32 Index) const
+    {
+        return Entries.IsValidIndex(Index) ? Entries[Index].Value : INDEX_NONE;
+    }
     bool IsValidEnumValue(int64 Value) const;
     /** "EKVRInputAttack". */
     const FString& GetCppType() const { return CppType; }

@@ -90,6 +90,12 @@ FName FCoreRedirects::FindPropertyRedirect(const UStruct* Owner, FName OldName)
     return NAME_None;
 }
 
-TArray<FString> FCoreRedirects::GetRedirectListNames() { return Tables().ListNames; }
+TArray<FString> FCoreRedirects::GetRedirectListNames()
+{
+    return Tables().ListNames;
+}
 
-void FCoreRedirects::ResetForTests() { Tables() = FRedirectTables(); }
+void FCoreRedirects::ResetForTests()
+{
+    Tables() = FRedirectTables();
+}

@@ -42,7 +42,8 @@ struct FCoreRedirects
     static bool AddRedirectList(const TArray<FCoreRedirect>& Redirects, const FString& SourceString);
     /** The new name for an old one of the given kind, or OldName itself when none applies. */
     static FString GetRedirectedName(ECoreRedirectFlags::Type Type, const FString& OldName);
-    /** The new name of a property saved as OldName in Owner or one of its parent types; none when not renamed. */
+    /** The new name of a property saved as OldName in Owner or one of its parent types; none when not
+     * renamed. */
     static FName FindPropertyRedirect(const UStruct* Owner, FName OldName);
     /** Every list registered so far, by source name, for diagnostics. */
     static TArray<FString> GetRedirectListNames();

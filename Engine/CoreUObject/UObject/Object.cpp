@@ -9,11 +9,13 @@
 UObject::UObject()
 {
     FObjectInitializer* Initializer = FObjectInitializer::GetCurrent();
-    checkf(Initializer && !Initializer->Object, "Objects are made with NewObject, never constructed directly");
+    checkf(Initializer && !Initializer->Object,
+           "Objects are made with NewObject, never constructed directly");
     Initializer->Object = this;
     InternalIndexPrivate = FUObjectArray::Get().Allocate(this);
     UniqueIdPrivate = FUObjectArray::Get().NextUniqueId();
-    SetIdentity(Initializer->GetClass(), Initializer->GetOuter(), Initializer->GetName(), Initializer->GetFlags());
+    SetIdentity(Initializer->GetClass(), Initializer->GetOuter(), Initializer->GetName(),
+                Initializer->GetFlags());
 }
 
 UObject::~UObject()
@@ -122,9 +124,15 @@ UObject* UObject::GetTypedOuter(const UClass* Class) const
     return nullptr;
 }
 
-bool UObject::IsA(const UClass* Class) const { return ClassPrivate && Class && ClassPrivate->IsChildOf(Class); }
+bool UObject::IsA(const UClass* Class) const
+{
+    return ClassPrivate && Class && ClassPrivate->IsChildOf(Class);
+}
 
-UWorld* UObject::GetWorld() const { return OuterPrivate ? OuterPrivate->GetWorld() : nullptr; }
+UWorld* UObject::GetWorld() const
+{
+    return OuterPrivate ? OuterPrivate->GetWorld() : nullptr;
+}
 
 void UObject::MarkPendingKill()
 {
@@ -146,7 +154,10 @@ void UObject::MarkPendingKill()
     }
 }
 
-UFunction* UObject::FindFunction(FName Name) const { return ClassPrivate ? ClassPrivate->FindFunctionByName(Name) : nullptr; }
+UFunction* UObject::FindFunction(FName Name) const
+{
+    return ClassPrivate ? ClassPrivate->FindFunctionByName(Name) : nullptr;
+}
 
 UFunction* UObject::FindFunctionChecked(FName Name) const
 {

@@ -19,13 +19,13 @@ class TClassBuilder;
  * Declares the reflection members of a class derived from UObject. Put it first in the class body; the
  * matching IMPLEMENT_CLASS in the class's source file registers it.
  */
-#define UCLASS_BODY(TClass, TSuperClass)                                                                 \
-public:                                                                                                  \
-    using ThisClass = TClass;                                                                            \
-    using Super = TSuperClass;                                                                           \
-    static UClass* StaticClass();                                                                        \
-    static void StaticRegisterReflection(TClassBuilder<TClass>& Builder);                                \
-                                                                                                         \
+#define UCLASS_BODY(TClass, TSuperClass)                                                                     \
+public:                                                                                                      \
+    using ThisClass = TClass;                                                                                \
+    using Super = TSuperClass;                                                                               \
+    static UClass* StaticClass();                                                                            \
+    static void StaticRegisterReflection(TClassBuilder<TClass>& Builder);                                    \
+                                                                                                             \
 public:
 
 class UObject
@@ -131,7 +131,10 @@ private:
 };
 
 /** Non-null and not pending kill. */
-inline bool IsValid(const UObject* Object) { return Object && !Object->IsPendingKill(); }
+inline bool IsValid(const UObject* Object)
+{
+    return Object && !Object->IsPendingKill();
+}
 
 template <typename T>
 T* Cast(UObject* Object)

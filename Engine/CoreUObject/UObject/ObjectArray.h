@@ -33,7 +33,7 @@ public:
     const FUObjectItem* GetItem(int32 Index) const
     {
         return (Index >= 0 && Index < static_cast<int32>(Items.size())) ? &Items[static_cast<SIZE_T>(Index)]
-                                                                         : nullptr;
+                                                                        : nullptr;
     }
     int32 GetSerialNumber(int32 Index) const
     {
@@ -69,4 +69,7 @@ private:
 };
 
 /** Frees the objects destroyed since the last end of frame. */
-inline int32 PurgePendingKillObjects() { return FUObjectArray::Get().PurgePendingKill(); }
+inline int32 PurgePendingKillObjects()
+{
+    return FUObjectArray::Get().PurgePendingKill();
+}

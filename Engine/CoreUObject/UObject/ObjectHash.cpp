@@ -16,7 +16,10 @@ struct FObjectKey
 
 struct FObjectKeyHash
 {
-    SIZE_T operator()(const FObjectKey& Key) const { return HashCombine(GetTypeHash(Key.Outer), GetTypeHash(Key.Name)); }
+    SIZE_T operator()(const FObjectKey& Key) const
+    {
+        return HashCombine(GetTypeHash(Key.Outer), GetTypeHash(Key.Name));
+    }
 };
 
 std::unordered_map<FObjectKey, UObject*, FObjectKeyHash>& Table()
@@ -26,7 +29,10 @@ std::unordered_map<FObjectKey, UObject*, FObjectKeyHash>& Table()
 }
 } // namespace
 
-void FObjectHash::Add(UObject* Object) { Table()[FObjectKey{Object->GetOuter(), Object->GetFName()}] = Object; }
+void FObjectHash::Add(UObject* Object)
+{
+    Table()[FObjectKey{Object->GetOuter(), Object->GetFName()}] = Object;
+}
 
 void FObjectHash::Remove(UObject* Object)
 {

@@ -23,9 +23,15 @@ FObjectInitializer::FObjectInitializer(UClass* InClass, UObject* InOuter, FName 
     CurrentInitializer() = this;
 }
 
-FObjectInitializer::~FObjectInitializer() { CurrentInitializer() = Previous; }
+FObjectInitializer::~FObjectInitializer()
+{
+    CurrentInitializer() = Previous;
+}
 
-FObjectInitializer* FObjectInitializer::GetCurrent() { return CurrentInitializer(); }
+FObjectInitializer* FObjectInitializer::GetCurrent()
+{
+    return CurrentInitializer();
+}
 
 FObjectInitializer& FObjectInitializer::Get()
 {
@@ -40,7 +46,8 @@ const FObjectInitializer& FObjectInitializer::DoNotCreateDefaultSubobject(FName 
     return *this;
 }
 
-const FObjectInitializer& FObjectInitializer::SetDefaultSubobjectClass(FName SubobjectName, UClass* SubobjectClass) const
+const FObjectInitializer& FObjectInitializer::SetDefaultSubobjectClass(FName SubobjectName,
+                                                                       UClass* SubobjectClass) const
 {
     SubobjectClasses.Add(SubobjectName, SubobjectClass);
     return *this;
@@ -63,11 +70,13 @@ UObject* FObjectInitializer::CreateSubobject(UClass* DeclaredClass, FName Subobj
         }
         else
         {
-            UE_LOG(LogUObject, Error, "Default subobject %s of %s: class %s is not a %s", *SubobjectName.ToString(),
-                   *Object->GetName(), *Override ? *(*Override)->GetName() : "None", *DeclaredClass->GetName());
+            UE_LOG(LogUObject, Error, "Default subobject %s of %s: class %s is not a %s",
+                   *SubobjectName.ToString(), *Object->GetName(),
+                   *Override ? *(*Override)->GetName() : "None", *DeclaredClass->GetName());
         }
     }
-    EObjectFlags SubobjectFlags = RF_DefaultSubObject | (Flags & (RF_ClassDefaultObject | RF_ArchetypeObject));
+    EObjectFlags SubobjectFlags =
+        RF_DefaultSubObject | (Flags & (RF_ClassDefaultObject | RF_ArchetypeObject));
     if (SubobjectFlags & RF_ClassDefaultObject)
     {
         // The default object's subobjects are archetypes, not default objects of their own class.

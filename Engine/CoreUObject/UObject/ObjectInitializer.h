@@ -8,7 +8,8 @@
 
 /**
  * What an object under construction is: its class, outer, name and flags, and which of its default
- * subobjects subclasses asked to suppress or to make of another class. One is current while a constructor runs.
+ * subobjects subclasses asked to suppress or to make of another class. One is current while a constructor
+ * runs.
  */
 class FObjectInitializer
 {
@@ -42,7 +43,8 @@ public:
     }
     /** Asks that the optional default subobject of this name not be made. */
     const FObjectInitializer& DoNotCreateDefaultSubobject(FName SubobjectName) const;
-    /** Asks that the default subobject of this name be made of class T (which must derive its declared class). */
+    /** Asks that the default subobject of this name be made of class T (which must derive its declared
+     * class). */
     template <typename T>
     const FObjectInitializer& SetDefaultSubobjectClass(FName SubobjectName) const
     {
@@ -52,7 +54,8 @@ public:
 
 private:
     friend class UObject;
-    UObject* CreateSubobject(UClass* DeclaredClass, FName SubobjectName, bool bTransient, bool bOptional) const;
+    UObject* CreateSubobject(UClass* DeclaredClass, FName SubobjectName, bool bTransient,
+                             bool bOptional) const;
 
     UClass* Class;
     UObject* Outer;
@@ -113,6 +116,7 @@ template <typename T>
 T* UObject::CreateOptionalDefaultSubobject(FName SubobjectName)
 {
     FObjectInitializer* Current = FObjectInitializer::GetCurrent();
-    checkf(Current && Current->GetObj() == this, "CreateOptionalDefaultSubobject called outside of a constructor");
+    checkf(Current && Current->GetObj() == this,
+           "CreateOptionalDefaultSubobject called outside of a constructor");
     return Current->CreateOptionalDefaultSubobject<T>(SubobjectName);
 }

@@ -10,8 +10,8 @@ void GetObjectsOfClass(const UClass* Class, TArray<UObject*>& OutObjects)
     for (int32 Index = 0; Index < Array.GetSlotCount(); ++Index)
     {
         UObject* Object = Array.GetObject(Index);
-        if (Object && !Object->IsPendingKill() && !Object->HasAnyFlags(RF_ClassDefaultObject | RF_ArchetypeObject) &&
-            Object->IsA(Class))
+        if (Object && !Object->IsPendingKill() &&
+            !Object->HasAnyFlags(RF_ClassDefaultObject | RF_ArchetypeObject) && Object->IsA(Class))
         {
             OutObjects.Add(Object);
         }

@@ -6,7 +6,8 @@
 
 namespace
 {
-void VisitValue(const FProperty* Property, void* Value, const TFunction<void(const FObjectPropertyBase*, void*)>& Visit)
+void VisitValue(const FProperty* Property, void* Value,
+                const TFunction<void(const FObjectPropertyBase*, void*)>& Visit)
 {
     if (const auto* Object = CastField<FObjectPropertyBase>(Property))
     {
@@ -105,7 +106,8 @@ void CopyPropertiesFromTemplate(const UObject* Template, UObject* Target)
         {
             continue;
         }
-        Property->CopyCompleteValue(Property->ContainerPtrToValuePtr(Target), Property->ContainerPtrToValuePtr(Template));
+        Property->CopyCompleteValue(Property->ContainerPtrToValuePtr(Target),
+                                    Property->ContainerPtrToValuePtr(Template));
     }
     ForEachObjectReference(Target->GetClass(), Target,
                            [Template, Target](const FObjectPropertyBase* Property, void* Value)
@@ -113,7 +115,8 @@ void CopyPropertiesFromTemplate(const UObject* Template, UObject* Target)
                                UObject* Referenced = Property->GetObjectPropertyValue(Value);
                                if (IsInside(Referenced, Template))
                                {
-                                   Property->SetObjectPropertyValue(Value, MapIntoTarget(Referenced, Template, Target));
+                                   Property->SetObjectPropertyValue(
+                                       Value, MapIntoTarget(Referenced, Template, Target));
                                }
                            });
 }
@@ -124,8 +127,8 @@ UObject* DuplicateObject(const UObject* Source, UObject* Outer, FName Name)
     {
         return nullptr;
     }
-    const EObjectFlags Flags = Source->GetFlags() & ~(RF_ClassDefaultObject | RF_ArchetypeObject | RF_PendingKill |
-                                                       RF_DefaultSubObject | RF_WasLoaded);
+    const EObjectFlags Flags = Source->GetFlags() & ~(RF_ClassDefaultObject | RF_ArchetypeObject |
+                                                      RF_PendingKill | RF_DefaultSubObject | RF_WasLoaded);
     UObject* Copy = StaticConstructObject(Source->GetClass(), Outer, Name, Flags);
     CopyPropertiesFromTemplate(Source, Copy);
     return Copy;

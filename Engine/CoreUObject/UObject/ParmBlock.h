@@ -221,7 +221,8 @@ template <auto Fn>
 void InvokeWithParmBlock(void* Context, void* Parms)
 {
     using Traits = TFunctionTraits<decltype(Fn)>;
-    ParmBlockDetail::InvokeFromBlockList<Fn, typename Traits::Result>(Context, Parms, typename Traits::Params());
+    ParmBlockDetail::InvokeFromBlockList<Fn, typename Traits::Result>(Context, Parms,
+                                                                      typename Traits::Params());
 }
 
 namespace ParmBlockDetail
@@ -235,7 +236,8 @@ constexpr bool IsPrefix(TTypeList<P...>, TTypeList<F...>, std::index_sequence<I.
     }
     else
     {
-        return (std::is_same_v<std::decay_t<P>, std::decay_t<std::tuple_element_t<I, std::tuple<F...>>>> && ...);
+        return (std::is_same_v<std::decay_t<P>, std::decay_t<std::tuple_element_t<I, std::tuple<F...>>>> &&
+                ...);
     }
 }
 } // namespace ParmBlockDetail

@@ -22,12 +22,12 @@ struct TIsReflectedEnum : std::false_type
 };
 
 /** Declares, after an enumeration, that IMPLEMENT_UENUM registers it. */
-#define DECLARE_UENUM(TEnum)                                                                              \
-    template <>                                                                                          \
-    UEnum* StaticEnum<TEnum>();                                                                          \
-    template <>                                                                                          \
-    struct TIsReflectedEnum<TEnum> : std::true_type                                                      \
-    {                                                                                                    \
+#define DECLARE_UENUM(TEnum)                                                                                 \
+    template <>                                                                                              \
+    UEnum* StaticEnum<TEnum>();                                                                              \
+    template <>                                                                                              \
+    struct TIsReflectedEnum<TEnum> : std::true_type                                                          \
+    {                                                                                                        \
     };
 
 /** Reflected structures of the core library (vectors, rotators, colours) that cannot name themselves. */
@@ -35,16 +35,18 @@ template <typename T>
 struct TBaseStructure;
 
 template <typename T>
-concept CHasStaticStruct = requires {
+concept CHasStaticStruct = requires
+{
     {
         T::StaticStruct()
-    } -> std::same_as<UScriptStruct*>;
+        } -> std::same_as<UScriptStruct*>;
 };
 template <typename T>
-concept CBaseStructure = requires {
+concept CBaseStructure = requires
+{
     {
         TBaseStructure<T>::Get()
-    } -> std::same_as<UScriptStruct*>;
+        } -> std::same_as<UScriptStruct*>;
 };
 template <typename T>
 concept CReflectedStruct = CHasStaticStruct<T> || CBaseStructure<T>;
@@ -154,7 +156,7 @@ struct TObjectRefTraits
     static constexpr bool bIsObjectRef = false;
 };
 template <typename T>
-    requires std::is_base_of_v<UObject, T>
+requires std::is_base_of_v<UObject, T>
 struct TObjectRefTraits<T*>
 {
     static constexpr bool bIsObjectRef = true;
@@ -200,16 +202,26 @@ template <typename T>
 FNumericProperty::ENumericKind NumericKindOf()
 {
     using K = FNumericProperty::ENumericKind;
-    if constexpr (std::is_same_v<T, int8>) return K::Int8;
-    else if constexpr (std::is_same_v<T, uint8>) return K::UInt8;
-    else if constexpr (std::is_same_v<T, int16>) return K::Int16;
-    else if constexpr (std::is_same_v<T, uint16>) return K::UInt16;
-    else if constexpr (std::is_same_v<T, int32>) return K::Int32;
-    else if constexpr (std::is_same_v<T, uint32>) return K::UInt32;
-    else if constexpr (std::is_same_v<T, int64>) return K::Int64;
-    else if constexpr (std::is_same_v<T, uint64>) return K::UInt64;
-    else if constexpr (std::is_same_v<T, float>) return K::Float;
-    else return K::Double;
+    if constexpr (std::is_same_v<T, int8>)
+        return K::Int8;
+    else if constexpr (std::is_same_v<T, uint8>)
+        return K::UInt8;
+    else if constexpr (std::is_same_v<T, int16>)
+        return K::Int16;
+    else if constexpr (std::is_same_v<T, uint16>)
+        return K::UInt16;
+    else if constexpr (std::is_same_v<T, int32>)
+        return K::Int32;
+    else if constexpr (std::is_same_v<T, uint32>)
+        return K::UInt32;
+    else if constexpr (std::is_same_v<T, int64>)
+        return K::Int64;
+    else if constexpr (std::is_same_v<T, uint64>)
+        return K::UInt64;
+    else if constexpr (std::is_same_v<T, float>)
+        return K::Float;
+    else
+        return K::Double;
 }
 
 template <typename A>
@@ -219,7 +231,8 @@ const FArrayOps* ArrayOpsOf()
     {
         FArrayOps Result;
         Result.Num = [](const void* Array) { return static_cast<const A*>(Array)->Num(); };
-        Result.GetElement = [](void* Array, int32 Index) -> void* { return &(*static_cast<A*>(Array))[Index]; };
+        Result.GetElement = [](void* Array, int32 Index) -> void*
+        { return &(*static_cast<A*>(Array))[Index]; };
         Result.GetConstElement = [](const void* Array, int32 Index) -> const void*
         { return &(*static_cast<const A*>(Array))[Index]; };
         Result.Resize = [](void* Array, int32 NewNum) { static_cast<A*>(Array)->SetNum(NewNum); };
@@ -239,7 +252,8 @@ const FMapOps* MapOpsOf()
         Result.Num = [](const void* Map) { return static_cast<const M*>(Map)->Num(); };
         Result.GetKey = [](const void* Map, int32 Index) -> const void*
         { return &(static_cast<const M*>(Map)->begin() + Index)->Key; };
-        Result.GetValue = [](void* Map, int32 Index) -> void* { return &(static_cast<M*>(Map)->begin() + Index)->Value; };
+        Result.GetValue = [](void* Map, int32 Index) -> void*
+        { return &(static_cast<M*>(Map)->begin() + Index)->Value; };
         Result.GetConstValue = [](const void* Map, int32 Index) -> const void*
         { return &(static_cast<const M*>(Map)->begin() + Index)->Value; };
         Result.Add = [](void* Map, const void* Key, const void* Value)
@@ -262,7 +276,8 @@ const FSetOps* SetOpsOf()
         Result.Num = [](const void* Set) { return static_cast<const S*>(Set)->Num(); };
         Result.GetElement = [](const void* Set, int32 Index) -> const void*
         { return &*(static_cast<const S*>(Set)->begin() + Index); };
-        Result.Add = [](void* Set, const void* Element) { static_cast<S*>(Set)->Add(*static_cast<const E*>(Element)); };
+        Result.Add = [](void* Set, const void* Element)
+        { static_cast<S*>(Set)->Add(*static_cast<const E*>(Element)); };
         Result.Empty = [](void* Set) { static_cast<S*>(Set)->Empty(); };
         return Result;
     }();
@@ -344,13 +359,14 @@ FProperty* MakePropertyFor(FName Name, int32 Offset, EPropertyFlags Flags)
     }
     else if constexpr (TIsTMap<T>::value)
     {
-        return new FMapProperty(Name, Offset, Flags, Ops, MakePropertyFor<typename TIsTMap<T>::Key>(Name, 0, Flags),
-                                MakePropertyFor<typename TIsTMap<T>::Value>(Name, 0, Flags),
-                                PropertyMakerDetail::MapOpsOf<T>());
+        return new FMapProperty(
+            Name, Offset, Flags, Ops, MakePropertyFor<typename TIsTMap<T>::Key>(Name, 0, Flags),
+            MakePropertyFor<typename TIsTMap<T>::Value>(Name, 0, Flags), PropertyMakerDetail::MapOpsOf<T>());
     }
     else if constexpr (TIsTSet<T>::value)
     {
-        return new FSetProperty(Name, Offset, Flags, Ops, MakePropertyFor<typename TIsTSet<T>::Element>(Name, 0, Flags),
+        return new FSetProperty(Name, Offset, Flags, Ops,
+                                MakePropertyFor<typename TIsTSet<T>::Element>(Name, 0, Flags),
                                 PropertyMakerDetail::SetOpsOf<T>());
     }
     else if constexpr (std::is_base_of_v<FMulticastScriptDelegateBase, T>)

@@ -62,8 +62,8 @@ void FReflectionRegistry::EnsureBuilt()
         UPackage* Package = CreatePackage(Registrar.GetPackageName());
         Package->PackageFlags |= PKG_CompiledIn;
         const FName Name(Registrar.GetRegisteredName());
-        checkf(!FObjectHash::Find(Package, Name), "Type %s is registered twice in %s", Registrar.GetPrefixedName(),
-               Registrar.GetPackageName());
+        checkf(!FObjectHash::Find(Package, Name), "Type %s is registered twice in %s",
+               Registrar.GetPrefixedName(), Registrar.GetPackageName());
         Shell->SetIdentity(TypeClassOf(Shell), Package, Name, RF_Public | RF_MarkAsNative);
         if (UStruct* Struct = dynamic_cast<UStruct*>(Shell))
         {
@@ -147,7 +147,8 @@ FEnumRegistrar::FEnumRegistrar(const char* InPackage, const char* InPrefixedName
 
 UField* FEnumRegistrar::CreateShell()
 {
-    Enum = static_cast<UEnum*>(ReflectionDetail::MakeTypeShell([]() -> UObject* { return new UEnum(); }, *this));
+    Enum =
+        static_cast<UEnum*>(ReflectionDetail::MakeTypeShell([]() -> UObject* { return new UEnum(); }, *this));
     return Enum;
 }
 
@@ -156,7 +157,8 @@ void FEnumRegistrar::Fill()
     TArray<TPair<FName, int64>> Named;
     for (const TPair<const char*, int64>& Entry : Entries)
     {
-        Named.Add(TPair<FName, int64>{FName(FString::Printf("%s::%s", PrefixedName, Entry.Key)), Entry.Value});
+        Named.Add(
+            TPair<FName, int64>{FName(FString::Printf("%s::%s", PrefixedName, Entry.Key)), Entry.Value});
     }
     Enum->SetEntries(FString(PrefixedName), std::move(Named));
 }

@@ -5,7 +5,8 @@
 //       REFLECT_PROPERTY(Speed);                       // editable, Blueprint read-write by default
 //       REFLECT_PROPERTY(Nodes, CPF_Edit | CPF_EditConst);
 //       REFLECT_FUNCTION(GetLevel, FUNC_BlueprintCallable, "Level");
-//       REFLECT_EVENT(OnLanded, "Hit");                // native event: OnLanded() raises OnLanded_Implementation
+//       REFLECT_EVENT(OnLanded, "Hit");                // native event: OnLanded() raises
+//       OnLanded_Implementation
 //   }
 #pragma once
 
@@ -50,8 +51,9 @@ void AddParms(UFunction* Function, std::initializer_list<const char*> Names, TTy
     [[maybe_unused]] const TArray<const char*> NameList(Names.begin(), static_cast<int32>(Names.size()));
     [[maybe_unused]] auto ParmName = [&NameList](SIZE_T Index) -> FName
     {
-        return static_cast<int32>(Index) < NameList.Num() ? FName(NameList[static_cast<int32>(Index)])
-                                                          : FName(FString::Printf("Param%d", static_cast<int>(Index)));
+        return static_cast<int32>(Index) < NameList.Num()
+                   ? FName(NameList[static_cast<int32>(Index)])
+                   : FName(FString::Printf("Param%d", static_cast<int>(Index)));
     };
     [[maybe_unused]] auto ParmFlags = []<typename P>() -> EPropertyFlags
     {
@@ -66,20 +68,21 @@ void AddParms(UFunction* Function, std::initializer_list<const char*> Names, TTy
         }
         return Flags;
     };
-    (Function->AddProperty(
-         MakePropertyFor<std::decay_t<A>>(ParmName(I), Layout::Offsets[I], ParmFlags.template operator()<A>())),
+    (Function->AddProperty(MakePropertyFor<std::decay_t<A>>(ParmName(I), Layout::Offsets[I],
+                                                            ParmFlags.template operator()<A>())),
      ...);
     if constexpr (!std::is_void_v<R>)
     {
-        Function->AddProperty(
-            MakePropertyFor<R>(FName("ReturnValue"), Layout::Offsets[sizeof...(A)], CPF_Parm | CPF_OutParm | CPF_ReturnParm));
+        Function->AddProperty(MakePropertyFor<R>(FName("ReturnValue"), Layout::Offsets[sizeof...(A)],
+                                                 CPF_Parm | CPF_OutParm | CPF_ReturnParm));
     }
     Function->SetNative(nullptr, Layout::Size, Layout::Alignment);
 }
 
 /** Registers the function object for Fn. */
 template <auto Fn>
-UFunction* MakeFunction(UClass* Owner, const char* Name, EFunctionFlags Flags, std::initializer_list<const char*> ParmNames);
+UFunction* MakeFunction(UClass* Owner, const char* Name, EFunctionFlags Flags,
+                        std::initializer_list<const char*> ParmNames);
 
 template <typename... A>
 const TArray<const void*>& SignatureTags(TTypeList<A...>)
@@ -136,7 +139,8 @@ public:
     }
     /** A reflected member or static function. */
     template <auto Fn>
-    TClassBuilder& AddFunction(const char* Name, EFunctionFlags Flags, std::initializer_list<const char*> ParmNames = {})
+    TClassBuilder& AddFunction(const char* Name, EFunctionFlags Flags,
+                               std::initializer_list<const char*> ParmNames = {})
     {
         ReflectionDetail::MakeFunction<Fn>(Class, Name, Flags | FUNC_Native, ParmNames);
         return *this;
@@ -145,7 +149,8 @@ public:
     template <auto Impl>
     TClassBuilder& AddEvent(const char* Name, std::initializer_list<const char*> ParmNames = {})
     {
-        ReflectionDetail::MakeFunction<Impl>(Class, Name, FUNC_NativeEvent | FUNC_BlueprintCallable, ParmNames);
+        ReflectionDetail::MakeFunction<Impl>(Class, Name, FUNC_NativeEvent | FUNC_BlueprintCallable,
+                                             ParmNames);
         return *this;
     }
     UClass* GetClass() const { return Class; }
@@ -169,10 +174,12 @@ UFunction* ReflectionDetail::MakeFunction(UClass* Owner, const char* Name, EFunc
 {
     using Traits = TFunctionTraits<decltype(Fn)>;
     UFunction* Function = NewObject<UFunction>(Owner, FName(Name), RF_Public | RF_MarkAsNative);
-    Function->FunctionFlags = Flags | (Traits::bStatic ? FUNC_Static : FUNC_None) | (Traits::bConst ? FUNC_Const : FUNC_None);
+    Function->FunctionFlags =
+        Flags | (Traits::bStatic ? FUNC_Static : FUNC_None) | (Traits::bConst ? FUNC_Const : FUNC_None);
     ReflectionDetail::AddParms<typename Traits::Result>(Function, ParmNames, typename Traits::Params(),
                                                         std::make_index_sequence<Traits::Params::Num>());
-    Function->SetNative(&ReflectionDetail::NativeThunk<Fn>, Function->GetParmsSize(), Function->GetParmsAlignment());
+    Function->SetNative(&ReflectionDetail::NativeThunk<Fn>, Function->GetParmsSize(),
+                        Function->GetParmsAlignment());
     Function->SetSignatureTag(&ReflectionDetail::SignatureTags(typename Traits::Params()));
     Owner->AddFunction(Function);
     return Function;
@@ -275,7 +282,8 @@ public:
     }
     UField* CreateShell() override
     {
-        Class = static_cast<UClass*>(ReflectionDetail::MakeTypeShell([]() -> UObject* { return new UClass(); }, *this));
+        Class = static_cast<UClass*>(
+            ReflectionDetail::MakeTypeShell([]() -> UObject* { return new UClass(); }, *this));
         Class->SetClassConstructor(&ReflectionDetail::ConstructNative<T>);
         Class->AddClassFlags(CLASS_Native);
         return Class;
@@ -372,75 +380,76 @@ private:
 };
 
 /** Declares the reflection members of a structure; put it first in the structure's body. */
-#define USTRUCT_BODY(TStruct)                                                                            \
-    using ThisClass = TStruct;                                                                           \
-    static UScriptStruct* StaticStruct();                                                                \
+#define USTRUCT_BODY(TStruct)                                                                                \
+    using ThisClass = TStruct;                                                                               \
+    static UScriptStruct* StaticStruct();                                                                    \
     static void StaticRegisterReflection(TStructBuilder<TStruct>& Builder);
 
 #define KVR_CONCAT_INNER(A, B) A##B
 #define KVR_CONCAT(A, B) KVR_CONCAT_INNER(A, B)
 
 /** Registers a class declared with UCLASS_BODY; the braces that follow list its properties and functions. */
-#define IMPLEMENT_CLASS(TClass, PackageName)                                                             \
-    static TClassRegistrar<TClass> KVR_CONCAT(GClassRegistrar_, TClass)(PackageName, #TClass,              \
-                                                                        &TClass::StaticRegisterReflection); \
-    UClass* TClass::StaticClass()                                                                        \
-    {                                                                                                    \
-        static UClass* Cached = nullptr;                                                                 \
-        return Cached ? Cached : (Cached = KVR_CONCAT(GClassRegistrar_, TClass).Get());                  \
-    }                                                                                                    \
+#define IMPLEMENT_CLASS(TClass, PackageName)                                                                 \
+    static TClassRegistrar<TClass> KVR_CONCAT(GClassRegistrar_, TClass)(PackageName, #TClass,                \
+                                                                        &TClass::StaticRegisterReflection);  \
+    UClass* TClass::StaticClass()                                                                            \
+    {                                                                                                        \
+        static UClass* Cached = nullptr;                                                                     \
+        return Cached ? Cached : (Cached = KVR_CONCAT(GClassRegistrar_, TClass).Get());                      \
+    }                                                                                                        \
     void TClass::StaticRegisterReflection([[maybe_unused]] TClassBuilder<TClass>& Builder)
 
 /** Registers a structure declared with USTRUCT_BODY. */
 #define IMPLEMENT_STRUCT(TStruct, PackageName) IMPLEMENT_STRUCT_WITH_SUPER(TStruct, PackageName, nullptr)
 
 /** As IMPLEMENT_STRUCT, for a structure derived from another reflected one. */
-#define IMPLEMENT_DERIVED_STRUCT(TStruct, TSuper, PackageName)                                           \
-    IMPLEMENT_STRUCT_WITH_SUPER(TStruct, PackageName, []() -> UScriptStruct* { return StaticStructOf<TSuper>(); })
+#define IMPLEMENT_DERIVED_STRUCT(TStruct, TSuper, PackageName)                                               \
+    IMPLEMENT_STRUCT_WITH_SUPER(TStruct, PackageName,                                                        \
+                                []() -> UScriptStruct* { return StaticStructOf<TSuper>(); })
 
-#define IMPLEMENT_STRUCT_WITH_SUPER(TStruct, PackageName, SuperFunc)                                     \
-    static TStructRegistrar<TStruct> KVR_CONCAT(GStructRegistrar_, TStruct)(PackageName, #TStruct,         \
-                                                                            &TStruct::StaticRegisterReflection, \
-                                                                            SuperFunc);                   \
-    UScriptStruct* TStruct::StaticStruct()                                                               \
-    {                                                                                                    \
-        static UScriptStruct* Cached = nullptr;                                                          \
-        return Cached ? Cached : (Cached = KVR_CONCAT(GStructRegistrar_, TStruct).Get());                \
-    }                                                                                                    \
+#define IMPLEMENT_STRUCT_WITH_SUPER(TStruct, PackageName, SuperFunc)                                         \
+    static TStructRegistrar<TStruct> KVR_CONCAT(GStructRegistrar_, TStruct)(                                 \
+        PackageName, #TStruct, &TStruct::StaticRegisterReflection, SuperFunc);                               \
+    UScriptStruct* TStruct::StaticStruct()                                                                   \
+    {                                                                                                        \
+        static UScriptStruct* Cached = nullptr;                                                              \
+        return Cached ? Cached : (Cached = KVR_CONCAT(GStructRegistrar_, TStruct).Get());                    \
+    }                                                                                                        \
     void TStruct::StaticRegisterReflection([[maybe_unused]] TStructBuilder<TStruct>& Builder)
 
 /**
  * Registers a structure that cannot declare members of its own (core math types); it must be declared with
  * DECLARE_BASE_STRUCTURE in a header.
  */
-#define DECLARE_BASE_STRUCTURE(TStruct)                                                                  \
-    template <>                                                                                          \
-    struct TBaseStructure<TStruct>                                                                       \
-    {                                                                                                    \
-        static UScriptStruct* Get();                                                                     \
+#define DECLARE_BASE_STRUCTURE(TStruct)                                                                      \
+    template <>                                                                                              \
+    struct TBaseStructure<TStruct>                                                                           \
+    {                                                                                                        \
+        static UScriptStruct* Get();                                                                         \
     };
 
-#define IMPLEMENT_BASE_STRUCTURE(TStruct, PackageName)                                                   \
-    namespace                                                                                            \
-    {                                                                                                    \
-    struct KVR_CONCAT(FBaseStructReg_, TStruct)                                                          \
-    {                                                                                                    \
-        using ThisClass = TStruct;                                                                       \
-        static void Register(TStructBuilder<TStruct>& Builder);                                          \
-    };                                                                                                   \
-    TStructRegistrar<TStruct> KVR_CONCAT(GStructRegistrar_, TStruct)(PackageName, #TStruct,                \
-                                                                     &KVR_CONCAT(FBaseStructReg_, TStruct)::Register); \
-    }                                                                                                    \
-    UScriptStruct* TBaseStructure<TStruct>::Get()                                                        \
-    {                                                                                                    \
-        static UScriptStruct* Cached = nullptr;                                                          \
-        return Cached ? Cached : (Cached = KVR_CONCAT(GStructRegistrar_, TStruct).Get());                \
-    }                                                                                                    \
+#define IMPLEMENT_BASE_STRUCTURE(TStruct, PackageName)                                                       \
+    namespace                                                                                                \
+    {                                                                                                        \
+    struct KVR_CONCAT(FBaseStructReg_, TStruct)                                                              \
+    {                                                                                                        \
+        using ThisClass = TStruct;                                                                           \
+        static void Register(TStructBuilder<TStruct>& Builder);                                              \
+    };                                                                                                       \
+    TStructRegistrar<TStruct> KVR_CONCAT(GStructRegistrar_,                                                  \
+                                         TStruct)(PackageName, #TStruct,                                     \
+                                                  &KVR_CONCAT(FBaseStructReg_, TStruct)::Register);          \
+    }                                                                                                        \
+    UScriptStruct* TBaseStructure<TStruct>::Get()                                                            \
+    {                                                                                                        \
+        static UScriptStruct* Cached = nullptr;                                                              \
+        return Cached ? Cached : (Cached = KVR_CONCAT(GStructRegistrar_, TStruct).Get());                    \
+    }                                                                                                        \
     void KVR_CONCAT(FBaseStructReg_, TStruct)::Register([[maybe_unused]] TStructBuilder<TStruct>& Builder)
 
 /** Gives a registered structure a text form (import and export functions), e.g. a key by its name. */
-#define REFLECT_TEXT_FORM(TStruct, ImportFunc, ExportFunc)                                               \
-    static const bool KVR_CONCAT(GTextForm_, TStruct) =                                                  \
+#define REFLECT_TEXT_FORM(TStruct, ImportFunc, ExportFunc)                                                   \
+    static const bool KVR_CONCAT(GTextForm_, TStruct) =                                                      \
         (KVR_CONCAT(GStructRegistrar_, TStruct).SetTextForm(ImportFunc, ExportFunc), true);
 
 /**
@@ -450,31 +459,35 @@ private:
 #define IMPLEMENT_UENUM(TEnum, PackageName, ...) IMPLEMENT_UENUM_NAMED(TEnum, TEnum, PackageName, __VA_ARGS__)
 
 /** As IMPLEMENT_UENUM, registered as RegisteredName (an identifier): for enumerations inside a namespace. */
-#define IMPLEMENT_UENUM_NAMED(TEnum, RegisteredName, PackageName, ...)                                   \
-    static_assert(ReflectionDetail::ListsEveryEnumeratorOnce<TEnum>({KVR_FOR_EACH(KVR_ENUM_VALUE, TEnum, __VA_ARGS__)}), \
-                  "IMPLEMENT_UENUM(" #RegisteredName ") must list every enumerator once (MAX counts excepted)"); \
-    static FEnumRegistrar KVR_CONCAT(GEnumRegistrar_, RegisteredName)(                                    \
-        PackageName, #RegisteredName, {KVR_FOR_EACH(KVR_ENUM_ENTRY, TEnum, __VA_ARGS__)});                 \
-    template <>                                                                                          \
-    UEnum* StaticEnum<TEnum>()                                                                           \
-    {                                                                                                    \
-        static UEnum* Cached = nullptr;                                                                  \
-        return Cached ? Cached : (Cached = KVR_CONCAT(GEnumRegistrar_, RegisteredName).Get());           \
+#define IMPLEMENT_UENUM_NAMED(TEnum, RegisteredName, PackageName, ...)                                       \
+    static_assert(ReflectionDetail::ListsEveryEnumeratorOnce<TEnum>(                                         \
+                      {KVR_FOR_EACH(KVR_ENUM_VALUE, TEnum, __VA_ARGS__)}),                                   \
+                  "IMPLEMENT_UENUM(" #RegisteredName                                                         \
+                  ") must list every enumerator once (MAX counts excepted)");                                \
+    static FEnumRegistrar KVR_CONCAT(GEnumRegistrar_, RegisteredName)(                                       \
+        PackageName, #RegisteredName, {KVR_FOR_EACH(KVR_ENUM_ENTRY, TEnum, __VA_ARGS__)});                   \
+    template <>                                                                                              \
+    UEnum* StaticEnum<TEnum>()                                                                               \
+    {                                                                                                        \
+        static UEnum* Cached = nullptr;                                                                      \
+        return Cached ? Cached : (Cached = KVR_CONCAT(GEnumRegistrar_, RegisteredName).Get());               \
     }
 
 /**
  * Inside a registration body: a field of the type, with optional flags, a valid range for content
  * (ValueRange(0, 8), NonNegative) and, for a string, the kind of content path it holds (EContentPath).
  */
-#define REFLECT_PROPERTY(Member, ...)                                                                    \
-    Builder.template AddProperty<decltype(ThisClass::Member)>(                                           \
+#define REFLECT_PROPERTY(Member, ...)                                                                        \
+    Builder.template AddProperty<decltype(ThisClass::Member)>(                                               \
         #Member, static_cast<int32>(offsetof(ThisClass, Member)), ##__VA_ARGS__)
 
 /** Inside a registration body: a member or static function, its flags, then its parameter names. */
-#define REFLECT_FUNCTION(Func, Flags, ...) Builder.template AddFunction<&ThisClass::Func>(#Func, Flags, {__VA_ARGS__})
+#define REFLECT_FUNCTION(Func, Flags, ...)                                                                   \
+    Builder.template AddFunction<&ThisClass::Func>(#Func, Flags, {__VA_ARGS__})
 
 /** Inside a registration body: a native event named Func with the default body Func##_Implementation. */
-#define REFLECT_EVENT(Func, ...) Builder.template AddEvent<&ThisClass::Func##_Implementation>(#Func, {__VA_ARGS__})
+#define REFLECT_EVENT(Func, ...)                                                                             \
+    Builder.template AddEvent<&ThisClass::Func##_Implementation>(#Func, {__VA_ARGS__})
 
 namespace ReflectionDetail
 {
@@ -487,8 +500,8 @@ void CopyBackOutParms(TTypeList<P...>, std::index_sequence<I...>, void* Parms, A
     {
         if constexpr (std::is_lvalue_reference_v<ParmT> && !std::is_const_v<std::remove_reference_t<ParmT>>)
         {
-            std::get<Index>(ArgsTuple) =
-                *std::launder(reinterpret_cast<std::decay_t<ParmT>*>(static_cast<uint8*>(Parms) + Layout::Offsets[Index]));
+            std::get<Index>(ArgsTuple) = *std::launder(
+                reinterpret_cast<std::decay_t<ParmT>*>(static_cast<uint8*>(Parms) + Layout::Offsets[Index]));
         }
     };
     (CopyOne.template operator()<I, P>(), ...);
@@ -520,6 +533,6 @@ typename TFunctionTraits<decltype(Impl)>::Result InvokeNativeEvent(const UObject
 }
 
 /** The body of a native event's wrapper: EVENT_BODY(OnLanded, Hit); */
-#define EVENT_BODY(Func, ...)                                                                            \
-    static UFunction* const KvrEventFunction = ThisClass::StaticClass()->FindFunctionByName(FName(#Func)); \
+#define EVENT_BODY(Func, ...)                                                                                \
+    static UFunction* const KvrEventFunction = ThisClass::StaticClass()->FindFunctionByName(FName(#Func));   \
     return InvokeNativeEvent<&ThisClass::Func##_Implementation>(this, KvrEventFunction, ##__VA_ARGS__)

@@ -26,7 +26,10 @@ private:
     FString AssetPath;
 };
 
-inline uint32 GetTypeHash(const FSoftObjectPath& Path) { return GetTypeHash(Path.ToString()); }
+inline uint32 GetTypeHash(const FSoftObjectPath& Path)
+{
+    return GetTypeHash(Path.ToString());
+}
 
 /** A soft path to an object of T. */
 template <typename T>

@@ -40,7 +40,10 @@ struct FValueRange
 };
 
 /** A range Min to Max inclusive, e.g. REFLECT_PROPERTY(Count, ValueRange(0, 8)). */
-constexpr FValueRange ValueRange(int64 Min, int64 Max) { return FValueRange{Min, Max}; }
+constexpr FValueRange ValueRange(int64 Min, int64 Max)
+{
+    return FValueRange{Min, Max};
+}
 /** Zero or more, up to what the field's type holds. */
 inline constexpr FValueRange NonNegative{0, INT64_MAX};
 
@@ -56,10 +59,13 @@ enum class EContentPath : uint8
  * Gives a property class a bit of its own, so that CastField is a test of bits rather than a dynamic_cast
  * (the loader casts every property it reads). Every class derived from FProperty declares it.
  */
-#define DECLARE_PROPERTY_KIND(TSuper, Bit)                                                               \
-    static constexpr uint32 StaticOwnCastFlag = 1u << (Bit);                                             \
-    static constexpr uint32 StaticCastFlags = StaticOwnCastFlag | TSuper::StaticCastFlags;               \
-    uint32 GetCastFlags() const override { return StaticCastFlags; }
+#define DECLARE_PROPERTY_KIND(TSuper, Bit)                                                                   \
+    static constexpr uint32 StaticOwnCastFlag = 1u << (Bit);                                                 \
+    static constexpr uint32 StaticCastFlags = StaticOwnCastFlag | TSuper::StaticCastFlags;                   \
+    uint32 GetCastFlags() const override                                                                     \
+    {                                                                                                        \
+        return StaticCastFlags;                                                                              \
+    }
 
 class FProperty
 {
@@ -296,7 +302,8 @@ public:
     DECLARE_PROPERTY_KIND(FObjectPropertyBase, 11)
     FClassProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, const FValueOps* InOps,
                    UClass* InClassOfClass, UClass* InMetaClass, EObjectStorage InStorage)
-        : FObjectPropertyBase(InName, InOffset, InFlags, InOps, InClassOfClass, InStorage), MetaClass(InMetaClass)
+        : FObjectPropertyBase(InName, InOffset, InFlags, InOps, InClassOfClass, InStorage),
+          MetaClass(InMetaClass)
     {
     }
     UClass* GetMetaClass() const { return MetaClass; }
@@ -369,8 +376,8 @@ class FMapProperty : public FProperty
 {
 public:
     DECLARE_PROPERTY_KIND(FProperty, 14)
-    FMapProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, const FValueOps* InOps, FProperty* InKey,
-                 FProperty* InValue, const FMapOps* InMapOps)
+    FMapProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, const FValueOps* InOps,
+                 FProperty* InKey, FProperty* InValue, const FMapOps* InMapOps)
         : FProperty(InName, InOffset, InFlags, InOps), KeyProp(InKey), ValueProp(InValue), MapOps(InMapOps)
     {
     }
@@ -440,7 +447,8 @@ const T* CastField(const FProperty* Property)
 {
     if constexpr (std::is_same_v<decltype(&T::GetCastFlags), uint32 (T::*)() const>)
     {
-        return Property && (Property->GetCastFlags() & T::StaticOwnCastFlag) ? static_cast<const T*>(Property) : nullptr;
+        return Property && (Property->GetCastFlags() & T::StaticOwnCastFlag) ? static_cast<const T*>(Property)
+                                                                             : nullptr;
     }
     else
     {

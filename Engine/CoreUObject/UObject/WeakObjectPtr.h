@@ -51,7 +51,10 @@ public:
     {
         return ObjectIndex == Other.ObjectIndex && SerialNumber == Other.SerialNumber;
     }
-    uint32 GetHash() const { return static_cast<uint32>(ObjectIndex) * 31u + static_cast<uint32>(SerialNumber); }
+    uint32 GetHash() const
+    {
+        return static_cast<uint32>(ObjectIndex) * 31u + static_cast<uint32>(SerialNumber);
+    }
 
 private:
     int32 ObjectIndex = INDEX_NONE;
@@ -66,8 +69,7 @@ public:
     TWeakObjectPtr(std::nullptr_t) {}
     TWeakObjectPtr(const T* Object) : Weak(Object) {}
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    TWeakObjectPtr(const TWeakObjectPtr<U>& Other) : Weak(Other.Get())
+    requires std::is_convertible_v<U*, T*> TWeakObjectPtr(const TWeakObjectPtr<U>& Other) : Weak(Other.Get())
     {
     }
     TWeakObjectPtr& operator=(const T* Object)
@@ -109,10 +111,7 @@ public:
     TObjectPtr(std::nullptr_t) {}
     TObjectPtr(T* Object) : Ptr(Object), Weak(Object) {}
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    TObjectPtr(const TObjectPtr<U>& Other) : TObjectPtr(Other.Get())
-    {
-    }
+    requires std::is_convertible_v<U*, T*> TObjectPtr(const TObjectPtr<U>& Other) : TObjectPtr(Other.Get()) {}
     TObjectPtr& operator=(T* Object)
     {
         Ptr = Object;

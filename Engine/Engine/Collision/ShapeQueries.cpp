@@ -475,9 +475,12 @@ float BoundingRadius(const FWorldShape& Shape)
 {
     switch (Shape.Kind)
     {
-    case FWorldShape::EKind::Box: return Shape.HalfExtent.Size();
-    case FWorldShape::EKind::Capsule: return FMath::Max(Shape.HalfHeight, Shape.Radius);
-    default: return Shape.Radius;
+    case FWorldShape::EKind::Box:
+        return Shape.HalfExtent.Size();
+    case FWorldShape::EKind::Capsule:
+        return FMath::Max(Shape.HalfHeight, Shape.Radius);
+    default:
+        return Shape.Radius;
     }
 }
 } // namespace

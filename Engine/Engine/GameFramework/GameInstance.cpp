@@ -189,6 +189,12 @@ APawn* AGameModeBase::SpawnDefaultPawnFor(APlayerController* Controller)
     return Pawn;
 }
 
-UWorld* UGameInstance::GetWorld() const { return CurrentWorld.Get(); }
+UWorld* UGameInstance::GetWorld() const
+{
+    return CurrentWorld.Get();
+}
 
-void UGameInstance::SetWorld(UWorld* World) { CurrentWorld = World; }
+void UGameInstance::SetWorld(UWorld* World)
+{
+    CurrentWorld = World;
+}

@@ -27,7 +27,126 @@ struct FKey
     FName KeyName;
 };
 
-inline uint32 GetTypeHash(const FKey& Key) { return GetTypeHash(Key.KeyName); }
+inline uint32 GetTypeHash(const FKey& Key)
+{
+    return GetTypeHash(Key.KeyName);
+}
+
+// Every key the devices know, keyboard first, by the engine's names, one key a line: the key constants, their
+// definitions and EKeys::GetAllKeys all come from this list.
+// clang-format off
+#define KVR_KNOWN_KEYS(Key) \
+    Key(Up) \
+    Key(Down) \
+    Key(Left) \
+    Key(Right) \
+    Key(SpaceBar) \
+    Key(Enter) \
+    Key(Escape) \
+    Key(Tab) \
+    Key(BackSpace) \
+    Key(LeftShift) \
+    Key(RightShift) \
+    Key(LeftControl) \
+    Key(RightControl) \
+    Key(LeftAlt) \
+    Key(RightAlt) \
+    Key(A) \
+    Key(B) \
+    Key(C) \
+    Key(D) \
+    Key(E) \
+    Key(F) \
+    Key(G) \
+    Key(H) \
+    Key(I) \
+    Key(J) \
+    Key(K) \
+    Key(L) \
+    Key(M) \
+    Key(N) \
+    Key(O) \
+    Key(P) \
+    Key(Q) \
+    Key(R) \
+    Key(S) \
+    Key(T) \
+    Key(U) \
+    Key(V) \
+    Key(W) \
+    Key(X) \
+    Key(Y) \
+    Key(Z) \
+    Key(Zero) \
+    Key(One) \
+    Key(Two) \
+    Key(Three) \
+    Key(Four) \
+    Key(Five) \
+    Key(Six) \
+    Key(Seven) \
+    Key(Eight) \
+    Key(Nine) \
+    Key(NumPadZero) \
+    Key(NumPadOne) \
+    Key(NumPadTwo) \
+    Key(NumPadThree) \
+    Key(NumPadFour) \
+    Key(NumPadFive) \
+    Key(NumPadSix) \
+    Key(NumPadSeven) \
+    Key(NumPadEight) \
+    Key(NumPadNine) \
+    Key(F1) \
+    Key(F2) \
+    Key(F3) \
+    Key(F4) \
+    Key(F5) \
+    Key(F6) \
+    Key(F7) \
+    Key(F8) \
+    Key(F9) \
+    Key(F10) \
+    Key(F11) \
+    Key(F12) \
+    Key(Comma) \
+    Key(Period) \
+    Key(Slash) \
+    Key(Semicolon) \
+    Key(Apostrophe) \
+    Key(LeftBracket) \
+    Key(RightBracket) \
+    Key(Backslash) \
+    Key(Minus) \
+    Key(Equals) \
+    Key(Tilde) \
+    Key(Gamepad_LeftX) \
+    Key(Gamepad_LeftY) \
+    Key(Gamepad_RightX) \
+    Key(Gamepad_RightY) \
+    Key(Gamepad_LeftTriggerAxis) \
+    Key(Gamepad_RightTriggerAxis) \
+    Key(Gamepad_LeftThumbstick) \
+    Key(Gamepad_RightThumbstick) \
+    Key(Gamepad_Special_Left) \
+    Key(Gamepad_Special_Right) \
+    Key(Gamepad_FaceButton_Bottom) \
+    Key(Gamepad_FaceButton_Right) \
+    Key(Gamepad_FaceButton_Left) \
+    Key(Gamepad_FaceButton_Top) \
+    Key(Gamepad_LeftShoulder) \
+    Key(Gamepad_RightShoulder) \
+    Key(Gamepad_LeftTrigger) \
+    Key(Gamepad_RightTrigger) \
+    Key(Gamepad_DPad_Up) \
+    Key(Gamepad_DPad_Down) \
+    Key(Gamepad_DPad_Right) \
+    Key(Gamepad_DPad_Left) \
+    Key(Gamepad_LeftStick_Up) \
+    Key(Gamepad_LeftStick_Down) \
+    Key(Gamepad_LeftStick_Right) \
+    Key(Gamepad_LeftStick_Left)
+// clang-format on
 
 /** Every key the devices know, by the engine's names. */
 struct EKeys
@@ -35,56 +154,9 @@ struct EKeys
     static const FKey AnyKey;
     static const FKey Invalid;
 
-    static const FKey Up;
-    static const FKey Down;
-    static const FKey Left;
-    static const FKey Right;
-    static const FKey SpaceBar;
-    static const FKey Enter;
-    static const FKey Escape;
-    static const FKey Tab;
-    static const FKey BackSpace;
-    static const FKey LeftShift;
-    static const FKey RightShift;
-    static const FKey LeftControl;
-    static const FKey RightControl;
-    static const FKey LeftAlt;
-    static const FKey RightAlt;
-    static const FKey A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z;
-    static const FKey Zero, One, Two, Three, Four, Five, Six, Seven, Eight, Nine;
-    static const FKey NumPadZero, NumPadOne, NumPadTwo, NumPadThree, NumPadFour, NumPadFive, NumPadSix,
-        NumPadSeven, NumPadEight, NumPadNine;
-    static const FKey F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12;
-    static const FKey Comma, Period, Slash, Semicolon, Apostrophe, LeftBracket, RightBracket, Backslash, Minus,
-        Equals, Tilde;
-
-    static const FKey Gamepad_LeftX;
-    static const FKey Gamepad_LeftY;
-    static const FKey Gamepad_RightX;
-    static const FKey Gamepad_RightY;
-    static const FKey Gamepad_LeftTriggerAxis;
-    static const FKey Gamepad_RightTriggerAxis;
-    static const FKey Gamepad_LeftThumbstick;
-    static const FKey Gamepad_RightThumbstick;
-    static const FKey Gamepad_Special_Left;
-    static const FKey Gamepad_Special_Right;
-    static const FKey Gamepad_FaceButton_Bottom;
-    static const FKey Gamepad_FaceButton_Right;
-    static const FKey Gamepad_FaceButton_Left;
-    static const FKey Gamepad_FaceButton_Top;
-    static const FKey Gamepad_LeftShoulder;
-    static const FKey Gamepad_RightShoulder;
-    static const FKey Gamepad_LeftTrigger;
-    static const FKey Gamepad_RightTrigger;
-    static const FKey Gamepad_DPad_Up;
-    static const FKey Gamepad_DPad_Down;
-    static const FKey Gamepad_DPad_Right;
-    static const FKey Gamepad_DPad_Left;
-    /** Virtual keys, down while the left stick is past the input dead zone in their direction. */
-    static const FKey Gamepad_LeftStick_Up;
-    static const FKey Gamepad_LeftStick_Down;
-    static const FKey Gamepad_LeftStick_Right;
-    static const FKey Gamepad_LeftStick_Left;
+#define KVR_DECLARE_KEY(Name) static const FKey Name;
+    KVR_KNOWN_KEYS(KVR_DECLARE_KEY)
+#undef KVR_DECLARE_KEY
 
     /** Every known key, keyboard first. */
     static const TArray<FKey>& GetAllKeys();

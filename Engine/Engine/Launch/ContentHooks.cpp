@@ -16,14 +16,13 @@ USceneComponent* FindSceneComponentByName(const AActor& Owner, FName Name)
     return nullptr;
 }
 
-
 /**
  * Hangs a component made from a class's "Components" list on the named component of its actor (the root when
  * unnamed, or it becomes the root of an actor without one), keeping the relative transform its values gave
  * it.
  */
-bool AttachContentComponent(UObject* OwnerObject, UObject* ComponentObject, FName ParentName, FName SocketName,
-                            FString& OutReason)
+bool AttachContentComponent(UObject* OwnerObject, UObject* ComponentObject, FName ParentName,
+                            FName SocketName, FString& OutReason)
 {
     AActor* Owner = Cast<AActor>(OwnerObject);
     UActorComponent* Component = Cast<UActorComponent>(ComponentObject);
@@ -58,8 +57,8 @@ bool AttachContentComponent(UObject* OwnerObject, UObject* ComponentObject, FNam
         Parent = FindSceneComponentByName(*Owner, ParentName);
         if (!Parent)
         {
-            OutReason = "component '" + Component->GetName() + "' names the parent '" + ParentName.ToString() +
-                        "', which is no scene component of the actor made before it";
+            OutReason = "component '" + Component->GetName() + "' names the parent '" +
+                        ParentName.ToString() + "', which is no scene component of the actor made before it";
             return false;
         }
     }

@@ -9,9 +9,15 @@ IMPLEMENT_CLASS(UAssetTestPart, "/Script/AssetsTests")
     REFLECT_PROPERTY(Next);
 }
 
-IMPLEMENT_CLASS(UAssetTestSpecialPart, "/Script/AssetsTests") { REFLECT_PROPERTY(Power); }
+IMPLEMENT_CLASS(UAssetTestSpecialPart, "/Script/AssetsTests")
+{
+    REFLECT_PROPERTY(Power);
+}
 
-IMPLEMENT_CLASS(UAssetTestAbstractPart, "/Script/AssetsTests") { Builder.SetClassFlags(CLASS_Abstract); }
+IMPLEMENT_CLASS(UAssetTestAbstractPart, "/Script/AssetsTests")
+{
+    Builder.SetClassFlags(CLASS_Abstract);
+}
 
 IMPLEMENT_STRUCT(FAssetTestPair, "/Script/AssetsTests")
 {
@@ -20,7 +26,10 @@ IMPLEMENT_STRUCT(FAssetTestPair, "/Script/AssetsTests")
     REFLECT_PROPERTY(Part);
 }
 
-UAssetTestObject::UAssetTestObject() { Owned = CreateDefaultSubobject<UAssetTestPart>("Owned"); }
+UAssetTestObject::UAssetTestObject()
+{
+    Owned = CreateDefaultSubobject<UAssetTestPart>("Owned");
+}
 
 IMPLEMENT_CLASS(UAssetTestObject, "/Script/AssetsTests")
 {

@@ -169,7 +169,8 @@ TEST(BadContent, TheObjectAndEntryLimitsHoldBeforeAnyObjectIsMade)
                                                    {"Class": "AssetTestPart"}]})",
          "Parts[2]", "more than 3 objects"},
         {"a map written as an object with too many keys", FContentLimits{16 * 1024 * 1024, 64, 2, 100000},
-         R"({"Class": "AssetTestObject", "Scores": {"a": 1, "b": 2, "c": 3}})", "Scores", "more than 2 entries"},
+         R"({"Class": "AssetTestObject", "Scores": {"a": 1, "b": 2, "c": 3}})", "Scores",
+         "more than 2 entries"},
     };
     const FContentLimits Saved = FContentLoader::Get().GetLimits();
     for (const FLimitCase& Case : Cases)

@@ -28,7 +28,8 @@ TEST(Delegates, MulticastSurvivesSelfRemovalAndDestruction)
     Delegate.AddUObject(Listener, &UTestThing::OnValue);
 
     Delegate.Broadcast(7);
-    EXPECT_EQ(Calls, (TArray<FString>{"first", "second"})) << "the destroyed listener and the new binding wait";
+    EXPECT_EQ(Calls, (TArray<FString>{"first", "second"}))
+        << "the destroyed listener and the new binding wait";
     EXPECT_EQ(Listener->HandlerCalls, 0);
 
     Calls.Reset();
@@ -42,7 +43,12 @@ TEST(Delegates, ClearDuringBroadcastStopsTheRest)
 {
     TMulticastDelegate<void()> Delegate;
     int32 Calls = 0;
-    Delegate.AddLambda([&]() { ++Calls; Delegate.Clear(); });
+    Delegate.AddLambda(
+        [&]()
+        {
+            ++Calls;
+            Delegate.Clear();
+        });
     Delegate.AddLambda([&]() { ++Calls; });
     Delegate.Broadcast();
     EXPECT_EQ(Calls, 1);

@@ -40,7 +40,8 @@ TEST_F(ObjectTest, NewObjectRefusesWrongAndAbstractClasses)
     EXPECT_EQ(NewObject<UTestDerivedThing>(nullptr, UTestThing::StaticClass()), nullptr);
     EXPECT_EQ(NewObject<UObject>(nullptr, UTestAbstractThing::StaticClass()), nullptr);
     EXPECT_EQ(Log.GetLines().Num(), 2);
-    EXPECT_NE(UTestAbstractThing::StaticClass()->GetDefaultObject(), nullptr) << "abstract classes keep a default";
+    EXPECT_NE(UTestAbstractThing::StaticClass()->GetDefaultObject(), nullptr)
+        << "abstract classes keep a default";
 }
 
 TEST_F(ObjectTest, DefaultSubobjectsAndSuppression)

@@ -41,9 +41,15 @@ TEST(Reflection, PropertiesInDeclarationOrderWithParentsFirst)
         FString Type;
     };
     const FCase Cases[] = {
-        {"Count", "int32"},           {"bEnabled", "bool"},       {"Tag", "FName"},
-        {"Colour", "ETestColour"},    {"Point", "FTestPoint"},    {"Numbers", "TArray<int32>"},
-        {"Names", "TMap<ETestColour, FName>"}, {"Other", "UTestThing*"}, {"Held", "TObjectPtr<UTestThing>"},
+        {"Count", "int32"},
+        {"bEnabled", "bool"},
+        {"Tag", "FName"},
+        {"Colour", "ETestColour"},
+        {"Point", "FTestPoint"},
+        {"Numbers", "TArray<int32>"},
+        {"Names", "TMap<ETestColour, FName>"},
+        {"Other", "UTestThing*"},
+        {"Held", "TObjectPtr<UTestThing>"},
         {"ThingClass", "TSubclassOf<UTestThing>"},
     };
     for (const FCase& Case : Cases)
@@ -98,7 +104,8 @@ TEST(Reflection, NativeEventsRunTheMostDerivedBody)
 
     // A registered body on a class replaces the native bodies for it and its subclasses.
     UTestDerivedThing::StaticClass()->SetEventBody(
-        "Describe", [](UObject*, void* Parms, const TFunction<void()>& CallParent)
+        "Describe",
+        [](UObject*, void* Parms, const TFunction<void()>& CallParent)
         {
             CallParent();
             int32* Result = reinterpret_cast<int32*>(static_cast<uint8*>(Parms) + sizeof(int32));

@@ -29,7 +29,10 @@ IMPLEMENT_CLASS(UTestThing, "/Script/CoreUObjectTests")
     REFLECT_EVENT(Describe, "Depth");
 }
 
-int32 UTestThing::Describe(int32 Depth) { EVENT_BODY(Describe, Depth); }
+int32 UTestThing::Describe(int32 Depth)
+{
+    EVENT_BODY(Describe, Depth);
+}
 
 UTestDerivedThing::UTestDerivedThing(const FObjectInitializer& Initializer)
 {
@@ -45,4 +48,7 @@ IMPLEMENT_CLASS(UTestDerivedThing, "/Script/CoreUObjectTests")
 
 IMPLEMENT_CLASS(UTestLeanThing, "/Script/CoreUObjectTests") {}
 
-IMPLEMENT_CLASS(UTestAbstractThing, "/Script/CoreUObjectTests") { Builder.SetClassFlags(CLASS_Abstract); }
+IMPLEMENT_CLASS(UTestAbstractThing, "/Script/CoreUObjectTests")
+{
+    Builder.SetClassFlags(CLASS_Abstract);
+}

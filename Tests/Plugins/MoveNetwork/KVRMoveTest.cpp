@@ -22,7 +22,8 @@ TEST(KVRMove, DefaultMoveIsZeroButForTheLandingBuffer)
 TEST(KVRMove, VocabularyIsRegisteredByNameWithoutTypeLetter)
 {
     EXPECT_EQ(FKVRMove::StaticStruct()->GetPathName(), FString("/Script/MoveNetworkRuntime.KVRMove"));
-    EXPECT_EQ(FKVRPlayerBindings::StaticStruct()->GetPathName(), FString("/Script/MoveNetworkRuntime.KVRPlayerBindings"));
+    EXPECT_EQ(FKVRPlayerBindings::StaticStruct()->GetPathName(),
+              FString("/Script/MoveNetworkRuntime.KVRPlayerBindings"));
     EXPECT_EQ(FKVRMoveCancels::StaticStruct()->GetName(), FString("KVRMoveCancels"));
     EXPECT_EQ(StaticEnum<EKVRInputAttack>()->GetNameByValue(3), FName("EKVRInputAttack::KVRIA_LightMedium"));
     EXPECT_EQ(StaticEnum<EKVRInputAttack>()->GetValueByName("KVRIA_Ultra"), 21);
@@ -37,7 +38,8 @@ TEST(KVRMove, VocabularyIsRegisteredByNameWithoutTypeLetter)
 TEST(KVRMove, ButtonSetsCombineByUnion)
 {
     using E = EKVRInputAttack;
-    EXPECT_EQ(CombineAttacks(CombineAttacks(E::KVRIA_Light, E::KVRIA_Medium), CombineAttacks(E::KVRIA_Heavy, E::KVRIA_Special)),
+    EXPECT_EQ(CombineAttacks(CombineAttacks(E::KVRIA_Light, E::KVRIA_Medium),
+                             CombineAttacks(E::KVRIA_Heavy, E::KVRIA_Special)),
               E::KVRIA_LightMediumHeavySpecial);
     for (int32 A = 0; A <= 15; ++A)
     {

@@ -125,7 +125,8 @@ TEST(MirrorAnimationFunctionLibrary, AnswersAsAGameWithoutEditorServices)
 TEST(MirrorAnimationFunctionLibrary, VersionOfAPluginThatIsNotFoundIsNone)
 {
     const FString ProjectDir = FPaths::ProjectDir();
-    const std::filesystem::path Empty = std::filesystem::temp_directory_path() / "kvr-no-plugins-mirror-version";
+    const std::filesystem::path Empty =
+        std::filesystem::temp_directory_path() / "kvr-no-plugins-mirror-version";
     std::filesystem::create_directories(Empty / "Plugins");
     FPaths::SetProjectDir(FString(Empty.string().c_str()));
     IPluginManager::Get().RefreshPluginsList();

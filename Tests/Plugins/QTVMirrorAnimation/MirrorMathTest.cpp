@@ -23,9 +23,13 @@ void ExpectVectorEq(const FVector& Actual, const FVector& Expected, const char* 
     EXPECT_NEAR(Actual.Z, Expected.Z, 1e-4f) << What;
 }
 
-FQuat Conj(const FQuat& Q) { return FQuat(-Q.X, -Q.Y, -Q.Z, Q.W); }
+FQuat Conj(const FQuat& Q)
+{
+    return FQuat(-Q.X, -Q.Y, -Q.Z, Q.W);
+}
 
-UQTVMirrorAnimationMirrorTable* MakeTable(EMirrorPairAxis Location = EMirrorPairAxis::AxisNull, EMirrorPairAxis Rotation = EMirrorPairAxis::AxisNull)
+UQTVMirrorAnimationMirrorTable* MakeTable(EMirrorPairAxis Location = EMirrorPairAxis::AxisNull,
+                                          EMirrorPairAxis Rotation = EMirrorPairAxis::AxisNull)
 {
     UQTVMirrorAnimationMirrorTable* Table = NewObject<UQTVMirrorAnimationMirrorTable>();
     Table->LocationMirrorAxis = Location;
@@ -38,7 +42,8 @@ TEST(MirrorTable, Defaults)
 {
     const UQTVMirrorAnimationMirrorTable* Table = MakeTable();
     ASSERT_EQ(Table->BoneKeyword.Num(), 4);
-    const FQTVMirrorAnimationBoneKeyword Expected[] = {{"_l", "_r"}, {"-l", "-r"}, {"l_", "r_"}, {"l-", "r-"}};
+    const FQTVMirrorAnimationBoneKeyword Expected[] = {
+        {"_l", "_r"}, {"-l", "-r"}, {"l_", "r_"}, {"l-", "r-"}};
     for (int32 Index = 0; Index < 4; ++Index)
     {
         EXPECT_EQ(Table->BoneKeyword[Index], Expected[Index]) << Index;
@@ -52,7 +57,8 @@ TEST(MirrorTable, Defaults)
     EXPECT_TRUE(const_cast<UQTVMirrorAnimationMirrorTable*>(Table)->GetAnimSelection().IsEmpty());
     EXPECT_FALSE(const_cast<UQTVMirrorAnimationMirrorTable*>(Table)->MirrorAnimations());
     EXPECT_FALSE(const_cast<UQTVMirrorAnimationMirrorTable*>(Table)->GenerateBoneConfig()) << "no skeleton";
-    EXPECT_EQ(StaticEnum<EMirrorPairAxis>()->GetValueByName("AxisX"), 1) << "the two axis enumerations number X differently";
+    EXPECT_EQ(StaticEnum<EMirrorPairAxis>()->GetValueByName("AxisX"), 1)
+        << "the two axis enumerations number X differently";
     EXPECT_EQ(StaticEnum<EMirrorAxis>()->GetValueByName("AxisX"), 0);
 }
 
@@ -79,8 +85,10 @@ TEST(MirrorTable, SingleBoneRotationMirrorsAcrossTheReferenceOrientation)
     const FQuat Ref(FVector(0, 0, 1), 0.7f);
     const FQuat Delta = Conj(Ref) * Rotation;
     const FQuat MirroredDelta(Delta.X, -Delta.Y, -Delta.Z, Delta.W);
-    ExpectQuatEq(Table->MirrorRotation(Rotation, Ref, {"Bone", EMirrorAxis::AxisX}), Ref * MirroredDelta, "rotated reference");
-    ExpectQuatEq(Table->MirrorRotation(Ref, Ref, {"Bone", EMirrorAxis::AxisY}), Ref, "the reference mirrors onto itself");
+    ExpectQuatEq(Table->MirrorRotation(Rotation, Ref, {"Bone", EMirrorAxis::AxisX}), Ref * MirroredDelta,
+                 "rotated reference");
+    ExpectQuatEq(Table->MirrorRotation(Ref, Ref, {"Bone", EMirrorAxis::AxisY}), Ref,
+                 "the reference mirrors onto itself");
 }
 
 TEST(MirrorTable, SingleBoneLocationMirrorsAcrossThePlaneThroughTheReference)
@@ -89,15 +97,18 @@ TEST(MirrorTable, SingleBoneLocationMirrorsAcrossThePlaneThroughTheReference)
     const FVector RefLocation(10, 20, 30);
     for (EMirrorAxis Axis : {EMirrorAxis::AxisX, EMirrorAxis::AxisY, EMirrorAxis::AxisZ})
     {
-        ExpectVectorEq(Table->MirrorLocation(RefLocation, RefLocation, FQuat::Identity, {"Bone", Axis}), RefLocation,
-                       "the reference position stays");
+        ExpectVectorEq(Table->MirrorLocation(RefLocation, RefLocation, FQuat::Identity, {"Bone", Axis}),
+                       RefLocation, "the reference position stays");
     }
-    ExpectVectorEq(Table->MirrorLocation(RefLocation + FVector(1, 2, 3), RefLocation, FQuat::Identity, {"Bone", EMirrorAxis::AxisY}),
+    ExpectVectorEq(Table->MirrorLocation(RefLocation + FVector(1, 2, 3), RefLocation, FQuat::Identity,
+                                         {"Bone", EMirrorAxis::AxisY}),
                    RefLocation + FVector(1, -2, 3), "identity reference, axis Y");
-    // Reference rotated 90 degrees about Z: the bone's local X is world Y, so mirroring X negates the world Y offset.
+    // Reference rotated 90 degrees about Z: the bone's local X is world Y, so mirroring X negates the world Y
+    // offset.
     const FQuat Ref(FVector(0, 0, 1), PI / 2);
-    ExpectVectorEq(Table->MirrorLocation(RefLocation + FVector(1, 2, 3), RefLocation, Ref, {"Bone", EMirrorAxis::AxisX}),
-                   RefLocation + FVector(1, -2, 3), "rotated reference, axis X");
+    ExpectVectorEq(
+        Table->MirrorLocation(RefLocation + FVector(1, 2, 3), RefLocation, Ref, {"Bone", EMirrorAxis::AxisX}),
+        RefLocation + FVector(1, -2, 3), "rotated reference, axis X");
 }
 
 TEST(MirrorTable, PairsUseTheirOwnAxisElseTheTables)
@@ -120,13 +131,14 @@ TEST(MirrorTable, PairsUseTheirOwnAxisElseTheTables)
         FVector ExpectedOffset;
     };
     const FCase Cases[] = {
-        {"no axis anywhere: carried over unmirrored", EMirrorPairAxis::AxisNull, EMirrorPairAxis::AxisNull, Delta, Offset},
-        {"table axis X", EMirrorPairAxis::AxisNull, EMirrorPairAxis::AxisX, FQuat(Delta.X, -Delta.Y, -Delta.Z, Delta.W),
-         FVector(-Offset.X, Offset.Y, Offset.Z)},
+        {"no axis anywhere: carried over unmirrored", EMirrorPairAxis::AxisNull, EMirrorPairAxis::AxisNull,
+         Delta, Offset},
+        {"table axis X", EMirrorPairAxis::AxisNull, EMirrorPairAxis::AxisX,
+         FQuat(Delta.X, -Delta.Y, -Delta.Z, Delta.W), FVector(-Offset.X, Offset.Y, Offset.Z)},
         {"pair axis Z wins over the table's X", EMirrorPairAxis::AxisZ, EMirrorPairAxis::AxisX,
          FQuat(-Delta.X, -Delta.Y, Delta.Z, Delta.W), FVector(Offset.X, Offset.Y, -Offset.Z)},
-        {"pair axis Y", EMirrorPairAxis::AxisY, EMirrorPairAxis::AxisNull, FQuat(-Delta.X, Delta.Y, -Delta.Z, Delta.W),
-         FVector(Offset.X, -Offset.Y, Offset.Z)},
+        {"pair axis Y", EMirrorPairAxis::AxisY, EMirrorPairAxis::AxisNull,
+         FQuat(-Delta.X, Delta.Y, -Delta.Z, Delta.W), FVector(Offset.X, -Offset.Y, Offset.Z)},
     };
     for (const FCase& Case : Cases)
     {
@@ -134,13 +146,14 @@ TEST(MirrorTable, PairsUseTheirOwnAxisElseTheTables)
         FQTVMirrorAnimationDoubleBoneConfig Pair("Arm_L", "Arm_R");
         Pair.LocationMirrorAxis = Case.PairAxis;
         Pair.RotationMirrorAxis = Case.PairAxis;
-        ExpectQuatEq(Table->MirrorRotationToOtherPose(SourceRotation, SourceRef, TargetRef, Pair), TargetRef * Case.ExpectedDelta,
-                     Case.Title);
-        ExpectVectorEq(Table->MirrorLocationToOtherPose(SourceLocation, SourceRefLocation, SourceRef, TargetRefLocation,
-                                                        TargetRef, Pair),
+        ExpectQuatEq(Table->MirrorRotationToOtherPose(SourceRotation, SourceRef, TargetRef, Pair),
+                     TargetRef * Case.ExpectedDelta, Case.Title);
+        ExpectVectorEq(Table->MirrorLocationToOtherPose(SourceLocation, SourceRefLocation, SourceRef,
+                                                        TargetRefLocation, TargetRef, Pair),
                        TargetRefLocation + Case.ExpectedOffset, Case.Title);
-        ExpectVectorEq(Table->MirrorLocationToOtherPose(SourceLocation, SourceRefLocation, FQuat(0.5f, 0.5f, 0.5f, 0.5f),
-                                                        TargetRefLocation, FQuat::Identity, Pair),
-                       TargetRefLocation + Case.ExpectedOffset, "reference rotations never enter the location");
+        ExpectVectorEq(
+            Table->MirrorLocationToOtherPose(SourceLocation, SourceRefLocation, FQuat(0.5f, 0.5f, 0.5f, 0.5f),
+                                             TargetRefLocation, FQuat::Identity, Pair),
+            TargetRefLocation + Case.ExpectedOffset, "reference rotations never enter the location");
     }
 }

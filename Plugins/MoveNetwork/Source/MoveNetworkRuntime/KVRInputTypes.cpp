@@ -14,13 +14,13 @@ IMPLEMENT_UENUM(EKVRInputDir, "/Script/MoveNetworkRuntime", KVRID_None, KVRID_Ri
 IMPLEMENT_UENUM(EKVRMoveDir, "/Script/MoveNetworkRuntime", KVRMD_None, KVRMD_Forward, KVRMD_UpForward,
                 KVRMD_Up, KVRMD_UpBack, KVRMD_Back, KVRMD_DownBack, KVRMD_Down, KVRMD_DownForward)
 
-IMPLEMENT_UENUM(EKVRDirPattern, "/Script/MoveNetworkRuntime", KVRDP_None, KVRDP_QuarterCircle, KVRDP_DragonPunch,
-                KVRDP_HalfCircle, KVRDP_FullCircle, KVRDP_Charge, KVRDP_RagingDemon)
+IMPLEMENT_UENUM(EKVRDirPattern, "/Script/MoveNetworkRuntime", KVRDP_None, KVRDP_QuarterCircle,
+                KVRDP_DragonPunch, KVRDP_HalfCircle, KVRDP_FullCircle, KVRDP_Charge, KVRDP_RagingDemon)
 
 IMPLEMENT_UENUM(EKVRPatternType, "/Script/MoveNetworkRuntime", KVRPT_None, KVRPT_Single, KVRPT_Double)
 
-IMPLEMENT_UENUM(EKVRMoveType, "/Script/MoveNetworkRuntime", KVRMT_Normal, KVRMT_Special, KVRMT_EX, KVRMT_Super,
-                KVRMT_Ultra, KVRMT_Flight, KVRMT_Throw)
+IMPLEMENT_UENUM(EKVRMoveType, "/Script/MoveNetworkRuntime", KVRMT_Normal, KVRMT_Special, KVRMT_EX,
+                KVRMT_Super, KVRMT_Ultra, KVRMT_Flight, KVRMT_Throw)
 
 IMPLEMENT_UENUM(EKVRInputNeighbor, "/Script/MoveNetworkRuntime", KVRIN_Clockwise, KVRIN_AntiClockwise,
                 KVRIN_Opposite, KVRIN_Mirror)

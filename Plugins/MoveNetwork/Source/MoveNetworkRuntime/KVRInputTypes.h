@@ -44,7 +44,8 @@ inline constexpr uint8 KVRInputAttackButtonMask = 15;
 /** Buttons pressed together: the union of two button sets (meaningful for values 0 to 15). */
 inline EKVRInputAttack CombineAttacks(EKVRInputAttack A, EKVRInputAttack B)
 {
-    return static_cast<EKVRInputAttack>((static_cast<uint8>(A) | static_cast<uint8>(B)) & KVRInputAttackButtonMask);
+    return static_cast<EKVRInputAttack>((static_cast<uint8>(A) | static_cast<uint8>(B)) &
+                                        KVRInputAttackButtonMask);
 }
 
 /** Whether a button set contains a button (meaningful for values 0 to 15). */

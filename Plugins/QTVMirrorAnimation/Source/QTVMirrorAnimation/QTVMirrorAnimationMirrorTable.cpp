@@ -43,11 +43,11 @@ IMPLEMENT_CLASS(UQTVMirrorAnimationMirrorTable, "/Script/QTVMirrorAnimation")
     REFLECT_FUNCTION(GetFileVersion, FUNC_BlueprintCallable | FUNC_BlueprintPure | FUNC_Final);
     REFLECT_FUNCTION(MirrorAnimations, FUNC_BlueprintCallable | FUNC_Final);
     REFLECT_FUNCTION(MirrorLocation, FUNC_Final, "Location", "RefLocation", "RefRotation", "BoneConfig");
-    REFLECT_FUNCTION(MirrorLocationToOtherPose, FUNC_Final, "SourceLocation", "SourceRefLocation", "SourceRefRotation",
-                     "TargetRefLocation", "TargetRefRotation", "BoneConfig");
+    REFLECT_FUNCTION(MirrorLocationToOtherPose, FUNC_Final, "SourceLocation", "SourceRefLocation",
+                     "SourceRefRotation", "TargetRefLocation", "TargetRefRotation", "BoneConfig");
     REFLECT_FUNCTION(MirrorRotation, FUNC_Final, "Rotation", "RefRotation", "BoneConfig");
-    REFLECT_FUNCTION(MirrorRotationToOtherPose, FUNC_Final, "SourceRotation", "SourceRefRotation", "TargetRefRotation",
-                     "BoneConfig");
+    REFLECT_FUNCTION(MirrorRotationToOtherPose, FUNC_Final, "SourceRotation", "SourceRefRotation",
+                     "TargetRefRotation", "BoneConfig");
 }
 
 UQTVMirrorAnimationMirrorTable::UQTVMirrorAnimationMirrorTable()
@@ -168,11 +168,13 @@ bool UQTVMirrorAnimationMirrorTable::FindCounterpartBones(const FString& BoneNam
         {
             const FString* Found = &Keyword.KeywordA;
             const FString* Other = &Keyword.KeywordB;
-            int32 Position = BoneName.Find(Keyword.KeywordA, ESearchCase::IgnoreCase, ESearchDir::FromStart, Start);
+            int32 Position =
+                BoneName.Find(Keyword.KeywordA, ESearchCase::IgnoreCase, ESearchDir::FromStart, Start);
             if (Position == INDEX_NONE)
             {
                 std::swap(Found, Other);
-                Position = BoneName.Find(Keyword.KeywordB, ESearchCase::IgnoreCase, ESearchDir::FromStart, Start);
+                Position =
+                    BoneName.Find(Keyword.KeywordB, ESearchCase::IgnoreCase, ESearchDir::FromStart, Start);
             }
             if (Position == INDEX_NONE)
             {
@@ -194,18 +196,28 @@ bool UQTVMirrorAnimationMirrorTable::FindCounterpartBones(const FString& BoneNam
     return false;
 }
 
-TArray<UAnimSequence*> UQTVMirrorAnimationMirrorTable::GetAnimSelection() const { return {}; }
+TArray<UAnimSequence*> UQTVMirrorAnimationMirrorTable::GetAnimSelection() const
+{
+    return {};
+}
 
-bool UQTVMirrorAnimationMirrorTable::MirrorAnimations() { return false; }
+bool UQTVMirrorAnimationMirrorTable::MirrorAnimations()
+{
+    return false;
+}
 
 FQuat UQTVMirrorAnimationMirrorTable::MirrorQuat(const FQuat& Rotation, int32 Axis)
 {
     switch (Axis)
     {
-    case 0: return FQuat(Rotation.X, -Rotation.Y, -Rotation.Z, Rotation.W);
-    case 1: return FQuat(-Rotation.X, Rotation.Y, -Rotation.Z, Rotation.W);
-    case 2: return FQuat(-Rotation.X, -Rotation.Y, Rotation.Z, Rotation.W);
-    default: return Rotation;
+    case 0:
+        return FQuat(Rotation.X, -Rotation.Y, -Rotation.Z, Rotation.W);
+    case 1:
+        return FQuat(-Rotation.X, Rotation.Y, -Rotation.Z, Rotation.W);
+    case 2:
+        return FQuat(-Rotation.X, -Rotation.Y, Rotation.Z, Rotation.W);
+    default:
+        return Rotation;
     }
 }
 
@@ -213,10 +225,14 @@ FVector UQTVMirrorAnimationMirrorTable::MirrorVector(const FVector& Vector, int3
 {
     switch (Axis)
     {
-    case 0: return FVector(-Vector.X, Vector.Y, Vector.Z);
-    case 1: return FVector(Vector.X, -Vector.Y, Vector.Z);
-    case 2: return FVector(Vector.X, Vector.Y, -Vector.Z);
-    default: return Vector;
+    case 0:
+        return FVector(-Vector.X, Vector.Y, Vector.Z);
+    case 1:
+        return FVector(Vector.X, -Vector.Y, Vector.Z);
+    case 2:
+        return FVector(Vector.X, Vector.Y, -Vector.Z);
+    default:
+        return Vector;
     }
 }
 
@@ -230,28 +246,33 @@ int32 ResolvePairAxis(EQTVMirrorAnimationAxisWithNull PairAxis, EQTVMirrorAnimat
     return static_cast<int32>(Axis) - 1;
 }
 
-FQuat Conjugate(const FQuat& Q) { return FQuat(-Q.X, -Q.Y, -Q.Z, Q.W); }
+FQuat Conjugate(const FQuat& Q)
+{
+    return FQuat(-Q.X, -Q.Y, -Q.Z, Q.W);
+}
 } // namespace
 
-FQuat UQTVMirrorAnimationMirrorTable::MirrorRotation(const FQuat& Rotation, const FQuat& RefRotation,
-                                                     const FQTVMirrorAnimationSingleBoneConfig& BoneConfig) const
+FQuat UQTVMirrorAnimationMirrorTable::MirrorRotation(
+    const FQuat& Rotation, const FQuat& RefRotation,
+    const FQTVMirrorAnimationSingleBoneConfig& BoneConfig) const
 {
     const FQuat Delta = Conjugate(RefRotation) * Rotation;
     return RefRotation * MirrorQuat(Delta, static_cast<int32>(BoneConfig.MirrorAxis));
 }
 
-FVector UQTVMirrorAnimationMirrorTable::MirrorLocation(const FVector& Location, const FVector& RefLocation,
-                                                       const FQuat& RefRotation,
-                                                       const FQTVMirrorAnimationSingleBoneConfig& BoneConfig) const
+FVector
+UQTVMirrorAnimationMirrorTable::MirrorLocation(const FVector& Location, const FVector& RefLocation,
+                                               const FQuat& RefRotation,
+                                               const FQTVMirrorAnimationSingleBoneConfig& BoneConfig) const
 {
     const FVector Local = RefRotation.UnrotateVector(Location - RefLocation);
-    return RefLocation + RefRotation.RotateVector(MirrorVector(Local, static_cast<int32>(BoneConfig.MirrorAxis)));
+    return RefLocation +
+           RefRotation.RotateVector(MirrorVector(Local, static_cast<int32>(BoneConfig.MirrorAxis)));
 }
 
-FQuat UQTVMirrorAnimationMirrorTable::MirrorRotationToOtherPose(const FQuat& SourceRotation,
-                                                                const FQuat& SourceRefRotation,
-                                                                const FQuat& TargetRefRotation,
-                                                                const FQTVMirrorAnimationDoubleBoneConfig& BoneConfig) const
+FQuat UQTVMirrorAnimationMirrorTable::MirrorRotationToOtherPose(
+    const FQuat& SourceRotation, const FQuat& SourceRefRotation, const FQuat& TargetRefRotation,
+    const FQTVMirrorAnimationDoubleBoneConfig& BoneConfig) const
 {
     const int32 Axis = ResolvePairAxis(BoneConfig.RotationMirrorAxis, RotationMirrorAxis);
     const FQuat Delta = Conjugate(SourceRefRotation) * SourceRotation;

@@ -69,7 +69,8 @@ struct FQTVMirrorAnimationDoubleBoneConfig
     USTRUCT_BODY(FQTVMirrorAnimationDoubleBoneConfig)
 
     FQTVMirrorAnimationDoubleBoneConfig() = default;
-    FQTVMirrorAnimationDoubleBoneConfig(FName InBoneAName, FName InBoneBName) : BoneAName(InBoneAName), BoneBName(InBoneBName)
+    FQTVMirrorAnimationDoubleBoneConfig(FName InBoneAName, FName InBoneBName)
+        : BoneAName(InBoneAName), BoneBName(InBoneBName)
     {
     }
 
@@ -113,7 +114,8 @@ class UQTVMirrorAnimationMirrorTable : public UObject
      * bone's own with the fragment in the table's letter case, and the counterpart's) when both are bones and
      * are not the same bone.
      */
-    bool FindCounterpartBones(const FString& BoneName, FString& OutBoneName, FString& OutCounterpartName) const;
+    bool FindCounterpartBones(const FString& BoneName, FString& OutBoneName,
+                              FString& OutCounterpartName) const;
     /** Always empty: animations are not mirrored into new assets here. */
     TArray<UAnimSequence*> GetAnimSelection() const;
     FName GetFileVersion() const { return FileVersion; }
@@ -130,13 +132,15 @@ class UQTVMirrorAnimationMirrorTable : public UObject
     FQuat MirrorRotationToOtherPose(const FQuat& SourceRotation, const FQuat& SourceRefRotation,
                                     const FQuat& TargetRefRotation,
                                     const FQTVMirrorAnimationDoubleBoneConfig& BoneConfig) const;
-    /** The translation the target bone of a pair takes from the source bone's pose (reference rotations unused). */
+    /** The translation the target bone of a pair takes from the source bone's pose (reference rotations
+     * unused). */
     FVector MirrorLocationToOtherPose(const FVector& SourceLocation, const FVector& SourceRefLocation,
                                       const FQuat& SourceRefRotation, const FVector& TargetRefLocation,
                                       const FQuat& TargetRefRotation,
                                       const FQTVMirrorAnimationDoubleBoneConfig& BoneConfig) const;
 
-    /** The rotation reflected across the plane perpendicular to a bone-local axis (0 X, 1 Y, 2 Z; else unchanged). */
+    /** The rotation reflected across the plane perpendicular to a bone-local axis (0 X, 1 Y, 2 Z; else
+     * unchanged). */
     static FQuat MirrorQuat(const FQuat& Rotation, int32 Axis);
     /** The vector with the named component negated (0 X, 1 Y, 2 Z; else unchanged). */
     static FVector MirrorVector(const FVector& Vector, int32 Axis);

@@ -1,11 +1,10 @@
 // The layered material expression: reflection and defaults.
 #include "TzExtendedShadingPro/TzAddLayerExpression.h"
 
-IMPLEMENT_UENUM(ETzMaterialExpressionLayerType, "/Script/TzExtendedShadingPro", Shadow, SelfShadow,
-                Diffuse, DirectionalLight, Skylight, Reflection, Specular, DynamicLight,
-                DynamicLightSpecular, Indirect)
-IMPLEMENT_UENUM(ETzMaterialExpressionTargetIndex, "/Script/TzExtendedShadingPro", All, Color, Shadow,
-                Auto)
+IMPLEMENT_UENUM(ETzMaterialExpressionLayerType, "/Script/TzExtendedShadingPro", Shadow, SelfShadow, Diffuse,
+                DirectionalLight, Skylight, Reflection, Specular, DynamicLight, DynamicLightSpecular,
+                Indirect)
+IMPLEMENT_UENUM(ETzMaterialExpressionTargetIndex, "/Script/TzExtendedShadingPro", All, Color, Shadow, Auto)
 
 IMPLEMENT_CLASS(UTzAddLayerExpression, "/Script/TzExtendedShadingPro")
 {
