@@ -2,6 +2,7 @@
 // hand with scripted random numbers.
 #include "KelvaranMaster/Match/KVRArcadeLadder.h"
 #include "Core/Math/MathUtility.h"
+#include "CoreUObject/UObject/UnrealType.h"
 #include "KelvaranMaster/Match/KVRGameInstance.h"
 #include "Support/Game/GameTestWorld.h"
 
@@ -180,6 +181,12 @@ TEST_F(FArcadeLadderTest, TheLadderFindsTheGameInstanceOfItsWorldOnly)
     UKVRGameInstance* Instance = NewObject<UKVRGameInstance>();
     UWorld* World = UWorld::CreateWorld(Instance, FName("LadderWorld"));
     UKVRArcadeLadder* Kept = NewObject<UKVRTestArcadeLadder>(Instance);
+    // Content keeps the ladder in the game instance's reflected field.
+    const FObjectProperty* Field = CastField<FObjectProperty>(
+        UKVRGameInstance::StaticClass()->FindPropertyByName(FName("ArcadeLadder")));
+    ASSERT_NE(Field, nullptr);
+    EXPECT_TRUE(Field->HasAnyPropertyFlags(CPF_Edit));
+    EXPECT_EQ(Field->GetPropertyClass(), UKVRArcadeLadder::StaticClass());
     Instance->ArcadeLadder = Kept;
     EXPECT_EQ(Kept->GetGameInstance(), Instance);
     World->EndWorld();
