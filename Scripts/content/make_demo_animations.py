@@ -1673,6 +1673,21 @@ def move_notifies(Shape, MoveType, Phases):
     return Events
 
 
+# The cinematic script the supers and ultras run over their start-up.
+SUPER_CINEMATIC = {"Class": "/Script/KelvaranMaster.KVRAnimNotify_CinematicScript",
+                   "ScriptClass": "/Script/KelvaranContent.SuperCinematicScript"}
+
+
+def cinematic_notifies(MoveType, Phases):
+    """Supers and ultras run the super cinematic from their first key to the end of their start-up."""
+    if MoveType not in ("KVRMT_Super", "KVRMT_Ultra"):
+        return []
+    Startup = Phases[0]
+    Object = dict(SUPER_CINEMATIC, Name="SuperCinematic")
+    return [{"NotifyName": "SuperCinematic", "TriggerTime": 0.0,
+             "Duration": number(Startup / FRAMES_PER_SECOND), "NotifyStateClass": Object}]
+
+
 def move_nodes(ContentDir, Fighter):
     """The move nodes of a fighter's move network: (name, move) in the network's order."""
     with open(move_network_path(ContentDir, Fighter), encoding="utf-8") as File:
@@ -1710,6 +1725,7 @@ def write_move_animations(SourceDir, ContentDir, S):
         Asset = sequence_json(Count, False, None, Clip)
         Asset["Notifies"] = move_notifies(Shape, Move.get("MoveType", "KVRMT_Normal"), Phases)
         Asset["Notifies"] += attack_notifies(S, Shape, Phases)
+        Asset["Notifies"] += cinematic_notifies(Move.get("MoveType", "KVRMT_Normal"), Phases)
         write(ContentDir, "Animations/%s/Moves/%s" % (S.Name, Name), Asset)
 
 

@@ -3,6 +3,7 @@
 
 #include "KelvaranMaster/KVRPawn.h"
 #include "KelvaranMaster/KVRPawn_Transformed.h"
+#include "KelvaranMaster/Match/KVRArcadeLadder.h"
 
 namespace
 {
@@ -40,6 +41,7 @@ IMPLEMENT_CLASS(UKVRGameInstance, "/Script/KelvaranMaster")
     REFLECT_PROPERTY(AILevel, Edit);
     REFLECT_PROPERTY(TrainingRingsRegen, Edit);
     REFLECT_PROPERTY(TrainingRingsIndex, Edit);
+    REFLECT_PROPERTY(ArcadeLadder, Edit);
     REFLECT_PROPERTY(TransformGain, Edit);
     REFLECT_PROPERTY(SuperGain, Edit);
     REFLECT_PROPERTY(bAttackDataVisible, Edit);
