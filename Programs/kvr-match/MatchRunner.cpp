@@ -284,10 +284,12 @@ std::string TraceFighter(const AKVRPawn& Fighter)
 {
     const FVector Location = Fighter.GetActorLocation();
     const UKVRMovementComponent* Movement = Fighter.MovementComponent;
-    return Format("(%.2f, %.2f) %s %s [%s]", Location.X, Location.Z,
+    // Hit stops are shown only while they hold, so lines of ordinary frames stay as they were.
+    const std::string HitLag = Fighter.IsInHitLag() ? Format(" hit-lag %.3f", Fighter.HitLagTimeLeft) : "";
+    return Format("(%.2f, %.2f) %s %s [%s]%s%s", Location.X, Location.Z,
                   Movement && Movement->bIsFacingRight ? "right" : "left",
                   EnumShortName(StaticEnum<EKVRPawnState>(), static_cast<int64>(Fighter.PawnState)).c_str(),
-                  AnimationName(Fighter).c_str());
+                  AnimationName(Fighter).c_str(), HitLag.c_str(), Fighter.IsFrozen() ? " frozen" : "");
 }
 
 /** The trace line of one frame. */

@@ -35,7 +35,8 @@ struct FMatchOptions
     int Seed = -1;
     int Frames = 600;
     /** A line per frame with each fighter's position, facing, state and animation (the asset last started),
-     *  and a line for every move a fighter starts with the buffered input that started it. */
+     *  the hit-lag left and a freeze while they hold, and a line for every move a fighter starts with the
+     *  buffered input that started it. */
     bool bTrace = false;
     /** A key script (see KeyScript.h) played by the human sides; empty plays none. */
     std::string KeysFile;

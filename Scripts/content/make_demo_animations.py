@@ -1703,11 +1703,13 @@ def write_move_animations(SourceDir, ContentDir, S):
     """One sequence per move node under Animations/<Fighter>/Moves, named after the node; the move network is
     read from SourceDir."""
     check_move_animations(SourceDir, S.Name)
+    check_launchers(SourceDir, S.Name)
     for Name, Move in move_nodes(SourceDir, S.Name):
         Shape = MOVE_ANIMATIONS[S.Name][Name]
         Count, Clip, Phases = move_clip(S, Shape)
         Asset = sequence_json(Count, False, None, Clip)
         Asset["Notifies"] = move_notifies(Shape, Move.get("MoveType", "KVRMT_Normal"), Phases)
+        add_combat_windows(S.Name, Name, Move, Phases, Asset["Notifies"])
         write(ContentDir, "Animations/%s/Moves/%s" % (S.Name, Name), Asset)
 
 
@@ -1727,6 +1729,69 @@ def link_move_animations(SourceDir, ContentDir, Fighter):
         Indent = Line[:len(Line) - len(Line.lstrip())]
         Lines[Index] = Indent + json.dumps(Node, separators=(", ", ": ")) + ("," if Comma else "")
     write_file(move_network_path(ContentDir, Fighter), "\n".join(Lines))
+
+
+# ---------------------------------------------------------------------------------------------------------
+# Combat windows of the move animations: invincibility, the super freeze, throw tech windows and launches.
+# ---------------------------------------------------------------------------------------------------------
+
+
+NOTIFY_CLASSES.update({
+    "Invincibility": "/Script/KelvaranMaster.KVRAnimNotify_Invincibility",
+    "FreezeOpponent": "/Script/KelvaranMaster.KVRAnimNotify_FreezeOpponent",
+    "TechWindow": "/Script/KelvaranMaster.TechWindow",
+})
+# Reversals: moves entered with a dragon-punch motion, and every super and ultra.
+REVERSAL_PATTERNS = ("KVRDP_DragonPunch",)
+FREEZING_TYPES = ("KVRMT_Super", "KVRMT_Ultra")
+# The launchers among the demo moves: the launch type and speed (along the push, up) their hits carry.
+# BackFar launchers reach the wall and bounce off it.
+LAUNCHERS = {
+    "Kael": {
+        "CrouchHeavy": ("KVRLT_DownFaceUp", (1.0, 4.0)),
+        "FierceFinisher": ("KVRLT_BackFar", (6.0, 5.0)),
+        "RisingPhoenix": ("KVRLT_UpFar", (1.5, 10.0)),
+        "RisingPhoenixEX": ("KVRLT_UpFar", (1.5, 12.0)),
+        "InfernoAscension": ("KVRLT_Spiral", (0.5, 12.0)),
+    },
+    "Vesko": {
+        "CrouchHeavy": ("KVRLT_DownFaceUp", (1.0, 4.0)),
+        "BackHeavy": ("KVRLT_BackFar", (6.0, 5.0)),
+        "SpiralAscent": ("KVRLT_Spiral", (1.0, 11.0)),
+        "HaloCrash": ("KVRLT_UpFar", (1.5, 12.0)),
+        "EventHorizon": ("KVRLT_ForcedUp", (2.0, 10.0)),
+    },
+}
+
+
+def add_combat_windows(Fighter, Name, Move, Phases, Events):
+    """Reversals are invincible through their start-up; supers and ultras hold the opponent still over their
+    start-up; throws open their tech window from the grab's active frames into the recovery; a launcher's hit
+    windows carry its launch."""
+    Startup, Active, Recovery = Phases
+    Type = Move.get("MoveType", "KVRMT_Normal")
+    if Move.get("DirPattern") in REVERSAL_PATTERNS or Type in FREEZING_TYPES:
+        Events.append(notify("Invincibility", 0, Startup))
+    if Type in FREEZING_TYPES:
+        Events.append(notify("FreezeOpponent", 0, Startup))
+    if Type == "KVRMT_Throw":
+        Events.append(notify("TechWindow", Startup, Active + max(1, Recovery // 2)))
+    Launch = LAUNCHERS[Fighter].get(Name)
+    if Launch:
+        Kind, Speed = Launch
+        for Event in Events:
+            Window = Event.get("NotifyStateClass", {})
+            if Window.get("Class", "").endswith("Hitbox"):
+                Window["Launch"] = Kind
+                Window["LaunchSpeed"] = list(Speed)
+
+
+def check_launchers(ContentDir, Fighter):
+    """Every launcher names a move node."""
+    Nodes = [Name for Name, _ in move_nodes(ContentDir, Fighter)]
+    Stale = [Name for Name in LAUNCHERS[Fighter] if Name not in Nodes]
+    if Stale:
+        sys.exit("%s: launchers without a move node %s" % (Fighter, Stale))
 
 
 # ---------------------------------------------------------------------------------------------------------
