@@ -555,7 +555,8 @@ std::string GetMatchUsage()
            "                      'FRAME DEVICE KEY press|release' or 'FRAME DEVICE AXIS VALUE'\n"
            "                      (DEVICE keyboard or gamepadN); needs a mode with a human\n"
            "  --trace             a line per frame with each fighter's position, facing, state and\n"
-           "                      animation, and a line for each move started with its input\n";
+           "                      animation (with hit-lag left and freezes while they hold), and a\n"
+           "                      line for each move started with its input\n";
 }
 
 bool ParseMatchOptions(int ArgC, const char* const* ArgV, FMatchOptions& OutOptions, std::string& OutError)
