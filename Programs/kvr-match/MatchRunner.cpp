@@ -279,7 +279,7 @@ std::string AnimationName(const AKVRPawn& Fighter)
     return Fighter.CurrentAnimation ? Fighter.CurrentAnimation->GetName().ToStdString() : "none";
 }
 
-/** One fighter's part of a trace line: position, facing, state and animation. */
+/** One fighter's part of a trace line: position, facing, state, animation and any hit stop. */
 std::string TraceFighter(const AKVRPawn& Fighter)
 {
     const FVector Location = Fighter.GetActorLocation();

@@ -251,6 +251,20 @@ TEST_F(FPawnLaunchTest, TheCPUsWallBounceCountsAtOnceAndASecondOneDropsOffTheWal
     EXPECT_EQ(Victim->WallBounces, 2);
 }
 
+TEST_F(FPawnLaunchTest, TheDistanceLimitIsAWallAFarLaunchBouncesOff)
+{
+    GiveCPUInputs(*World, *Victim);
+    // Flying back away from the opponent, past the greatest distance the fighters may have.
+    const float Away = Victim->MovementComponent->bShouldFaceRight ? -1.f : 1.f;
+    LaunchIntoWall(Away * 5.f);
+    const float Limit = Victim->MovementComponent->MaxFighterDistance;
+    Victim->SetActorLocation(Second->GetActorLocation() + FVector(Away * (Limit + 10.f), 0.f, 200.f));
+    Step(1);
+    EXPECT_TRUE(Plays(*Victim, "HitWall"));
+    EXPECT_EQ(Victim->WallHits, std::vector<bool>{false});
+    EXPECT_EQ(Victim->MovementComponent->XSpeed, -Away * BounceX);
+}
+
 TEST_F(FPawnLaunchTest, AWallTouchOutsideABackFarLaunchIsNoBounce)
 {
     GiveCPUInputs(*World, *Victim);
