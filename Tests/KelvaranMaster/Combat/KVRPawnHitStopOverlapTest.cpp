@@ -8,6 +8,7 @@
 #include "KelvaranMaster/Animation/KVRAnimNotify_Invincibility.h"
 #include "KelvaranMaster/Animation/KVRSkeletalMeshComponent.h"
 #include "KelvaranMaster/KVRMovementComponent.h"
+#include "KelvaranMaster/Match/KVRGameInstance.h"
 #include "MoveNetworkRuntime/MoveNetwork.h"
 #include "Support/Game/FighterAnimationFixtures.h"
 
@@ -271,4 +272,20 @@ TEST_F(FPawnHitStopOverlapTest, AFreezeOpponentWindowLeavesMissingAndDyingOppone
     First->Opponent = nullptr;
     Window->NotifyBegin(First->SkeletalMesh, Super, 0.2f);
     Window->NotifyEnd(First->SkeletalMesh, Super);
+}
+
+TEST_F(FPawnHitStopOverlapTest, StopsLeaveEffectsOfOtherWorldsAndDestroyedOnesAlone)
+{
+    UWorld* Other = UWorld::CreateWorld(GameInstance, FName("OtherWorld"));
+    UParticleSystemComponent* Elsewhere = NewObject<UParticleSystemComponent>(First);
+    Elsewhere->RegisterComponentWithWorld(Other);
+    UParticleSystemComponent* Gone = NewObject<UParticleSystemComponent>(First);
+    Gone->RegisterComponentWithWorld(World);
+    Gone->DestroyComponent();
+    First->SetHitLag(0.1f);
+    First->Freeze(-1.f, false, false);
+    EXPECT_FLOAT_EQ(Effect->CustomTimeDilation, StoppedEffectDilation);
+    EXPECT_FLOAT_EQ(Elsewhere->CustomTimeDilation, 1.f) << "another world's effect";
+    EXPECT_FLOAT_EQ(Gone->CustomTimeDilation, 1.f) << "a destroyed effect";
+    Other->EndWorld();
 }
