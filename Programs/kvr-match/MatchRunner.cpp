@@ -282,15 +282,17 @@ std::string AnimationName(const AKVRPawn& Fighter)
     return Fighter.CurrentAnimation ? Fighter.CurrentAnimation->GetName().ToStdString() : "none";
 }
 
-/** One fighter's part of a trace line: position, facing, state and animation. */
+/** One fighter's part of a trace line: position, facing, state, animation and any hit stop. */
 std::string TraceFighter(const AKVRPawn& Fighter)
 {
     const FVector Location = Fighter.GetActorLocation();
     const UKVRMovementComponent* Movement = Fighter.MovementComponent;
-    return Format("(%.2f, %.2f) %s %s [%s]", Location.X, Location.Z,
+    // Hit stops are shown only while they hold, so lines of ordinary frames stay as they were.
+    const std::string HitLag = Fighter.IsInHitLag() ? Format(" hit-lag %.3f", Fighter.HitLagTimeLeft) : "";
+    return Format("(%.2f, %.2f) %s %s [%s]%s%s", Location.X, Location.Z,
                   Movement && Movement->bIsFacingRight ? "right" : "left",
                   EnumShortName(StaticEnum<EKVRPawnState>(), static_cast<int64>(Fighter.PawnState)).c_str(),
-                  AnimationName(Fighter).c_str());
+                  AnimationName(Fighter).c_str(), HitLag.c_str(), Fighter.IsFrozen() ? " frozen" : "");
 }
 
 /** The match camera's part of a trace line: where it stands and its field of view, or "none". */
@@ -588,7 +590,8 @@ std::string GetMatchUsage()
            "                      'FRAME DEVICE KEY press|release' or 'FRAME DEVICE AXIS VALUE'\n"
            "                      (DEVICE keyboard or gamepadN); needs a mode with a human\n"
            "  --trace             a line per frame with each fighter's position, facing, state and\n"
-           "                      animation, and a line for each move started with its input\n";
+           "                      animation (with hit-lag left and freezes while they hold), and a\n"
+           "                      line for each move started with its input\n";
 }
 
 bool ParseMatchOptions(int ArgC, const char* const* ArgV, FMatchOptions& OutOptions, std::string& OutError)

@@ -38,8 +38,8 @@ struct FMatchOptions
     /** The most frames to play; the match stops earlier once the demo game mode has a result. The default
      *  holds three full rounds and the pauses between them. */
     int Frames = 3 * (99 + 3) * FixedFramesPerSecond + 2 * FixedFramesPerSecond;
-    /** A line per frame with each fighter's position, facing, state and animation (the asset last started)
-     *  and the camera's position and field of view, and a line for every move a fighter starts with the
+    /** A line per frame with each fighter's position, facing, state and animation (the asset last started),
+     *  the camera, the hit-lag left and a freeze while they hold, and a line for every move a fighter starts with the
      *  buffered input that started it. */
     bool bTrace = false;
     /** A key script (see KeyScript.h) played by the human sides; empty plays none. */

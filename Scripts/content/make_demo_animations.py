@@ -1726,6 +1726,7 @@ def write_move_animations(SourceDir, ContentDir, S):
         Asset["Notifies"] = move_notifies(Shape, Move.get("MoveType", "KVRMT_Normal"), Phases)
         Asset["Notifies"] += attack_notifies(S, Shape, Phases)
         Asset["Notifies"] += cinematic_notifies(Move.get("MoveType", "KVRMT_Normal"), Phases)
+        add_combat_windows(Move, Phases, Asset["Notifies"])
         write(ContentDir, "Animations/%s/Moves/%s" % (S.Name, Name), Asset)
 
 
@@ -1974,6 +1975,35 @@ def attack_notifies(S, Shape, Phases):
         Advance["NotifyName"] = Advance["NotifyStateClass"]["Name"] = "Advance"
         Events.append(Advance)
     return Events
+
+
+# ---------------------------------------------------------------------------------------------------------
+# Combat windows of the move animations: invincibility, the super freeze and throw tech windows.
+# ---------------------------------------------------------------------------------------------------------
+
+
+NOTIFY_CLASSES.update({
+    "Invincibility": "/Script/KelvaranMaster.KVRAnimNotify_Invincibility",
+    "FreezeOpponent": "/Script/KelvaranMaster.KVRAnimNotify_FreezeOpponent",
+    "TechWindow": "/Script/KelvaranMaster.TechWindow",
+})
+# Reversals: moves entered with a dragon-punch motion, and every super and ultra.
+REVERSAL_PATTERNS = ("KVRDP_DragonPunch",)
+FREEZING_TYPES = ("KVRMT_Super", "KVRMT_Ultra")
+
+
+def add_combat_windows(Move, Phases, Events):
+    """Reversals are invincible through their start-up; supers and ultras hold the opponent still over their
+    start-up; throws open their tech window from the grab's active frames into the recovery. (Launches are
+    part of each hit, in ATTACKS.)"""
+    Startup, Active, Recovery = Phases
+    Type = Move.get("MoveType", "KVRMT_Normal")
+    if Move.get("DirPattern") in REVERSAL_PATTERNS or Type in FREEZING_TYPES:
+        Events.append(notify("Invincibility", 0, Startup))
+    if Type in FREEZING_TYPES:
+        Events.append(notify("FreezeOpponent", 0, Startup))
+    if Type == "KVRMT_Throw":
+        Events.append(notify("TechWindow", Startup, Active + max(1, Recovery // 2)))
 
 
 # ---------------------------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "MoveNetworkRuntime/KVRMove.h"
 
 #include <iterator>
+#include <limits>
 
 class AKVRAIController;
 class AKVRCamera;
@@ -468,6 +469,44 @@ class AKVRPawn : public APawn
     void Freeze(float Duration, bool bTwitch, bool bInvincible);
     /** Ends a freeze; the meshes stay stopped while hit-lag remains. */
     void Unfreeze();
+
+    // Hit-stop switches.
+    /** Hit-lag time is left. */
+    bool IsInHitLag() const;
+    /** Sets the meshes', movement's, effects' and projectiles' switches and the actor dilation from the
+     *  freeze and hit-lag that still hold, so the end of one never releases what the other holds. */
+    void ApplyHitStopSwitches();
+
+    // Wall bounces and techs.
+    /** Seconds a human fighter has to tech out of a wall bounce. */
+    static constexpr float WallTechWindowSeconds = 0.1f;
+    /** Speeds of a wall bounce and of a wall tech: away from the wall, and up. */
+    static constexpr float WallBounceXSpeed = 1.5f;
+    static constexpr float WallBounceYSpeed = 8.f;
+    /** A teched throw: the techer's pop-up speed, the reactions' length and the push apart. */
+    static constexpr float ThrowTechPopUpSpeed = 6.f;
+    static constexpr float TechReactionSeconds = 0.5f;
+    static constexpr float ThrowTechPushDistance = 8.f;
+    /** Platform-clock stamp of the input history entry that last teched a throw; only a newer one techs. */
+    double LastThrowTechInputTime = std::numeric_limits<double>::lowest();
+    /** The throw tech and the wall tech of a fighter with a human player controller. */
+    void TickTechs();
+    /** Counts an open wall-tech window down; its close raises OnWallHit(false). Every fighter counts. */
+    void TickWallTechWindow(float DeltaSeconds);
+    /** The steps of the frame after the actor tick, up to the techs. */
+    void TickFrameSteps(float DeltaSeconds);
+    /** A LaunchBackFar fighter bounces off the wall and, when human, gets its tech window. */
+    void BounceOffWall();
+    /** Tells a grab holding the fighter where its back met the wall. */
+    void BroadcastWallImpact();
+    /** The newest entry of Human's input history; null when the history is empty. */
+    static const FKVRInput* NewestInputOf(const AKVRPlayerController& Human);
+    /** Breaks the opponent's throw: both let go, the thrower reels or recovers, both are pushed apart. */
+    void TechThrow(AKVRPlayerController& Human);
+    /** Leaves the wall bounce upright, away from the wall. */
+    void TechWall(AKVRPlayerController& Human);
+    /** The tech particle and sound, and the controller's dash tap and waiting attack dropped. */
+    void PlayTechEffects(AKVRPlayerController& Human);
 
 private:
     /** Bound to the montage blending-out event: what an ended animation leads to. */

@@ -1,5 +1,5 @@
-// AKVRPawn: hit-lag, the short stop of a hit, and its end, which restarts everything it held; and the freeze,
-// the longer stop by time dilation and a one-shot timer.
+// AKVRPawn: hit-lag, the short stop of a hit, and its end; the freeze, the longer stop by time dilation and a
+// one-shot timer. Both hold the same switches, so every start and end sets them all from what still holds.
 #include "CoreUObject/UObject/ObjectIterator.h"
 #include "Engine/Effects/Effects.h"
 #include "Engine/World/World.h"
@@ -9,7 +9,12 @@
 
 namespace
 {
-/** Calls Visit for every registered effect component of Class in Fighter's world that Fighter owns (its
+// A stopped fighter's effects nearly stop rather than stop, so that they keep their state.
+constexpr float StoppedEffectDilation = 0.0001f;
+// A frozen fighter's own time nearly stops, which also stops its hit-lag countdown.
+constexpr float FrozenActorDilation = 0.00001f;
+
+/** Calls Visit for every live registered effect component of Class in Fighter's world that Fighter owns (its
  *  nearest fighter outer), spawned at a socket or anywhere else. */
 template <typename TComponent, typename FVisit>
 void ForEachEffectOf(const AKVRPawn& Fighter, FVisit&& Visit)
@@ -18,7 +23,7 @@ void ForEachEffectOf(const AKVRPawn& Fighter, FVisit&& Visit)
     for (TObjectIterator<TComponent> It; It; ++It)
     {
         TComponent* Effect = *It;
-        if (Effect->IsRegistered() && Effect->GetWorld() == World &&
+        if (IsValid(Effect) && Effect->IsRegistered() && Effect->GetWorld() == World &&
             Effect->template GetTypedOuter<AKVRPawn>() == &Fighter)
         {
             Visit(*Effect);
@@ -26,17 +31,21 @@ void ForEachEffectOf(const AKVRPawn& Fighter, FVisit&& Visit)
     }
 }
 
-// A stopped fighter's effects nearly stop rather than stop, so that they keep their state.
-constexpr float StoppedEffectDilation = 0.0001f;
-// A frozen fighter's own time nearly stops, which also stops its hit-lag countdown.
-constexpr float FrozenActorDilation = 0.00001f;
+// PLACEHOLDER (projectiles): the fighter's projectiles (the projectile actors it owns in its world) pause
+// their meshes and slow to the stopped dilation while it is in hit-lag; no projectile class exists yet, so
+// this visits nothing.
+void SetProjectilesStopped(const AKVRPawn& Fighter, bool bStopped)
+{
+    (void)Fighter;
+    (void)bStopped;
+}
 
-void StopMesh(USkeletalMeshComponent* Mesh)
+void SetMeshStopped(USkeletalMeshComponent* Mesh, bool bTickOff, bool bPaused)
 {
     if (Mesh)
     {
-        Mesh->bPauseAnims = true;
-        Mesh->SetComponentTickEnabled(false);
+        Mesh->bPauseAnims = bPaused;
+        Mesh->SetComponentTickEnabled(!bTickOff);
     }
 }
 
@@ -48,44 +57,43 @@ void SetEffectsStopped(const AKVRPawn& Fighter, bool bStopped)
     ForEachEffectOf<UNiagaraComponent>(Fighter,
                                        [bStopped](UNiagaraComponent& Effect) { Effect.SetPaused(bStopped); });
 }
-
-void RestartMesh(USkeletalMeshComponent* Mesh)
-{
-    if (Mesh)
-    {
-        Mesh->bPauseAnims = false;
-        Mesh->SetComponentTickEnabled(true);
-    }
-}
 } // namespace
+
+bool AKVRPawn::IsInHitLag() const
+{
+    return HitLagTimeLeft > 0.f;
+}
+
+void AKVRPawn::ApplyHitStopSwitches()
+{
+    const bool bHitLag = IsInHitLag();
+    const bool bStopped = bHitLag || bFrozen;
+    // A freeze holds the main mesh by its tick alone; hit-lag also pauses both meshes' animations.
+    SetMeshStopped(SkeletalMesh, bStopped, bHitLag);
+    SetMeshStopped(SecondaryMesh, bHitLag, bHitLag);
+    if (MovementComponent)
+    {
+        MovementComponent->SetComponentTickEnabled(!bStopped);
+    }
+    SetEffectsStopped(*this, bStopped);
+    SetProjectilesStopped(*this, bHitLag);
+    CustomTimeDilation = bFrozen ? FrozenActorDilation : 1.f;
+}
 
 void AKVRPawn::TryHitLagEnd()
 {
-    if (HitLagTimeLeft > 0.f)
+    if (IsInHitLag())
     {
         return;
     }
-    RestartMesh(SkeletalMesh);
-    RestartMesh(SecondaryMesh);
-    if (MovementComponent)
-    {
-        MovementComponent->SetComponentTickEnabled(true);
-    }
-    SetEffectsStopped(*this, false);
     HitLagTimeLeft = 0.f;
+    ApplyHitStopSwitches();
 }
 
-// The fighter's projectiles are not stopped here yet: no fighter fires projectiles so far.
 void AKVRPawn::SetHitLag(float Seconds)
 {
     HitLagTimeLeft = Seconds;
-    StopMesh(SkeletalMesh);
-    StopMesh(SecondaryMesh);
-    if (MovementComponent)
-    {
-        MovementComponent->SetComponentTickEnabled(false);
-    }
-    SetEffectsStopped(*this, true);
+    ApplyHitStopSwitches();
     TryHitLagEnd();
 }
 
@@ -100,23 +108,19 @@ void AKVRPawn::Freeze(float Duration, bool bTwitch, bool bInvincible)
     // A new freeze replaces every running timer of the fighter, the last freeze's among them.
     Timers.ClearAllTimersForObject(this);
     FreezeTimer.Invalidate();
-    if (Duration >= 0.f)
+    // No length (zero or negative) means no timer: only an Unfreeze ends such a freeze.
+    if (Duration > 0.f)
     {
         Timers.SetTimer(FreezeTimer, this, &AKVRPawn::Unfreeze, Duration);
     }
     bFrozen = true;
     bFreezeTwitch = bTwitch;
     FrozenLocation = GetActorLocation();
-    CustomTimeDilation = FrozenActorDilation;
-    if (SkeletalMesh)
-    {
-        SkeletalMesh->SetComponentTickEnabled(false);
-    }
     if (bInvincible)
     {
         bFreezeInvincible = true;
     }
-    SetEffectsStopped(*this, true);
+    ApplyHitStopSwitches();
 }
 
 void AKVRPawn::Unfreeze()
@@ -127,19 +131,9 @@ void AKVRPawn::Unfreeze()
         return;
     }
     World->GetTimerManager().ClearTimer(FreezeTimer);
+    FreezeTimer.Invalidate();
     bFrozen = false;
     bFreezeTwitch = false;
-    CustomTimeDilation = 1.f;
-    // Hit-lag that is still running keeps the meshes stopped until its own end.
-    const bool bMeshesTick = HitLagTimeLeft <= 0.f;
-    for (USkeletalMeshComponent* Mesh : {static_cast<USkeletalMeshComponent*>(SkeletalMesh),
-                                         static_cast<USkeletalMeshComponent*>(SecondaryMesh)})
-    {
-        if (Mesh)
-        {
-            Mesh->SetComponentTickEnabled(bMeshesTick);
-        }
-    }
-    SetEffectsStopped(*this, false);
     bFreezeInvincible = false;
+    ApplyHitStopSwitches();
 }

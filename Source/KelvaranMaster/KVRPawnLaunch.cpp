@@ -6,6 +6,35 @@
 namespace
 {
 using ELaunch = EKVRLaunchType;
+using FSlot = UAnimationAsset* AKVRPawn::*;
+
+/** What a launch type plays, and what else it does. */
+struct FLaunchRule
+{
+    /** The animation on the ground, and in the air unless AirSlot is set; null plays nothing. */
+    FSlot Slot = nullptr;
+    FSlot AirSlot = nullptr;
+    /** On the ground the fighter stays where it stands. */
+    bool bHaltsOnGround = false;
+    /** The combo's bounce allowance starts afresh. */
+    bool bResetsBounces = false;
+};
+
+/** One rule per launch type, in the enumeration's order; types past the end play nothing. */
+constexpr FLaunchRule LaunchRules[] = {
+    /* KVRLT_None */ {},
+    /* KVRLT_UpShort */ {&AKVRPawn::LaunchUpShort},
+    /* KVRLT_UpFar */ {&AKVRPawn::LaunchUpFar},
+    /* KVRLT_DownFaceDown */ {&AKVRPawn::LaunchDownFaceDown},
+    /* KVRLT_DownFaceUp */ {&AKVRPawn::LaunchDownFaceUp},
+    /* KVRLT_BackShort */ {&AKVRPawn::LaunchBackShort},
+    /* KVRLT_BackFar */ {&AKVRPawn::LaunchBackFar},
+    /* KVRLT_Crumble */ {&AKVRPawn::Crumble, &AKVRPawn::LaunchDownFaceUp, true},
+    /* KVRLT_ForcedUp */ {&AKVRPawn::LaunchDownFaceUp, nullptr, false, true},
+    /* KVRLT_ForcedDown */ {&AKVRPawn::LaunchDownFaceDown, nullptr, false, true},
+    /* KVRLT_Spiral */ {&AKVRPawn::Spiral},
+};
+static_assert(std::size(LaunchRules) == static_cast<size_t>(ELaunch::KVRLT_Spiral) + 1);
 } // namespace
 
 void AKVRPawn::Launch(FVector2D Speed, EKVRLaunchType Type)
@@ -19,54 +48,20 @@ void AKVRPawn::Launch(FVector2D Speed, EKVRLaunchType Type)
     Movement.bUseXDecel = false;
     Movement.bUseYDecel = false;
 
-    UAnimationAsset* Animation = nullptr;
-    switch (Type)
+    const size_t Index = static_cast<size_t>(Type);
+    const FLaunchRule Rule = Index < std::size(LaunchRules) ? LaunchRules[Index] : FLaunchRule();
+    const bool bGrounded = Movement.bOnGround;
+    const FSlot Slot = (!bGrounded && Rule.AirSlot) ? Rule.AirSlot : Rule.Slot;
+    if (Slot)
     {
-    case ELaunch::KVRLT_UpShort:
-        Animation = LaunchUpShort;
-        break;
-    case ELaunch::KVRLT_UpFar:
-        Animation = LaunchUpFar;
-        break;
-    case ELaunch::KVRLT_DownFaceDown:
-    case ELaunch::KVRLT_ForcedDown:
-        Animation = LaunchDownFaceDown;
-        break;
-    case ELaunch::KVRLT_DownFaceUp:
-    case ELaunch::KVRLT_ForcedUp:
-        Animation = LaunchDownFaceUp;
-        break;
-    case ELaunch::KVRLT_BackShort:
-        Animation = LaunchBackShort;
-        break;
-    case ELaunch::KVRLT_BackFar:
-        Animation = LaunchBackFar;
-        break;
-    case ELaunch::KVRLT_Crumble:
-        // A grounded victim crumbles where it stands; in the air it falls face up.
-        if (Movement.bOnGround)
-        {
-            Animation = Crumble;
-            Speed = FVector2D::ZeroVector;
-        }
-        else
-        {
-            Animation = LaunchDownFaceUp;
-        }
-        break;
-    case ELaunch::KVRLT_Spiral:
-        Animation = Spiral;
-        break;
-    default:
-        break;
+        PlayAnim(this->*Slot, false, -1.f, 0.f, 0.f, false, true);
     }
-    if (Animation)
+    if (bGrounded && Rule.bHaltsOnGround)
     {
-        PlayAnim(Animation, false, -1.f, 0.f, 0.f, false, true);
+        Speed = FVector2D::ZeroVector;
     }
-    if (Type == ELaunch::KVRLT_ForcedUp || Type == ELaunch::KVRLT_ForcedDown)
+    if (Rule.bResetsBounces)
     {
-        // A forced launch starts the combo's bounce allowance afresh.
         FloorBounces = 0;
         WallBounces = 0;
         Spirals = 0;

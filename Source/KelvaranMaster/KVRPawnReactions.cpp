@@ -297,7 +297,3 @@ void AKVRPawn::AutoJump()
 {
     Jump(false, false);
 }
-
-// The wall reactions are not part of this fighter yet: a wall touch changes only what the movement component
-// itself did.
-void AKVRPawn::OnWallTouch() {}

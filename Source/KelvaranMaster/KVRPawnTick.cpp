@@ -39,6 +39,13 @@ void AKVRPawn::Tick(float DeltaSeconds)
         bRefreshPose = false;
     }
     Super::Tick(DeltaSeconds);
+    TickFrameSteps(DeltaSeconds);
+    // Whatever the steps skipped, an open wall-tech window closes on time, so it never blocks a later bounce.
+    TickWallTechWindow(DeltaSeconds);
+}
+
+void AKVRPawn::TickFrameSteps(float DeltaSeconds)
+{
     if (!Opponent)
     {
         return;
@@ -90,6 +97,7 @@ void AKVRPawn::Tick(float DeltaSeconds)
     TickDefeat();
     TickAirComboBreak();
     TickFlightBlend(DeltaSeconds);
+    TickTechs();
 }
 
 void AKVRPawn::TickMeshOrientation()

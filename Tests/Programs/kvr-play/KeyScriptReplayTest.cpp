@@ -35,8 +35,8 @@ struct FTracedFrame
 std::vector<FTracedFrame> ParseTrace(const std::string& Account)
 {
     static const std::regex Line(
-        R"(^  frame (\d+): P1 \(([-0-9.]+), ([-0-9.]+)\) (\w+) (\w+) \[([^\]]*)\] \| )"
-        R"(P2 \(([-0-9.]+), ([-0-9.]+)\) (\w+) (\w+) \[([^\]]*)\](?: \| .*)?$)");
+        R"(^  frame (\d+): P1 \(([-0-9.]+), ([-0-9.]+)\) (\w+) (\w+) \[([^\]]*)\][^|]* \| )"
+        R"(P2 \(([-0-9.]+), ([-0-9.]+)\) (\w+) (\w+) \[([^\]]*)\][^|]*(?: \| .*)?$)");
     std::vector<FTracedFrame> Frames;
     std::istringstream Stream(Account);
     std::string Text;
