@@ -493,8 +493,9 @@ void StartTrainingServices(AKVRGameMode& Mode)
 void DescribeDamageStatistics(std::string& Out, const AKVRGameMode& Mode)
 {
     Out += "Damage statistics (taken by player 2)\n";
-    Out += Format("  last hit %d, combo %d, best combo %d, most hits %d, damage scale %.2f\n\n", Mode.LastDamage,
-                  Mode.TotalDamage, Mode.MaxDamage, Mode.MaxHits, static_cast<double>(Mode.DamageScale));
+    Out +=
+        Format("  last hit %d, combo %d, best combo %d, most hits %d, damage scale %.2f\n\n", Mode.LastDamage,
+               Mode.TotalDamage, Mode.MaxDamage, Mode.MaxHits, static_cast<double>(Mode.DamageScale));
 }
 
 /** The frames of the match: the trace goes out a line per frame as it plays, the changes worth a line after
