@@ -43,9 +43,6 @@ class AKVRGameMode : public AGameModeBase
     TObjectPtr<AKVRCamera> Camera;
 
 private:
-    /** The CPU controller's hand-back of a training human appends the idle controller it makes. */
-    friend class AKVRAIController;
-
     /** Idle controllers of the controller ids nobody plays with; entries may be null. */
     TArray<TObjectPtr<APlayerController>> UnassignedControllers;
 
@@ -78,7 +75,7 @@ public:
     bool SetControllerId(int32 PlayerIndex, int32 NewControllerId);
     /** Turns a human player's controller back into an idle one of the same id; the fighter stays. */
     void UnassignController(AKVRPlayerController* Controller);
-    /** An idle controller was touched: in training it takes over the CPU-held player 2 waiting for a human. */
+    /** An idle controller was touched: in training it takes over the CPU dummy waiting for a human. */
     void UnassignedControllerInput(AKVRUnassignedPlayerController* Controller);
 
     /** Raised once at the end of a complete set-up; content implements it. */
