@@ -498,6 +498,23 @@ void DescribeOutcome(std::string& Out, const AKVRGameMode& Mode)
                   FighterName(Mode.GetPlayer(Winner)).c_str(), How, After.c_str(), Wins.c_str());
 }
 
+/** Training: the game mode's training services as a training menu would call them before play: the hit
+ *  shapes shown and both fighters refilled. */
+void StartTrainingServices(AKVRGameMode& Mode)
+{
+    Mode.ShowHitboxes(true);
+    Mode.TrainingRefill();
+}
+
+/** Training: what the hit reception recorded of the damage player 2 took. */
+void DescribeDamageStatistics(std::string& Out, const AKVRGameMode& Mode)
+{
+    Out += "Damage statistics (taken by player 2)\n";
+    Out +=
+        Format("  last hit %d, combo %d, best combo %d, most hits %d, damage scale %.2f\n\n", Mode.LastDamage,
+               Mode.TotalDamage, Mode.MaxDamage, Mode.MaxHits, static_cast<double>(Mode.DamageScale));
+}
+
 /** Whether the demo game mode's match has a result. */
 bool IsMatchDecided(const AKVRGameMode& Mode)
 {
@@ -577,6 +594,8 @@ std::string GetMatchUsage()
                        "                      transformed forms (default: <fighter>Transformed beside the "
                        "fighter)\n"
                        "  --mode MODE         versus | versus-cpu | cpu-cpu | training (default cpu-cpu)\n"
+                       "                      training shows the hit shapes, refills both fighters and\n"
+                       "                      prints the damage statistics (its own room: --stage Training)\n"
                        "  --cpu-level LEVEL   CPU strength, 0 weakest to 1 strongest (default 1)\n"
                        "  --p1-level LEVEL, --p2-level LEVEL\n"
                        "                      the strength of one player's CPU alone (default: --cpu-level)\n"
@@ -746,7 +765,7 @@ FMatchResult RunMatch(const FMatchOptions& Options, const FMatchSink& Sink)
         if (bOpened)
         {
             UWorld& World = *Driver.GetEngine()->GetGameWorld();
-            const AKVRGameMode* Mode = Cast<AKVRGameMode>(World.GetAuthGameMode());
+            AKVRGameMode* Mode = Cast<AKVRGameMode>(World.GetAuthGameMode());
             if (!Failure.empty())
             {
                 CollectLoaderErrors(Result);
@@ -755,12 +774,21 @@ FMatchResult RunMatch(const FMatchOptions& Options, const FMatchSink& Sink)
             else
             {
                 ApplyPlayerLevels(*Mode, Options);
+                const bool bTraining = Options.Mode == EMatchMode::Training;
+                if (bTraining)
+                {
+                    StartTrainingServices(*Mode);
+                }
                 std::string Start = DescribeHeader(Options, Seed);
                 DescribeMoment(Start, "Start", 0, World, *Mode);
                 Sink(Start + "\n");
                 const int LastFrame = PlayFrames(Driver, Options, *Mode, Keys, Sink);
                 std::string End;
                 DescribeOutcome(End, *Mode);
+                if (bTraining)
+                {
+                    DescribeDamageStatistics(End, *Mode);
+                }
                 DescribeMoment(End, "End", LastFrame, World, *Mode);
                 Sink(End);
                 Result.bSucceeded = true;

@@ -3,12 +3,9 @@
 #include "KelvaranMaster/Input/KVRAIController.h"
 
 #include "Core/HAL/PlatformTime.h"
-#include "Engine/GameFramework/LocalPlayer.h"
-#include "Engine/Kismet/GameplayStatics.h"
 #include "Engine/World/World.h"
 #include "KelvaranMaster/Input/KVRFighterInputs.h"
 #include "KelvaranMaster/Input/KVRPlayerController.h"
-#include "KelvaranMaster/Input/KVRUnassignedPlayerController.h"
 #include "KelvaranMaster/KVRMovementComponent.h"
 #include "KelvaranMaster/KVRPawn.h"
 #include "KelvaranMaster/KVRPawn_Transformed.h"
@@ -57,28 +54,6 @@ bool IsBlocking(const AKVRPawn& Fighter)
     return Fighter.PawnState == EKVRPawnState::KVRPS_Block ||
            Fighter.PawnState == EKVRPawnState::KVRPS_CrouchBlock;
 }
-
-/** Puts the game mode's player classes back however the hand-back leaves. */
-class FScopedPlayerClasses
-{
-public:
-    explicit FScopedPlayerClasses(AKVRGameMode& InMode)
-        : Mode(InMode), PawnClass(InMode.DefaultPawnClass), ControllerClass(InMode.PlayerControllerClass)
-    {
-    }
-    ~FScopedPlayerClasses()
-    {
-        Mode.DefaultPawnClass = PawnClass;
-        Mode.PlayerControllerClass = ControllerClass;
-    }
-    FScopedPlayerClasses(const FScopedPlayerClasses&) = delete;
-    FScopedPlayerClasses& operator=(const FScopedPlayerClasses&) = delete;
-
-private:
-    AKVRGameMode& Mode;
-    const TSubclassOf<APawn> PawnClass;
-    const TSubclassOf<APlayerController> ControllerClass;
-};
 } // namespace
 
 AKVRAIController::AKVRAIController(const FObjectInitializer& ObjectInitializer)
@@ -182,15 +157,7 @@ bool AKVRAIController::HandBackPlayerController()
         return false;
     }
     // A controller without a local player has no id to hand back; it is only let go.
-    if (const ULocalPlayer* Player = Human->GetLocalPlayer())
-    {
-        const int32 ControllerId = Player->GetControllerId();
-        UGameplayStatics::RemovePlayer(Human, false);
-        const FScopedPlayerClasses Restore(*Mode);
-        Mode->DefaultPawnClass = nullptr;
-        Mode->PlayerControllerClass = AKVRUnassignedPlayerController::StaticClass();
-        Mode->UnassignedControllers.Add(UGameplayStatics::CreatePlayer(Mode, ControllerId, true));
-    }
+    Mode->UnassignController(Human);
     PlayerController = nullptr;
     return true;
 }

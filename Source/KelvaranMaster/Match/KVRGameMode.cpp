@@ -4,6 +4,7 @@
 #include "Engine/GameFramework/PlayerController.h"
 #include "Engine/World/World.h"
 #include "KelvaranMaster/Input/KVRPlayerController.h"
+#include "KelvaranMaster/Input/KVRUnassignedPlayerController.h"
 #include "KelvaranMaster/KVRPawn.h"
 #include "KelvaranMaster/Match/KVRCamera.h"
 
@@ -18,6 +19,11 @@ IMPLEMENT_CLASS(AKVRGameMode, "/Script/KelvaranMaster")
     REFLECT_FUNCTION(GetPlayer, FUNC_BlueprintCallable | FUNC_BlueprintPure, "Index");
     REFLECT_FUNCTION(GetP1ScreenPos, FUNC_BlueprintCallable | FUNC_BlueprintPure);
     REFLECT_FUNCTION(GetP2ScreenPos, FUNC_BlueprintCallable | FUNC_BlueprintPure);
+    REFLECT_FUNCTION(ShowHitboxes, FUNC_BlueprintCallable, "Visible");
+    REFLECT_FUNCTION(TrainingRefill, FUNC_BlueprintCallable);
+    REFLECT_FUNCTION(SetControllerId, FUNC_BlueprintCallable, "PlayerIndex", "NewControllerId");
+    REFLECT_FUNCTION(UnassignController, FUNC_None, "Controller");
+    REFLECT_FUNCTION(UnassignedControllerInput, FUNC_None, "Controller");
     // A native event content implements but does not call.
     Builder.template AddFunction<&ThisClass::Initialized_Implementation>("Initialized",
                                                                          FUNC_BlueprintEvent | FUNC_Event);

@@ -8,6 +8,8 @@
 class AKVRCamera;
 class AKVRPawn;
 class AKVRPawn_Transformed;
+class AKVRPlayerController;
+class AKVRUnassignedPlayerController;
 class AKVRStageBounds;
 class APlayerController;
 class UKVRGameInstance;
@@ -41,9 +43,6 @@ class AKVRGameMode : public AGameModeBase
     TObjectPtr<AKVRCamera> Camera;
 
 private:
-    /** The CPU controller's hand-back of a training human appends the idle controller it makes. */
-    friend class AKVRAIController;
-
     /** Idle controllers of the controller ids nobody plays with; entries may be null. */
     TArray<TObjectPtr<APlayerController>> UnassignedControllers;
 
@@ -65,6 +64,19 @@ public:
     {
         return UnassignedControllers;
     }
+
+    // Training services and controller assignment.
+    /** Training only: stores the flag in the game instance and shows or hides both forms' hit shapes. */
+    void ShowHitboxes(bool Visible);
+    /** The fighters' own training refill on both players, in any mode. */
+    void TrainingRefill();
+    /** Moves player 0 or 1 to another local controller id and mirrors it in the game instance; false
+     *  without that player or its human controller. */
+    bool SetControllerId(int32 PlayerIndex, int32 NewControllerId);
+    /** Turns a human player's controller back into an idle one of the same id; the fighter stays. */
+    void UnassignController(AKVRPlayerController* Controller);
+    /** An idle controller was touched: in training it takes over the CPU dummy waiting for a human. */
+    void UnassignedControllerInput(AKVRUnassignedPlayerController* Controller);
 
     /** Raised once at the end of a complete set-up; content implements it. */
     void Initialized();
@@ -102,4 +114,7 @@ private:
     /** Player 1, player 2 and their transformed forms, for writes every one of them gets. */
     TArray<AKVRPawn*> GetAllFighters() const;
     FVector2D GetScreenPos(const AKVRPawn* Fighter) const;
+    /** Creates a controller of ControllerClass and no pawn for a controller id, the player classes restored
+     *  afterwards. */
+    APlayerController* CreatePlayerWithoutPawn(int32 ControllerId, UClass* ControllerClass);
 };

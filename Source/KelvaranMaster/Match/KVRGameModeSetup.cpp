@@ -129,6 +129,7 @@ void AKVRGameMode::BeginPlay()
                "Match set-up stopped: the match camera (KVRCamera) could not be spawned");
         return;
     }
+    ShowHitboxes(GameInstance.bHitboxesVisible);
     const AKVRWorldSettings* WorldSettings = Cast<AKVRWorldSettings>(Setup.World->GetWorldSettings());
     if (!WorldSettings)
     {

@@ -199,7 +199,7 @@ FDemoMatch::FDemoMatch(const FChoice& Choice)
     GameInstance->P1ControllerID = Choice.P1ControllerID;
     GameInstance->P2ControllerID = Choice.P2ControllerID;
     GameInstance->AILevel = Choice.AILevel;
-    UGameplayStatics::OpenLevel(Driver.GetEngine()->GetGameWorld(), FName("Arena"));
+    UGameplayStatics::OpenLevel(Driver.GetEngine()->GetGameWorld(), FName(Choice.Stage.c_str()));
     Driver.RunFrame();
     World = Driver.GetEngine()->GetGameWorld();
     Mode = World ? Cast<AKVRGameMode>(World->GetAuthGameMode()) : nullptr;

@@ -150,6 +150,7 @@ public:
         float AILevel = 1.f;
         std::string Fighter1 = "Kael";
         std::string Fighter2 = "Vesko";
+        std::string Stage = "Arena";
     };
 
     explicit FDemoMatch(const FChoice& Choice);
