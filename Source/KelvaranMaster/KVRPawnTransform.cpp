@@ -71,7 +71,12 @@ void AKVRPawn::ChargeExchange()
     {
         Transform = MaxTransformPoints;
         StopChargeSound(*this);
-        StartTransform();
+        // The release above may have started the transformation already; starting it again would restart
+        // its animation.
+        if (!IsTransforming())
+        {
+            StartTransform();
+        }
     }
 }
 

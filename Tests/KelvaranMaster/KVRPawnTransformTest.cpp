@@ -216,6 +216,21 @@ TEST_F(FTransformMatchTest, ChargingStopsShortOfTheLastHealthAndAtAFullMeter)
     EXPECT_EQ(First->Transform, Full);
     EXPECT_FALSE(First->ChargeSoundLoop->IsActive());
     EXPECT_EQ(First->PawnState, EState::KVRPS_Transform);
+    EXPECT_EQ(First->CurrentAnimation, First->Transformation_Cinematic);
+}
+
+TEST_F(FTransformMatchTest, HealthRunningShortWithAFullMeterStartsTheTransformationOnce)
+{
+    First->Transform = Full;
+    First->TransformPressed();
+    First->Health = 100;
+    First->Regen = 100;
+    Step(FramesPerExchange(First->ChargeDrainInterval));
+    ASSERT_EQ(First->PawnState, EState::KVRPS_Transform);
+    // Started once: the first transformation keeps its cinematic rather than being restarted as the plain
+    // one.
+    EXPECT_EQ(First->CurrentAnimation, First->Transformation_Cinematic);
+    EXPECT_EQ(First->Health, 100);
 }
 
 TEST_F(FTransformMatchTest, ThePressIsRefusedInStatesThatCannotCharge)
