@@ -45,7 +45,8 @@ BLEND_SPACE_SLOT = "FlightBlendSpace"
 # The fighter classes (relative to Content, without .json) whose slot maps point at each fighter's animations.
 FIGHTER_CLASSES = {
     "Kael": ("Fighters/Kael/Kael", "Fighters/Kael/KaelTransformed"),
-    "Vesko": ("Fighters/Vesko/Vesko", "Fighters/Vesko/VeskoTransformed"),
+    # VeskoBurst: Vesko whose transformation is a burst, for content that picks it instead of the twin.
+    "Vesko": ("Fighters/Vesko/Vesko", "Fighters/Vesko/VeskoTransformed", "Fighters/Vesko/VeskoBurst"),
 }
 
 
