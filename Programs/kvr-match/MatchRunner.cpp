@@ -3,6 +3,7 @@
 
 #include "kvr-match/HitAccount.h"
 #include "kvr-match/KeyScript.h"
+#include "kvr-match/MeterTrace.h"
 #include "kvr-match/MoveTrace.h"
 
 #include "Animation/AnimationAsset.h"
@@ -498,6 +499,40 @@ void DescribeOutcome(std::string& Out, const AKVRGameMode& Mode)
                   FighterName(Mode.GetPlayer(Winner)).c_str(), How, After.c_str(), Wins.c_str());
 }
 
+/** The meter account as it builds up: the last frame's meters and the last sample written. */
+struct FMeterAccount
+{
+    std::string Lines;
+    FMeterTraceState Before[2];
+    std::string StartSample;
+    std::string LastSample;
+};
+
+/** The meter lines of one frame: changes of form, bars, transform readiness and rings, and once a second a
+ *  sample of both fighters' meters when it differs from the last one written. */
+void AccountMeters(FMeterAccount& Account, int Frame, const AKVRPawn& First, const AKVRPawn& Second)
+{
+    const AKVRPawn* Fighters[2] = {&First, &Second};
+    const char* const Labels[2] = {"player 1", "player 2"};
+    for (int Index = 0; Index < 2; ++Index)
+    {
+        const FMeterTraceState Now = FMeterTraceState::Of(*Fighters[Index]);
+        Account.Lines += DescribeMeterChanges(Frame, Labels[Index], Account.Before[Index], Now);
+        Account.Before[Index] = Now;
+    }
+    if (Frame % FixedFramesPerSecond != 0)
+    {
+        return;
+    }
+    std::string Sample = "P1 " + DescribeMeters(First) + " | P2 " + DescribeMeters(Second);
+    if (Sample != Account.LastSample)
+    {
+        Account.Lines +=
+            Format("  at %.2f s: %s\n", static_cast<float>(Frame) / FramesPerSecond, Sample.c_str());
+        Account.LastSample = std::move(Sample);
+    }
+}
+
 /** Training: the game mode's training services as a training menu would call them before play: the hit
  *  shapes shown and both fighters refilled. */
 void StartTrainingServices(AKVRGameMode& Mode)
@@ -536,6 +571,11 @@ int PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const 
     FMoveTraceState MovesBefore[2] = {FMoveTraceState::Of(*First), FMoveTraceState::Of(*Second)};
     FHitAccount Hits;
     Hits.Observe(0, FHitObservation::Of(*First), FHitObservation::Of(*Second));
+    FMeterAccount Meters;
+    Meters.Before[0] = FMeterTraceState::Of(*First);
+    Meters.Before[1] = FMeterTraceState::Of(*Second);
+    Meters.StartSample = "P1 " + DescribeMeters(*First) + " | P2 " + DescribeMeters(*Second);
+    Meters.LastSample = Meters.StartSample;
     if (Options.bTrace)
     {
         Out("Frames\n");
@@ -559,6 +599,7 @@ int PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const 
         ReportChanges(Events, Frame, "player 2", SecondBefore, SecondNow);
         FirstBefore = FirstNow;
         SecondBefore = SecondNow;
+        AccountMeters(Meters, Frame, *First, *Second);
         if (Options.bTrace)
         {
             Out(TraceLine(Frame, *First, *Second));
@@ -579,6 +620,10 @@ int PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const 
     Out(Events.empty() ? "  nothing: no fighter changed state, facing or footing\n" : Events);
     Out("\n");
     Out(Hits.Describe() + "\n");
+    Out("Meters and transformations\n");
+    Out("  at start: " + Meters.StartSample + "\n");
+    Out(Meters.Lines.empty() ? "  no meter changed\n" : Meters.Lines);
+    Out("\n");
     return LastFrame;
 }
 } // namespace

@@ -37,13 +37,16 @@ DECIMALS = 5
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SLOT_LIST = os.path.join(REPO, "Source", "KelvaranMaster", "KVRPawnAnimationSlots.h")
 # Slots the demo fighters leave empty.
-NOT_MADE = ("Transformation_Cinematic", "TransitionSequence")
+# TransitionSequence is written at run time: a fighter returning from its transformed form continues the
+# form's animation through it.
+NOT_MADE = ("TransitionSequence",)
 # The blend space slot; every other made slot is a sequence of the same name.
 BLEND_SPACE_SLOT = "FlightBlendSpace"
 # The fighter classes (relative to Content, without .json) whose slot maps point at each fighter's animations.
 FIGHTER_CLASSES = {
     "Kael": ("Fighters/Kael/Kael", "Fighters/Kael/KaelTransformed"),
-    "Vesko": ("Fighters/Vesko/Vesko", "Fighters/Vesko/VeskoTransformed"),
+    # VeskoBurst: Vesko whose transformation is a burst, for content that picks it instead of the twin.
+    "Vesko": ("Fighters/Vesko/Vesko", "Fighters/Vesko/VeskoTransformed", "Fighters/Vesko/VeskoBurst"),
 }
 
 
@@ -1304,10 +1307,26 @@ def flight_clips(S):
     }
 
 
+def transformation_clips(S):
+    """The first transformation of a match: power gathered twice over, then a wider, longer burst."""
+    Stand = stance(S)
+    Cinematic = keyed([
+        (0.0, Stand, None),
+        (0.2, gather(S), ease_in_out),
+        (0.3, power_up(S, False, 4.0), ease_in_out),
+        (0.45, gather(S), ease_in_out),
+        (0.6, gather(S), linear),
+        (0.75, burst(S), ease_out),
+        (0.88, burst(S), linear),
+        (1.0, Stand, ease_in_out)])
+    return {"Transformation_Cinematic": once(frames(S, 48), Cinematic)}
+
+
 def all_clips(S):
     Clips = {}
     for Group in (ground_clips, jump_clips, fall_clips, air_dash_clips, show_clips, standing_reaction_clips,
-                  crouching_reaction_clips, floor_clips, launch_clips, recovery_clips, flight_clips):
+                  crouching_reaction_clips, floor_clips, launch_clips, recovery_clips, flight_clips,
+                  transformation_clips):
         Clips.update(Group(S))
     return Clips
 

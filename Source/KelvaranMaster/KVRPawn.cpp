@@ -200,6 +200,9 @@ IMPLEMENT_CLASS(AKVRPawn, "/Script/KelvaranMaster")
     REFLECT_FUNCTION(Unfreeze, Callable);
     REFLECT_FUNCTION(WantsPlayerController, Pure);
     REFLECT_FUNCTION(WasKilled, Pure);
+    REFLECT_FUNCTION(SwapPawns, Callable);
+    REFLECT_FUNCTION(TransformPressed, FUNC_None);
+    REFLECT_FUNCTION(TransformReleased, FUNC_None);
 
     Builder.SetClassFlags(CLASS_Abstract);
     Builder.SetConfig("Game");

@@ -508,7 +508,20 @@ class AKVRPawn : public APawn
     /** The tech particle and sound, and the controller's dash tap and waiting attack dropped. */
     void PlayTechEffects(AKVRPlayerController& Human);
 
+    // Charging and the swap between forms.
+    /** Hands control, meters and links to the twin; nothing without a world, the match's game mode, a
+     *  controller, a movement component or a twin. */
+    void SwapPawns();
+    /** A due charge step: health into the transform meter, or the end of the charge when health runs short;
+     *  a full meter starts the transformation. */
+    void ChargeExchange();
+    /** The slot the next transformation plays: the cinematic one the first time, then the plain one. */
+    UAnimationAsset* NextTransformationAnimation() const;
+
 private:
+    /** SwapPawns, telling whether the swap happened. */
+    bool SwapToTwin();
+
     /** Bound to the montage blending-out event: what an ended animation leads to. */
     void CallAnimEndEvent(UAnimMontage* Montage, bool Interrupted);
 

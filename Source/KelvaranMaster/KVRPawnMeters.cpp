@@ -74,13 +74,3 @@ bool AKVRPawn::HasCustomDefeat() const
 }
 
 void AKVRPawn::Kill() {}
-
-// Charging, the transformation and the swap to the twin are not part of this fighter yet: the transform
-// input and the end of a transformation animation change nothing.
-void AKVRPawn::TransformPressed() {}
-
-void AKVRPawn::TransformReleased() {}
-
-void AKVRPawn::StartTransform() {}
-
-void AKVRPawn::FinishTransform() {}

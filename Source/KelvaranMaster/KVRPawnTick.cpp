@@ -187,10 +187,16 @@ void AKVRPawn::TickFreezeTwitch()
 
 void AKVRPawn::TickChargeAndLockout(float DeltaSeconds)
 {
-    // The exchange of health into the transform meter, once the timer is due, belongs to the transformation.
-    if (PawnState == EState::KVRPS_ChargeTransform && ChargeDrainTimer < ChargeDrainInterval)
+    if (PawnState == EState::KVRPS_ChargeTransform)
     {
-        ChargeDrainTimer += DeltaSeconds;
+        if (ChargeDrainTimer < ChargeDrainInterval)
+        {
+            ChargeDrainTimer += DeltaSeconds;
+        }
+        else
+        {
+            ChargeExchange();
+        }
     }
     if (TransformLockout > 0.f)
     {

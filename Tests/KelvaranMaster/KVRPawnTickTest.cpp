@@ -297,11 +297,13 @@ TEST_F(FKVRPawnTickTest, TheChargeTimerAndTheTransformLockoutRunOnTheTicksDelta)
     Step(1);
     EXPECT_EQ(First->ChargeDrainTimer, GameTestStep);
     EXPECT_EQ(First->TransformLockout, 0.f) << "a lockout that runs out ends at exactly 0";
-    // A due timer waits for the exchange and no longer counts.
+    // A due timer runs the exchange instead of counting on, and starts again from 0.
     First->ChargeDrainTimer = First->ChargeDrainInterval;
     First->TransformLockout = 2.f;
+    const int32 Meter = First->Transform;
     Step(1);
-    EXPECT_EQ(First->ChargeDrainTimer, First->ChargeDrainInterval);
+    EXPECT_EQ(First->ChargeDrainTimer, 0.f);
+    EXPECT_EQ(First->Transform, Meter + First->ChargeDrainAmount);
     EXPECT_EQ(First->TransformLockout, 2.f - GameTestStep);
 }
 

@@ -127,6 +127,7 @@ const FSlot Slots[] = {
     {"Charge_Air", ELength::Loop},
     {"Charge_Ground", ELength::Loop},
     {"Transformation", ELength::Performance},
+    {"Transformation_Cinematic", ELength::Performance},
     {"St_LowLight", ELength::Reaction},
     {"St_LowMedium", ELength::Reaction},
     {"St_LowHeavy", ELength::Reaction},
@@ -178,7 +179,7 @@ const FSlot Slots[] = {
     {"AirComboBreak", ELength::Reaction},
 };
 /** Slots the demo fighters leave empty, and the blend space slot (checked with the flight samples). */
-const char* const UnmadeSlots[] = {"Transformation_Cinematic", "TransitionSequence"};
+const char* const UnmadeSlots[] = {"TransitionSequence"};
 const char* const BlendSpaceSlot = "FlightBlendSpace";
 // A slot added to the fighter's list without a row here (or the reverse) stops the build.
 static_assert(std::size(Slots) + std::size(UnmadeSlots) + 1 == AKVRPawn::NumAnimationSlots,
