@@ -20,6 +20,7 @@ class AKVRCamera;
 class AKVRCinematicScript;
 class AKVRGameMode;
 class AKVRPlayerController;
+class AKVRProjectile;
 class UAnimMontage;
 class UAnimSequenceBase;
 class UAnimationAsset;
@@ -468,6 +469,24 @@ class AKVRPawn : public APawn
     void Freeze(float Duration, bool bTwitch, bool bInvincible);
     /** Ends a freeze; the meshes stay stopped while hit-lag remains. */
     void Unfreeze();
+
+    // Projectiles.
+    /**
+     * Fires a projectile of Class from InMesh (SkeletalMesh when null) at Offset, mirrored for a fighter facing
+     * left, with the given flight and hit parameters. Null without a world, SkeletalMesh or a projectile class.
+     */
+    AKVRProjectile* AddProjectile(USkeletalMeshComponent* InMesh, TSubclassOf<AKVRProjectile> Class,
+                                  int32 NumberOfHits, float HitTime, float Lifetime, FVector2D Speed,
+                                  FVector Offset, FRotator Rotation, bool bGrab, bool bForceGrab, FName GrabSock,
+                                  UParticleSystem* HitParticle, USoundBase* HitSound,
+                                  UParticleSystem* DeathParticle, USoundBase* DeathSound, int32 Damage,
+                                  float HitStun, float SelfHitLag, float OpponentHitLag, float BlockStun,
+                                  float PushFactor, float Frz, bool FrzTw, bool bOTG, bool bOH, bool bAutoChild,
+                                  bool bDontCancel, bool bUnblockable, bool bAntiArmor, bool bAntiProjectile,
+                                  EKVRHitHeight HitHeight, EKVRInputAttack Attack, EKVRLaunchType Launch,
+                                  bool bForceComboExtension, bool bResetComboExtensions,
+                                  EKVRDirectionMode Direction, FVector2D LaunchSpd,
+                                  bool bForceTryPostLaunchJump);
 
 private:
     /** Bound to the montage blending-out event: what an ended animation leads to. */
