@@ -26,11 +26,11 @@ AKVRProjectile* AKVRPawn::AddProjectile(
     USkeletalMeshComponent* InMesh, TSubclassOf<AKVRProjectile> Class, int32 NumberOfHits, float HitTime,
     float Lifetime, FVector2D Speed, FVector Offset, FRotator Rotation, bool bGrab, bool bForceGrab,
     FName GrabSock, UParticleSystem* HitParticle, USoundBase* HitSound, UParticleSystem* DeathParticle,
-    USoundBase* DeathSound, int32 Damage, float HitStun, float SelfHitLag, float OpponentHitLag, float BlockStun,
-    float PushFactor, float Frz, bool FrzTw, bool bOTG, bool bOH, bool bAutoChild, bool bDontCancel,
-    bool bUnblockable, bool bAntiArmor, bool bAntiProjectile, EKVRHitHeight HitHeight, EKVRInputAttack Attack,
-    EKVRLaunchType Launch, bool bForceComboExtension, bool bResetComboExtensions, EKVRDirectionMode Direction,
-    FVector2D LaunchSpd, bool bForceTryPostLaunchJump)
+    USoundBase* DeathSound, int32 Damage, float HitStun, float SelfHitLag, float OpponentHitLag,
+    float BlockStun, float PushFactor, float Frz, bool FrzTw, bool bOTG, bool bOH, bool bAutoChild,
+    bool bDontCancel, bool bUnblockable, bool bAntiArmor, bool bAntiProjectile, EKVRHitHeight HitHeight,
+    EKVRInputAttack Attack, EKVRLaunchType Launch, bool bForceComboExtension, bool bResetComboExtensions,
+    EKVRDirectionMode Direction, FVector2D LaunchSpd, bool bForceTryPostLaunchJump)
 {
     UWorld* World = GetWorld();
     if (!World || !SkeletalMesh)
@@ -48,7 +48,8 @@ AKVRProjectile* AKVRPawn::AddProjectile(
     {
         return nullptr;
     }
-    AKVRProjectile* Projectile = World->SpawnActorDeferred<AKVRProjectile>(ProjectileClass, Transform, this, this);
+    AKVRProjectile* Projectile =
+        World->SpawnActorDeferred<AKVRProjectile>(ProjectileClass, Transform, this, this);
     if (!Projectile)
     {
         return nullptr;
@@ -57,10 +58,10 @@ AKVRProjectile* AKVRPawn::AddProjectile(
     const USceneComponent* Root = GetRootComponent();
     const FVector Forward = Root ? Root->GetForwardVector() : FVector(1.f, 0.f, 0.f);
     Projectile->Initialize(NumberOfHits, HitTime, Lifetime, Speed, Forward, bGrab, bForceGrab, GrabSock,
-                           HitParticle, HitSound, DeathParticle, DeathSound, false, Damage, HitStun, SelfHitLag,
-                           OpponentHitLag, BlockStun, PushFactor, Frz, FrzTw, bOTG, bOH, bAutoChild, bDontCancel,
-                           bUnblockable, bAntiArmor, bAntiProjectile, HitHeight, Attack, Launch,
-                           bForceComboExtension, bResetComboExtensions, Direction, LaunchSpd,
+                           HitParticle, HitSound, DeathParticle, DeathSound, false, Damage, HitStun,
+                           SelfHitLag, OpponentHitLag, BlockStun, PushFactor, Frz, FrzTw, bOTG, bOH,
+                           bAutoChild, bDontCancel, bUnblockable, bAntiArmor, bAntiProjectile, HitHeight,
+                           Attack, Launch, bForceComboExtension, bResetComboExtensions, Direction, LaunchSpd,
                            bForceTryPostLaunchJump);
     ApplyFighterDebugLook(Projectile->Hitbox, *this);
     Projectile->InitLocation = Location;

@@ -79,11 +79,11 @@ AKVRProjectile* UKVRAnimNotify_Projectile::SpawnProjectile(USkeletalMeshComponen
     {
         return Fighter->AddProjectile(
             MeshComp, ProjectileClass, NumberOfHits, TimeBetweenHits, Lifetime, Speed, Location, Rotation,
-            bGrabMode, bForceGrab, GrabSocket, HitParticle, HitSound, DeathParticle, DeathSound, Damage, HitStun,
-            SelfHitLag, OpponentHitLag, BlockStun, PushFactor, Freeze, FreezeTwitch, bOffTheGround, bOverhead,
-            bAutoPerformChildMove, bDontCancel, bUnblockable, bAntiArmor, bAntiProjectile, HitHeight,
-            AttackType, Launch, bForceComboExtension, bResetComboExtensions, DirectionMode, LaunchSpeed,
-            bForceTryPostLaunchJump);
+            bGrabMode, bForceGrab, GrabSocket, HitParticle, HitSound, DeathParticle, DeathSound, Damage,
+            HitStun, SelfHitLag, OpponentHitLag, BlockStun, PushFactor, Freeze, FreezeTwitch, bOffTheGround,
+            bOverhead, bAutoPerformChildMove, bDontCancel, bUnblockable, bAntiArmor, bAntiProjectile,
+            HitHeight, AttackType, Launch, bForceComboExtension, bResetComboExtensions, DirectionMode,
+            LaunchSpeed, bForceTryPostLaunchJump);
     }
     return SpawnPreviewProjectile(*MeshComp);
 }

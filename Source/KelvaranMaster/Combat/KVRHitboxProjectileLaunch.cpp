@@ -40,7 +40,8 @@ void UKVRHitbox::RefreshProjectileLaunch()
     LaunchSpeed.Y = Projectile->bPrjYLaunch ? Y : HeadLaunch.Y;
     if (Projectile->bPrjXLaunch)
     {
-        // Signed from the push factor the box was given, so a stop or a reverse is not compounded tick by tick.
+        // Signed from the push factor the box was given, so a stop or a reverse is not compounded tick by
+        // tick.
         PushFactor = Projectile->BasePushFactor * FMath::Sign(Flight.X);
     }
 }

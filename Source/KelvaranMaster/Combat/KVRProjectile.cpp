@@ -83,11 +83,12 @@ IMPLEMENT_CLASS(AKVRProjectile, "/Script/KelvaranMaster")
                      "bAntiProjectile", "Height", "Att", "Launch", "bForceExtension", "bResetExtensions",
                      "Direction", "LaunchSpd", "bForceTryPostLaunchJump");
     REFLECT_FUNCTION(SpawnChild, Callable, "Class", "NumberOfHits", "HitTime", "Lifetime", "Speed", "Offset",
-                     "Rotation", "bGrab", "bForceGrab", "GrabSock", "HitParticle", "HitSound", "DeathParticle",
-                     "DeathSound", "Damage", "HitStun", "SelfHitLag", "OpponentHitLag", "BlockStun",
-                     "PushFactor", "Frz", "FrzTw", "bOTG", "bOH", "bAutoChild", "bDontCancel", "bUnblockable",
-                     "bAntiArmor", "bAntiProjectile", "HitHeight", "Attack", "Launch", "bForceComboExtension",
-                     "bResetComboExtensions", "Direction", "LaunchSpd", "bForceTryPostLaunchJump");
+                     "Rotation", "bGrab", "bForceGrab", "GrabSock", "HitParticle", "HitSound",
+                     "DeathParticle", "DeathSound", "Damage", "HitStun", "SelfHitLag", "OpponentHitLag",
+                     "BlockStun", "PushFactor", "Frz", "FrzTw", "bOTG", "bOH", "bAutoChild", "bDontCancel",
+                     "bUnblockable", "bAntiArmor", "bAntiProjectile", "HitHeight", "Attack", "Launch",
+                     "bForceComboExtension", "bResetComboExtensions", "Direction", "LaunchSpd",
+                     "bForceTryPostLaunchJump");
     REFLECT_FUNCTION(ResetLifetime, Callable, "NewLifetime");
     REFLECT_FUNCTION(DestroyWithEffects, FUNC_None);
     REFLECT_FUNCTION(OnContact, FUNC_None, "OverlapInfo");
@@ -107,15 +108,16 @@ AKVRProjectile::AKVRProjectile(const FObjectInitializer& ObjectInitializer)
     BeamBox->SetupAttachment(Hitbox);
 }
 
-void AKVRProjectile::Initialize(int32 NHits, float HitTime, float Lifetime, FVector2D Spd, FVector FW, bool bGrab,
-                                bool bForceGrab, FName GrabSock, UParticleSystem* InHitParticle,
-                                USoundBase* HitSFX, UParticleSystem* InDeathParticle, USoundBase* InDeathSound,
-                                bool bBrst, int32 Damage, float HitStun, float SelfHitLag, float OpponentHitLag,
-                                float BlockStun, float PushFactor, float Frz, bool FrzTw, bool bOTG, bool bOH,
-                                bool bAutoChild, bool bDontCancel, bool bUnblockable, bool bAntiArmor,
-                                bool bAntiProjectile, EKVRHitHeight Height, EKVRInputAttack Att,
-                                EKVRLaunchType Launch, bool bForceExtension, bool bResetExtensions,
-                                EKVRDirectionMode Direction, FVector2D LaunchSpd, bool bForceTryPostLaunchJump)
+void AKVRProjectile::Initialize(int32 NHits, float HitTime, float Lifetime, FVector2D Spd, FVector FW,
+                                bool bGrab, bool bForceGrab, FName GrabSock, UParticleSystem* InHitParticle,
+                                USoundBase* HitSFX, UParticleSystem* InDeathParticle,
+                                USoundBase* InDeathSound, bool bBrst, int32 Damage, float HitStun,
+                                float SelfHitLag, float OpponentHitLag, float BlockStun, float PushFactor,
+                                float Frz, bool FrzTw, bool bOTG, bool bOH, bool bAutoChild, bool bDontCancel,
+                                bool bUnblockable, bool bAntiArmor, bool bAntiProjectile,
+                                EKVRHitHeight Height, EKVRInputAttack Att, EKVRLaunchType Launch,
+                                bool bForceExtension, bool bResetExtensions, EKVRDirectionMode Direction,
+                                FVector2D LaunchSpd, bool bForceTryPostLaunchJump)
 {
     // A projectile's hitboxes are never burst hitboxes.
     (void)bBrst;
@@ -143,10 +145,11 @@ void AKVRProjectile::Initialize(int32 NHits, float HitTime, float Lifetime, FVec
     }
     for (UKVRHitbox* Box : {Hitbox, BeamBox})
     {
-        Box->Initialize(-1.f, -1.f, bGrab, bForceGrab, GrabSock, InHitParticle, HitSFX, false, Damage, HitStun,
-                        SelfHitLag, OpponentHitLag, BlockStun, PushFactor, Frz, FrzTw, bOTG, bOH, bAutoChild,
-                        bDontCancel, bUnblockable, bAntiArmor, bAntiProjectile, Height, Att, Launch,
-                        bForceExtension, bResetExtensions, Direction, LaunchSpd, bForceTryPostLaunchJump);
+        Box->Initialize(-1.f, -1.f, bGrab, bForceGrab, GrabSock, InHitParticle, HitSFX, false, Damage,
+                        HitStun, SelfHitLag, OpponentHitLag, BlockStun, PushFactor, Frz, FrzTw, bOTG, bOH,
+                        bAutoChild, bDontCancel, bUnblockable, bAntiArmor, bAntiProjectile, Height, Att,
+                        Launch, bForceExtension, bResetExtensions, Direction, LaunchSpd,
+                        bForceTryPostLaunchJump);
         Box->OnOpponentPostHit.AddUniqueDynamic(this, &AKVRProjectile::OnContact);
         Box->UseHitboxCollision();
     }
@@ -293,7 +296,10 @@ void AKVRProjectile::ProjectileBeginOverlap(UPrimitiveComponent* ThisComp, AActo
     }
     if (Other)
     {
-        if (Other->SourceActor == SourceActor || EndsOnClash())
+        // Only the other shot's striking box clashes (the head, or a beam's body), so one meeting counts once
+        // and a shot whose boxes were switched off clashes no more.
+        const UKVRHitbox* OtherBox = Cast<UKVRHitbox>(OtherComp);
+        if (!OtherBox || !OtherBox->bEnabled || Other->SourceActor == SourceActor || EndsOnClash())
         {
             return;
         }
@@ -377,14 +383,14 @@ void AKVRProjectile::DestroyWithEffects()
 }
 
 AKVRProjectile* AKVRProjectile::SpawnChild(
-    TSubclassOf<AKVRProjectile> Class, int32 NHits, float HitTime, float Lifetime, FVector2D Spd, FVector Offset,
-    FRotator Rotation, bool bGrab, bool bForceGrab, FName GrabSock, UParticleSystem* InHitParticle,
-    USoundBase* InHitSound, UParticleSystem* InDeathParticle, USoundBase* InDeathSound, int32 Damage,
-    float HitStun, float SelfHitLag, float OpponentHitLag, float BlockStun, float PushFactor, float Frz,
-    bool FrzTw, bool bOTG, bool bOH, bool bAutoChild, bool bDontCancel, bool bUnblockable, bool bAntiArmor,
-    bool bAntiProjectile, EKVRHitHeight HitHeight, EKVRInputAttack Attack, EKVRLaunchType Launch,
-    bool bForceComboExtension, bool bResetComboExtensions, EKVRDirectionMode Direction, FVector2D LaunchSpd,
-    bool bForceTryPostLaunchJump)
+    TSubclassOf<AKVRProjectile> Class, int32 NHits, float HitTime, float Lifetime, FVector2D Spd,
+    FVector Offset, FRotator Rotation, bool bGrab, bool bForceGrab, FName GrabSock,
+    UParticleSystem* InHitParticle, USoundBase* InHitSound, UParticleSystem* InDeathParticle,
+    USoundBase* InDeathSound, int32 Damage, float HitStun, float SelfHitLag, float OpponentHitLag,
+    float BlockStun, float PushFactor, float Frz, bool FrzTw, bool bOTG, bool bOH, bool bAutoChild,
+    bool bDontCancel, bool bUnblockable, bool bAntiArmor, bool bAntiProjectile, EKVRHitHeight HitHeight,
+    EKVRInputAttack Attack, EKVRLaunchType Launch, bool bForceComboExtension, bool bResetComboExtensions,
+    EKVRDirectionMode Direction, FVector2D LaunchSpd, bool bForceTryPostLaunchJump)
 {
     UWorld* World = GetWorld();
     UClass* ChildClass = Class.Get();
@@ -431,7 +437,8 @@ AKVRProjectile* AKVRProjectile::SpawnChild(
         {
             const bool bShown = OwnerPawn && OwnerPawn->bDebugHitboxes;
             ApplyDebugLook(*Child->BeamBox, bShown,
-                           OwnerPawn ? FLinearColor(OwnerPawn->HitboxDebugColor) : Child->BeamBox->DebugColor);
+                           OwnerPawn ? FLinearColor(OwnerPawn->HitboxDebugColor)
+                                     : Child->BeamBox->DebugColor);
         }
         if (Child->Hitbox)
         {

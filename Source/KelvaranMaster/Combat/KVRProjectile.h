@@ -80,17 +80,17 @@ class AKVRProjectile : public AActor
                     EKVRInputAttack Att, EKVRLaunchType Launch, bool bForceExtension, bool bResetExtensions,
                     EKVRDirectionMode Direction, FVector2D LaunchSpd, bool bForceTryPostLaunchJump);
     /** A projectile fired from this one, at Offset from its root; null without a world or a valid class. */
-    AKVRProjectile* SpawnChild(TSubclassOf<AKVRProjectile> Class, int32 NHits, float HitTime,
-                               float Lifetime, FVector2D Spd, FVector Offset, FRotator Rotation, bool bGrab,
-                               bool bForceGrab, FName GrabSock, UParticleSystem* InHitParticle,
-                               USoundBase* InHitSound, UParticleSystem* InDeathParticle,
-                               USoundBase* InDeathSound,
-                               int32 Damage, float HitStun, float SelfHitLag, float OpponentHitLag,
-                               float BlockStun, float PushFactor, float Frz, bool FrzTw, bool bOTG, bool bOH,
-                               bool bAutoChild, bool bDontCancel, bool bUnblockable, bool bAntiArmor,
-                               bool bAntiProjectile, EKVRHitHeight HitHeight, EKVRInputAttack Attack,
-                               EKVRLaunchType Launch, bool bForceComboExtension, bool bResetComboExtensions,
-                               EKVRDirectionMode Direction, FVector2D LaunchSpd, bool bForceTryPostLaunchJump);
+    AKVRProjectile* SpawnChild(TSubclassOf<AKVRProjectile> Class, int32 NHits, float HitTime, float Lifetime,
+                               FVector2D Spd, FVector Offset, FRotator Rotation, bool bGrab, bool bForceGrab,
+                               FName GrabSock, UParticleSystem* InHitParticle, USoundBase* InHitSound,
+                               UParticleSystem* InDeathParticle, USoundBase* InDeathSound, int32 Damage,
+                               float HitStun, float SelfHitLag, float OpponentHitLag, float BlockStun,
+                               float PushFactor, float Frz, bool FrzTw, bool bOTG, bool bOH, bool bAutoChild,
+                               bool bDontCancel, bool bUnblockable, bool bAntiArmor, bool bAntiProjectile,
+                               EKVRHitHeight HitHeight, EKVRInputAttack Attack, EKVRLaunchType Launch,
+                               bool bForceComboExtension, bool bResetComboExtensions,
+                               EKVRDirectionMode Direction, FVector2D LaunchSpd,
+                               bool bForceTryPostLaunchJump);
     /** Restarts the lifetime at NewLifetime seconds; a non-positive value keeps the running one. */
     void ResetLifetime(float NewLifetime);
 
@@ -99,12 +99,14 @@ class AKVRProjectile : public AActor
     /** After every registered hit of either hitbox: uses up one hit, or ends the projectile on its last. */
     void OnContact(FKVROverlapInfo OverlapInfo);
     /** The head meets another projectile or an anti-projectile hitbox of the other side. */
-    void ProjectileBeginOverlap(UPrimitiveComponent* ThisComp, AActor* OtherActor, UPrimitiveComponent* OtherComp);
+    void ProjectileBeginOverlap(UPrimitiveComponent* ThisComp, AActor* OtherActor,
+                                UPrimitiveComponent* OtherComp);
 
     void ProjectileTimeOut();
     /** The hitboxes may register again. */
     void ResetProjectileHit();
-    /** Stops the projectile, its timers and its effects for Duration seconds (until Unfreeze when negative). */
+    /** Stops the projectile, its timers and its effects for Duration seconds (until Unfreeze when negative).
+     */
     void Freeze(float Duration);
     void Unfreeze();
     /** The owner's hit-lag: the projectile and its meshes nearly stop, or run again. */

@@ -136,7 +136,8 @@ void AKVRVeskoRing::Tick(float DeltaSeconds)
     if (Mesh)
     {
         Mesh->AddRelativeRotation(FQuat(FVector(0.f, 0.f, 1.f), 2.f * PI * SpinRate * DeltaSeconds));
-        const bool bCollected = !Box || !Box->OnComponentBeginOverlap.IsAlreadyBound(this, &AKVRVeskoRing::OnBoxOverlap);
+        const bool bCollected =
+            !Box || !Box->OnComponentBeginOverlap.IsAlreadyBound(this, &AKVRVeskoRing::OnBoxOverlap);
         if (RemainingLife < BlinkFrames && !bCollected)
         {
             Mesh->SetVisibility(static_cast<int32>(RemainingLife) % 4 < 2, true);

@@ -101,8 +101,10 @@ class AKVRVeskoRing : public AActor
     void Tick(float DeltaSeconds) override;
 
 private:
-    void OnBoxOverlap(UPrimitiveComponent* Component, AActor* OtherActor, UPrimitiveComponent* OtherComponent);
-    void OnSphereOverlap(UPrimitiveComponent* Component, AActor* OtherActor, UPrimitiveComponent* OtherComponent);
+    void OnBoxOverlap(UPrimitiveComponent* Component, AActor* OtherActor,
+                      UPrimitiveComponent* OtherComponent);
+    void OnSphereOverlap(UPrimitiveComponent* Component, AActor* OtherActor,
+                         UPrimitiveComponent* OtherComponent);
     void OnSparkleFinish();
 
     /** Whether the ring strayed from its fighter or that fighter's opponent. */
