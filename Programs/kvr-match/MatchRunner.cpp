@@ -3,6 +3,7 @@
 
 #include "kvr-match/KeyScript.h"
 #include "kvr-match/MoveTrace.h"
+#include "kvr-match/ProjectileTally.h"
 
 #include "Animation/AnimationAsset.h"
 #include "Assets/AssetLoader.h"
@@ -492,6 +493,8 @@ void PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const
     FFighterSnapshot FirstBefore = FFighterSnapshot::Of(*First);
     FFighterSnapshot SecondBefore = FFighterSnapshot::Of(*Second);
     FMoveTraceState MovesBefore[2] = {FMoveTraceState::Of(*First), FMoveTraceState::Of(*Second)};
+    UKVRProjectileTally* Tally = NewObject<UKVRProjectileTally>();
+    UWorld* World = Mode.GetWorld();
     if (Options.bTrace)
     {
         Out("Frames\n");
@@ -507,6 +510,10 @@ void PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const
         {
             Events += Format("  frame %d: a fighter left the match\n", Frame);
             break;
+        }
+        if (World)
+        {
+            Tally->Watch(*World, First, Second);
         }
         const FFighterSnapshot FirstNow = FFighterSnapshot::Of(*First);
         const FFighterSnapshot SecondNow = FFighterSnapshot::Of(*Second);
@@ -527,6 +534,7 @@ void PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const
     Out("What happened\n");
     Out(Events.empty() ? "  nothing: no fighter changed state, facing or footing\n" : Events);
     Out("\n");
+    Out(Tally->Describe());
 }
 } // namespace
 
