@@ -98,7 +98,8 @@ AKVRVeskoRing::AKVRVeskoRing(const FObjectInitializer& ObjectInitializer)
 void AKVRVeskoRing::OnConstruction(const FTransform& Transform)
 {
     Super::OnConstruction(Transform);
-    if (Mesh && Box)
+    // Without a mesh asset the bounds have no size, and a box of no size could hardly be touched.
+    if (Mesh && Mesh->GetStaticMesh() && Box)
     {
         const float Extent = Mesh->Bounds.BoxExtent.Z;
         Box->SetBoxExtent(FVector(Extent, Extent, Extent), true);

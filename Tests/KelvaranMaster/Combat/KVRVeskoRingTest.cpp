@@ -245,3 +245,9 @@ TEST_F(FVeskoRingTest, AFrozenRingStandsStillUntilItsFreezeEnds)
     EXPECT_FALSE(Ring->bFrozen);
     EXPECT_GT(Ring->GetActorLocation().X, OpenAir.X);
 }
+
+TEST_F(FVeskoRingTest, ARingWithoutAMeshAssetKeepsItsBoxSize)
+{
+    AKVRVeskoRing* Ring = SpawnRing(OpenAir, EKVRVeskoRingMode::RM_Stationary);
+    EXPECT_EQ(Ring->Box->GetUnscaledBoxExtent(), NewObject<UBoxComponent>()->GetUnscaledBoxExtent());
+}
