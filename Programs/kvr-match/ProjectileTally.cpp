@@ -6,6 +6,7 @@
 #include "KelvaranMaster/KVRPawn.h"
 
 #include <cstdio>
+#include <utility>
 
 IMPLEMENT_CLASS(UKVRProjectileTally, "/Script/KvrMatch")
 {
@@ -30,14 +31,20 @@ void UKVRProjectileTally::Watch(UWorld& World, const AKVRPawn* First, const AKVR
     // Shots count for the fighter that fired them while it is the player's fighter.
     Players[0] = First;
     Players[1] = Second;
+    // Only the shots alive at the last look are remembered: a new shot may take the memory of a gone one.
+    TSet<const AKVRProjectile*> Alive;
     for (AActor* Actor : World.GetActors())
     {
         AKVRProjectile* Projectile = Cast<AKVRProjectile>(Actor);
-        if (!Projectile || Seen.Contains(Projectile) || Projectile->IsActorBeingDestroyed())
+        if (!Projectile || Projectile->IsActorBeingDestroyed())
         {
             continue;
         }
-        Seen.Add(Projectile);
+        Alive.Add(Projectile);
+        if (Seen.Contains(Projectile))
+        {
+            continue;
+        }
         const int32 Side = SideOf(Projectile);
         if (Side < 0)
         {
@@ -57,6 +64,7 @@ void UKVRProjectileTally::Watch(UWorld& World, const AKVRPawn* First, const AKVR
                                                                          &UKVRProjectileTally::OnHeadOverlap);
         }
     }
+    Seen = std::move(Alive);
 }
 
 void UKVRProjectileTally::OnPostHit(FKVROverlapInfo Info)
