@@ -178,7 +178,7 @@ void AKVRProjectile::Tick(float DeltaSeconds)
     const FVector Velocity = Speed.X * TravelDirection + Speed.Y * FVector(0.f, 0.f, 1.f);
     FHitResult Hit;
     AddActorWorldOffset(Velocity * DeltaSeconds, true, &Hit);
-    if (!IsValid(this) || IsActorBeingDestroyed())
+    if (IsActorBeingDestroyed())
     {
         return;
     }

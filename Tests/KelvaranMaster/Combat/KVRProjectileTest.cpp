@@ -1,6 +1,7 @@
 // AKVRProjectile: flight from a mirrored offset, hits and re-arming, clashes, time-outs, children, beams,
 // freezes, the launch that follows the flight, super projectile counters and the actor-tag veto of moves.
 #include "KelvaranMaster/Combat/KVRProjectile.h"
+#include "Animation/SkeletalMeshComponent.h"
 #include "Engine/Audio/Audio.h"
 #include "Engine/Kismet/GameplayStatics.h"
 #include "KelvaranMaster/Animation/KVRSkeletalMeshComponent.h"
@@ -526,4 +527,35 @@ TEST_F(FProjectileTest, TheFightersOwnTaggedShotRefusesTheMoveUntilItIsGone)
     Theirs = Fire(*Victim, Shot);
     Attacker->PerformMove(Node, false);
     EXPECT_EQ(Attacker->CurrentNode, Node) << "the opponent's fireball does not refuse it";
+}
+
+TEST_F(FProjectileTest, TheNotifyFiresThroughTheFighterOrAsAPreviewShotOfAnyOtherCharacter)
+{
+    UKVRAnimNotify_Projectile* Notify = NewObject<UKVRAnimNotify_Projectile>();
+    Notify->ProjectileClass = AKVRTestProjectile::StaticClass();
+    Notify->Location = FVector(30.f, 10.f, 120.f);
+    Notify->Speed = FVector2D(500.f, 0.f);
+    Notify->NumberOfHits = 0;
+    AKVRProjectile* Fighters = Notify->SpawnProjectile(Attacker->SkeletalMesh);
+    ASSERT_NE(Fighters, nullptr);
+    EXPECT_EQ(Fighters->OwnerPawn, Attacker);
+    EXPECT_EQ(Fighters->InitLocation, MeshOf(*Attacker) + Notify->Location);
+
+    // A character that is not a fighter faces the camera: its shots fly along +Y and one replaces the last.
+    AActor* Character = World->SpawnActor<AActor>(FVector(0.f, 0.f, 500.f), FRotator::ZeroRotator);
+    USkeletalMeshComponent* Mesh = NewObject<USkeletalMeshComponent>(Character);
+    Character->SetRootComponent(Mesh);
+    Mesh->RegisterComponent();
+    AKVRProjectile* Preview = Notify->SpawnProjectile(Mesh);
+    ASSERT_NE(Preview, nullptr);
+    EXPECT_FALSE(IsAlive(Fighters)) << "every shot of the world makes way for the preview";
+    EXPECT_EQ(Preview->SourceActor, Character);
+    EXPECT_EQ(Preview->OwnerPawn, nullptr);
+    EXPECT_EQ(Preview->TravelDirection, FVector(0.f, 1.f, 0.f));
+    EXPECT_EQ(Preview->InitRelative, FVector(10.f, 30.f, 120.f));
+    EXPECT_EQ(Preview->InitLocation, Character->GetActorLocation() + FVector(10.f, 30.f, 120.f));
+    EXPECT_TRUE(Preview->Hitbox->bDebug);
+    AKVRProjectile* Next = Notify->SpawnProjectile(Mesh);
+    EXPECT_FALSE(IsAlive(Preview));
+    EXPECT_TRUE(IsAlive(Next));
 }
