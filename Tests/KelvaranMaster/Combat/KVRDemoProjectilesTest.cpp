@@ -110,15 +110,17 @@ TEST_F(FDemoProjectilesTest, VeskosRingStormIsABeamLockedToVesko)
 
 TEST_F(FDemoProjectilesTest, VeskosRingTossSplitsIntoAReturningRing)
 {
-    AKVRProjectile* Ring = FireMove(*Match->P2, "RingToss");
-    ASSERT_NE(Ring, nullptr);
+    const TWeakObjectPtr<AKVRProjectile> Ring = FireMove(*Match->P2, "RingToss");
+    ASSERT_TRUE(Ring.IsValid());
+    EXPECT_GT(Ring->Speed.X, 0.f);
     AKVRProjectile* Child = nullptr;
     for (int32 Frame = 0; Frame < 120 && !Child; ++Frame)
     {
         Match->RunFrames(1);
         for (AKVRProjectile* Shot : ShotsOf(*Match->World, *Match->P2))
         {
-            if (Shot != Ring)
+            // The returning ring is the one flying back.
+            if (Shot->Speed.X < 0.f)
             {
                 Child = Shot;
             }
@@ -126,5 +128,5 @@ TEST_F(FDemoProjectilesTest, VeskosRingTossSplitsIntoAReturningRing)
     }
     ASSERT_NE(Child, nullptr);
     EXPECT_EQ(Child->OwnerPawn, Match->P2);
-    EXPECT_LT(Child->Speed.X, 0.f) << "it flies back the way the toss came";
+    EXPECT_TRUE(!Ring.IsValid() || Ring->IsActorBeingDestroyed()) << "the toss splits as its lifetime ends";
 }

@@ -13,6 +13,15 @@
 
 #include <gtest/gtest.h>
 
+/** What a test projectile saw, kept by the test so that it outlives the projectile. */
+struct FShotEvents
+{
+    int32 Deaths = 0;
+    int32 OpponentHits = 0;
+    int32 TimeOuts = 0;
+    int32 TimesHitAtDeath = 0;
+};
+
 /** A projectile that counts its events. */
 class AKVRTestProjectile : public AKVRProjectile
 {
@@ -23,12 +32,29 @@ class AKVRTestProjectile : public AKVRProjectile
         Tags.Add("Fireball");
     }
 
-    int32 DeathCount = 0;
-    int32 OpponentHitCount = 0;
-    int32 TimeOutCount = 0;
-    void ProjectileDeath_Implementation() override { ++DeathCount; }
-    void OnOpponentHit_Implementation(FKVROverlapInfo) override { ++OpponentHitCount; }
-    void OnTimeOut_Implementation() override { ++TimeOutCount; }
+    FShotEvents* Events = nullptr;
+    void ProjectileDeath_Implementation() override
+    {
+        if (Events)
+        {
+            ++Events->Deaths;
+            Events->TimesHitAtDeath = TimesHit;
+        }
+    }
+    void OnOpponentHit_Implementation(FKVROverlapInfo) override
+    {
+        if (Events)
+        {
+            ++Events->OpponentHits;
+        }
+    }
+    void OnTimeOut_Implementation() override
+    {
+        if (Events)
+        {
+            ++Events->TimeOuts;
+        }
+    }
     void SetOneHitKO(bool bValue) { bOneHitKO = bValue; }
 };
 
@@ -86,9 +112,12 @@ AKVRTestProjectile* Fire(AKVRPawn& Fighter, const FShot& Shot)
         false));
 }
 
-bool IsAlive(const AKVRProjectile* Projectile)
+/** Shots are freed at the end of the frame that destroys them, so tests follow them by weak pointers. */
+using FShotRef = TWeakObjectPtr<AKVRTestProjectile>;
+
+bool IsAlive(const FShotRef& Projectile)
 {
-    return IsValid(Projectile) && !Projectile->IsActorBeingDestroyed();
+    return Projectile.IsValid() && !Projectile->IsActorBeingDestroyed();
 }
 
 /** Height above the fighters' capsules, where shots meet only each other. */
@@ -170,15 +199,17 @@ TEST_F(FProjectileTest, AOneHitShotDiesWithItsEffectsOnItsHit)
     USoundBase* Death = NewObject<USoundBase>();
     FShot Shot;
     Shot.DeathSound = Death;
-    AKVRTestProjectile* Projectile = FireOnVictim(Shot);
-    ASSERT_NE(Projectile, nullptr);
+    const FShotRef Projectile = FireOnVictim(Shot);
+    ASSERT_TRUE(Projectile.IsValid());
+    FShotEvents Events;
+    Projectile->Events = &Events;
     EXPECT_TRUE(Projectile->Hitbox->bProjectileOwned);
     EXPECT_EQ(Projectile->Hitbox->OwnerPawn, Attacker);
     Step(2);
     EXPECT_EQ(DamageTaken(), 50000);
-    EXPECT_EQ(Projectile->OpponentHitCount, 1);
-    EXPECT_EQ(Projectile->TimesHit, 1);
-    EXPECT_EQ(Projectile->DeathCount, 1);
+    EXPECT_EQ(Events.OpponentHits, 1);
+    EXPECT_EQ(Events.TimesHitAtDeath, 1);
+    EXPECT_EQ(Events.Deaths, 1);
     EXPECT_FALSE(IsAlive(Projectile));
     int32 DeathSounds = 0;
     for (const FAudioRecord& Record : World->GetRecordedAudio().GetRecords())
@@ -193,8 +224,8 @@ TEST_F(FProjectileTest, AThreeHitShotRearmsAfterItsHitTimeAndDiesOnTheThirdHit)
     FShot Shot;
     Shot.NumberOfHits = 3;
     Shot.HitTime = 0.1f;
-    AKVRTestProjectile* Projectile = FireOnVictim(Shot);
-    ASSERT_NE(Projectile, nullptr);
+    const FShotRef Projectile = FireOnVictim(Shot);
+    ASSERT_TRUE(Projectile.IsValid());
     TArray<int32> HitFrames;
     int32 Seen = 0;
     for (int32 Frame = 1; Frame <= 60 && IsAlive(Projectile); ++Frame)
@@ -269,10 +300,10 @@ TEST_F(FProjectileTest, ShotsOfOppositeFightersClash)
         Left.Speed = FVector2D(300.f, 0.f);
         FShot Right = Left;
         Right.NumberOfHits = 2;
-        AKVRTestProjectile* Mine = Fire(*Attacker, Left);
-        AKVRTestProjectile* Theirs = Fire(*Victim, Right);
-        ASSERT_NE(Mine, nullptr);
-        ASSERT_NE(Theirs, nullptr);
+        const FShotRef Mine = Fire(*Attacker, Left);
+        const FShotRef Theirs = Fire(*Victim, Right);
+        ASSERT_TRUE(Mine.IsValid());
+        ASSERT_TRUE(Theirs.IsValid());
         Mine->bIsSuper = Case.bLeftSuper;
         Mine->bProtected = Case.bLeftProtected;
         int32 Frames = 0;
@@ -316,8 +347,8 @@ TEST_F(FProjectileTest, AnAntiProjectileAttackTakesAHit)
     FShot Shot;
     Shot.NumberOfHits = 2;
     Shot.Offset = FVector(0.f, 0.f, AboveFighters);
-    AKVRTestProjectile* Projectile = Fire(*Victim, Shot);
-    ASSERT_NE(Projectile, nullptr);
+    const FShotRef Projectile = Fire(*Victim, Shot);
+    ASSERT_TRUE(Projectile.IsValid());
     FTestHitboxParams Params;
     Params.Type = UKVRHitbox::StaticClass();
     UKVRHitbox* Striker = AddTestHitbox(*Attacker, Params);
@@ -339,17 +370,19 @@ TEST_F(FProjectileTest, LifetimesEndShotsAndZeroKeepsThem)
     FShot Shot;
     Shot.NumberOfHits = 0;
     Shot.Lifetime = 0.5f;
-    AKVRTestProjectile* Timed = Fire(*Attacker, Shot);
+    const FShotRef Timed = Fire(*Attacker, Shot);
     Shot.Lifetime = 0.f;
-    AKVRTestProjectile* Endless = Fire(*Attacker, Shot);
-    ASSERT_NE(Timed, nullptr);
-    ASSERT_NE(Endless, nullptr);
+    const FShotRef Endless = Fire(*Attacker, Shot);
+    ASSERT_TRUE(Timed.IsValid());
+    ASSERT_TRUE(Endless.IsValid());
+    FShotEvents Events;
+    Timed->Events = &Events;
     Step(29);
     EXPECT_TRUE(IsAlive(Timed));
     Step(2);
     EXPECT_FALSE(IsAlive(Timed));
-    EXPECT_EQ(Timed->TimeOutCount, 1);
-    EXPECT_EQ(Timed->DeathCount, 1);
+    EXPECT_EQ(Events.TimeOuts, 1);
+    EXPECT_EQ(Events.Deaths, 1);
     Endless->ResetLifetime(0.f);
     Step(300);
     EXPECT_TRUE(IsAlive(Endless));
@@ -364,8 +397,8 @@ TEST_F(FProjectileTest, FreezingStopsFlightAndLifetime)
     Shot.NumberOfHits = 0;
     Shot.Lifetime = 0.5f;
     Shot.Speed = FVector2D(600.f, 0.f);
-    AKVRTestProjectile* Projectile = Fire(*Attacker, Shot);
-    ASSERT_NE(Projectile, nullptr);
+    const FShotRef Projectile = Fire(*Attacker, Shot);
+    ASSERT_TRUE(Projectile.IsValid());
     Step(10);
     Projectile->Freeze(-1.f);
     const FVector Held = Projectile->GetActorLocation();
@@ -387,20 +420,20 @@ TEST_F(FProjectileTest, AChildFliesForTheFighterAndHitsForIt)
     FShot Shot;
     Shot.NumberOfHits = 0;
     Shot.Offset = FVector(0.f, 0.f, AboveFighters);
-    AKVRTestProjectile* Parent = Fire(*Attacker, Shot);
-    ASSERT_NE(Parent, nullptr);
+    const FShotRef Parent = Fire(*Attacker, Shot);
+    ASSERT_TRUE(Parent.IsValid());
     // The child's offset counts backwards from a fighter facing right: -X lands it forward.
     const FVector Target = Hurtbox->GetComponentLocation();
     const FVector Offset = Target - Parent->GetActorLocation();
-    AKVRProjectile* Child = Parent->SpawnChild(
+    const FShotRef Child = Cast<AKVRTestProjectile>(Parent->SpawnChild(
         AKVRTestProjectile::StaticClass(), 1, 0.1f, 5.f, FVector2D::ZeroVector,
         FVector(-Offset.X, Offset.Y, Offset.Z), FRotator::ZeroRotator, false, false, NAME_None, nullptr,
         nullptr, nullptr, nullptr, 30000, 0.5f, 0.1f, 0.1f, 0.5f, 1.f, 0.f, true, false, false, false, false,
         false, false, false, EKVRHitHeight::KVRHH_High, EKVRInputAttack::KVRIA_Light,
         EKVRLaunchType::KVRLT_None, false, false, EKVRDirectionMode::KVRDM_Directional, FVector2D(2.f, 2.f),
-        false);
-    ASSERT_NE(Child, nullptr);
-    EXPECT_EQ(Child->GetOwner(), Parent);
+        false));
+    ASSERT_TRUE(Child.IsValid());
+    EXPECT_EQ(Child->GetOwner(), Parent.Get());
     EXPECT_EQ(Child->SourceActor, Attacker);
     EXPECT_EQ(Child->OwnerPawn, Attacker);
     EXPECT_EQ(Child->Hitbox->OwnerPawn, Attacker);
@@ -484,8 +517,8 @@ TEST_F(FProjectileTest, AProjectileCounterCatchesOrdinaryShotsButNotSuperOnes)
     {
         SCOPED_TRACE(bSuper);
         Victim->Counter = EKVRCounter::KVRCT_Projectile;
-        AKVRTestProjectile* Projectile = FireOnVictim(FShot());
-        ASSERT_NE(Projectile, nullptr);
+        const FShotRef Projectile = FireOnVictim(FShot());
+        ASSERT_TRUE(Projectile.IsValid());
         Projectile->bIsSuper = bSuper;
         Step(2);
         EXPECT_EQ(Attacker->PawnState == EKVRPawnState::KVRPS_Stun, !bSuper);
@@ -516,10 +549,10 @@ TEST_F(FProjectileTest, TheFightersOwnTaggedShotRefusesTheMoveUntilItIsGone)
     Shot.NumberOfHits = 0;
     Shot.Lifetime = 0.25f;
     Shot.Offset = FVector(0.f, 0.f, AboveFighters);
-    AKVRTestProjectile* Theirs = Fire(*Victim, Shot);
-    AKVRTestProjectile* Mine = Fire(*Attacker, Shot);
-    ASSERT_NE(Mine, nullptr);
-    ASSERT_NE(Theirs, nullptr);
+    FShotRef Theirs = Fire(*Victim, Shot);
+    const FShotRef Mine = Fire(*Attacker, Shot);
+    ASSERT_TRUE(Mine.IsValid());
+    ASSERT_TRUE(Theirs.IsValid());
     Attacker->PerformMove(Node, false);
     EXPECT_NE(Attacker->CurrentNode, Node) << "refused while its own fireball lives";
     Step(20);
@@ -536,8 +569,8 @@ TEST_F(FProjectileTest, TheNotifyFiresThroughTheFighterOrAsAPreviewShotOfAnyOthe
     Notify->Location = FVector(30.f, 10.f, 120.f);
     Notify->Speed = FVector2D(500.f, 0.f);
     Notify->NumberOfHits = 0;
-    AKVRProjectile* Fighters = Notify->SpawnProjectile(Attacker->SkeletalMesh);
-    ASSERT_NE(Fighters, nullptr);
+    const FShotRef Fighters = Cast<AKVRTestProjectile>(Notify->SpawnProjectile(Attacker->SkeletalMesh));
+    ASSERT_TRUE(Fighters.IsValid());
     EXPECT_EQ(Fighters->OwnerPawn, Attacker);
     EXPECT_EQ(Fighters->InitLocation, MeshOf(*Attacker) + Notify->Location);
 
@@ -546,8 +579,8 @@ TEST_F(FProjectileTest, TheNotifyFiresThroughTheFighterOrAsAPreviewShotOfAnyOthe
     USkeletalMeshComponent* Mesh = NewObject<USkeletalMeshComponent>(Character);
     Character->SetRootComponent(Mesh);
     Mesh->RegisterComponent();
-    AKVRProjectile* Preview = Notify->SpawnProjectile(Mesh);
-    ASSERT_NE(Preview, nullptr);
+    const FShotRef Preview = Cast<AKVRTestProjectile>(Notify->SpawnProjectile(Mesh));
+    ASSERT_TRUE(Preview.IsValid());
     EXPECT_FALSE(IsAlive(Fighters)) << "every shot of the world makes way for the preview";
     EXPECT_EQ(Preview->SourceActor, Character);
     EXPECT_EQ(Preview->OwnerPawn, nullptr);
@@ -555,7 +588,7 @@ TEST_F(FProjectileTest, TheNotifyFiresThroughTheFighterOrAsAPreviewShotOfAnyOthe
     EXPECT_EQ(Preview->InitRelative, FVector(10.f, 30.f, 120.f));
     EXPECT_EQ(Preview->InitLocation, Character->GetActorLocation() + FVector(10.f, 30.f, 120.f));
     EXPECT_TRUE(Preview->Hitbox->bDebug);
-    AKVRProjectile* Next = Notify->SpawnProjectile(Mesh);
+    const FShotRef Next = Cast<AKVRTestProjectile>(Notify->SpawnProjectile(Mesh));
     EXPECT_FALSE(IsAlive(Preview));
     EXPECT_TRUE(IsAlive(Next));
 }

@@ -11,9 +11,12 @@
 
 namespace
 {
-bool IsAlive(const AActor* Actor)
+/** Rings are freed at the end of the frame that destroys them, so tests follow them by weak pointers. */
+using FRingRef = TWeakObjectPtr<AKVRVeskoRing>;
+
+bool IsAlive(const FRingRef& Ring)
 {
-    return IsValid(Actor) && !Actor->IsActorBeingDestroyed();
+    return Ring.IsValid() && !Ring->IsActorBeingDestroyed();
 }
 
 /** Away from both fighters and well above the floor. */
@@ -102,7 +105,7 @@ TEST_F(FVeskoRingTest, AFloorBounceKeepsThreeQuartersOfTheReflectedFall)
 
 TEST_F(FVeskoRingTest, AFreeRingBlinksTwoFramesOnTwoOffThroughItsLastSixtyAndIsGoneAfter256)
 {
-    AKVRVeskoRing* Ring = SpawnRing(OpenAir, EKVRVeskoRingMode::RM_Free);
+    const FRingRef Ring = SpawnRing(OpenAir, EKVRVeskoRingMode::RM_Free);
     ASSERT_FLOAT_EQ(Ring->RemainingLife, 256.f);
     Ring->Velocity = FVector(0.f, 0.f, 0.f);
     for (int32 Frame = 1; Frame <= 255; ++Frame)
@@ -161,7 +164,7 @@ TEST_F(FVeskoRingTest, CollectionGivesARingHealthWithinTheCeilingAndTransformMet
         Fighter->Regen = Case.Regen;
         Fighter->Transform = 0;
         const int32 Rings = Fighter->Rings;
-        AKVRVeskoRing* Ring = SpawnRing(OpenAir, EKVRVeskoRingMode::RM_Stationary);
+        const FRingRef Ring = SpawnRing(OpenAir, EKVRVeskoRingMode::RM_Stationary);
         Step(1);
         Ring->SetActorLocation(Fighter->GetActorLocation());
         EXPECT_EQ(Fighter->Rings, Rings + 1);
@@ -224,7 +227,7 @@ TEST_F(FVeskoRingTest, ARingFarFromItsFighterOrTheOpponentIsLost)
         SpawnRing(FVector(Far - 160.f, 0.f, 500.f), EKVRVeskoRingMode::RM_Stationary, First);
     AKVRVeskoRing* Lost =
         SpawnRing(FVector(-150.f + Far, 0.f, 500.f), EKVRVeskoRingMode::RM_Stationary, First);
-    AKVRVeskoRing* Placed = SpawnRing(FVector(5000.f, 0.f, 500.f), EKVRVeskoRingMode::RM_Stationary);
+    const FRingRef Placed = SpawnRing(FVector(5000.f, 0.f, 500.f), EKVRVeskoRingMode::RM_Stationary);
     EXPECT_NEAR(Lost->DistanceFromPawn(First), Far, 1e-2f);
     Step(1);
     EXPECT_TRUE(IsAlive(Near));
