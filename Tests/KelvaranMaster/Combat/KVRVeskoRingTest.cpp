@@ -223,9 +223,9 @@ TEST_F(FVeskoRingTest, AScatteredRingIsCollectedOnlyAfterItsFirstSixteenFramesBy
 TEST_F(FVeskoRingTest, ARingFarFromItsFighterOrTheOpponentIsLost)
 {
     const float Far = 1.2f * First->MovementComponent->MaxFighterDistance;
-    AKVRVeskoRing* Near =
+    const FRingRef Near =
         SpawnRing(FVector(Far - 160.f, 0.f, 500.f), EKVRVeskoRingMode::RM_Stationary, First);
-    AKVRVeskoRing* Lost =
+    const FRingRef Lost =
         SpawnRing(FVector(-150.f + Far, 0.f, 500.f), EKVRVeskoRingMode::RM_Stationary, First);
     const FRingRef Placed = SpawnRing(FVector(5000.f, 0.f, 500.f), EKVRVeskoRingMode::RM_Stationary);
     EXPECT_NEAR(Lost->DistanceFromPawn(First), Far, 1e-2f);
