@@ -5,6 +5,7 @@
 #include "kvr-match/KeyScript.h"
 #include "kvr-match/MeterTrace.h"
 #include "kvr-match/MoveTrace.h"
+#include "kvr-match/ProjectileTally.h"
 
 #include "Animation/AnimationAsset.h"
 #include "Assets/AssetLoader.h"
@@ -576,6 +577,8 @@ int PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const 
     Meters.Before[1] = FMeterTraceState::Of(*Second);
     Meters.StartSample = "P1 " + DescribeMeters(*First) + " | P2 " + DescribeMeters(*Second);
     Meters.LastSample = Meters.StartSample;
+    UKVRProjectileTally* Tally = NewObject<UKVRProjectileTally>();
+    UWorld* World = Mode.GetWorld();
     if (Options.bTrace)
     {
         Out("Frames\n");
@@ -592,6 +595,10 @@ int PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const 
         {
             Events += Format("  frame %d: a fighter left the match\n", Frame);
             break;
+        }
+        if (World)
+        {
+            Tally->Watch(*World, First, Second);
         }
         const FFighterSnapshot FirstNow = FFighterSnapshot::Of(*First);
         const FFighterSnapshot SecondNow = FFighterSnapshot::Of(*Second);
@@ -624,6 +631,7 @@ int PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const 
     Out("  at start: " + Meters.StartSample + "\n");
     Out(Meters.Lines.empty() ? "  no meter changed\n" : Meters.Lines);
     Out("\n");
+    Out(Tally->Describe());
     return LastFrame;
 }
 } // namespace

@@ -1707,6 +1707,52 @@ def cinematic_notifies(MoveType, Phases):
              "Duration": number(Startup / FRAMES_PER_SECOND), "NotifyStateClass": Object}]
 
 
+# ---------------------------------------------------------------------------------------------------------
+# Projectile moves: the shot each fires when its active frames begin. Offsets are from the mesh origin (the
+# fighter's feet) for a fighter facing right; speeds in units per second along the facing and up.
+# ---------------------------------------------------------------------------------------------------------
+PROJECTILE_NOTIFY_CLASS = "/Script/KelvaranMaster.KVRAnimNotify_Projectile"
+PROJECTILE_SHOTS = {
+    "Kael": {
+        "EmberShot": {"ProjectileClass": "/Game/Fighters/Kael/EmberShotProjectile.EmberShotProjectile_C",
+                      "Speed": [700.0, 0.0], "Location": [70.0, 0.0, 120.0], "Lifetime": 1.6,
+                      "Damage": 60000, "AttackType": "KVRIA_Special", "HitHeight": "KVRHH_Mid"},
+        "EmberShotEX": {"ProjectileClass": "/Game/Fighters/Kael/EmberShotProjectile.EmberShotProjectile_C",
+                        "Speed": [900.0, 0.0], "Location": [70.0, 0.0, 120.0], "Lifetime": 1.4,
+                        "NumberOfHits": 2, "TimeBetweenHits": 0.15, "Damage": 45000,
+                        "AttackType": "KVRIA_EX", "HitHeight": "KVRHH_Mid"},
+    },
+    "Vesko": {
+        "RingToss": {"ProjectileClass": "/Game/Fighters/Vesko/RingTossProjectile.RingTossProjectile_C",
+                     "Speed": [600.0, 0.0], "Location": [60.0, 0.0, 110.0], "Lifetime": 0.7,
+                     "Damage": 50000, "AttackType": "KVRIA_Special", "HitHeight": "KVRHH_Mid"},
+        "RingStorm": {"ProjectileClass": "/Game/Fighters/Vesko/RingStormBeam.RingStormBeam_C",
+                      "Speed": [1200.0, 0.0], "Location": [50.0, 0.0, 115.0], "Lifetime": 0.45,
+                      "NumberOfHits": 4, "TimeBetweenHits": 0.1, "Damage": 40000,
+                      "AttackType": "KVRIA_Super", "HitHeight": "KVRHH_Mid"},
+    },
+}
+
+
+def projectile_notifies(Fighter, Node, Phases):
+    """The shot of a projectile move, fired as its active frames begin; nothing for other moves."""
+    Shot = PROJECTILE_SHOTS.get(Fighter, {}).get(Node)
+    if not Shot:
+        return []
+    Object = {"Class": PROJECTILE_NOTIFY_CLASS, "Name": "Projectile"}
+    Object.update(Shot)
+    return [{"NotifyName": "Projectile", "TriggerTime": number(Phases[0] / FRAMES_PER_SECOND), "Notify": Object}]
+
+
+def check_projectile_shots(ContentDir):
+    """Every projectile shot names a move node of its fighter."""
+    for Fighter, Shots in PROJECTILE_SHOTS.items():
+        Nodes = [Name for Name, _ in move_nodes(ContentDir, Fighter)]
+        Stale = [Name for Name in Shots if Name not in Nodes]
+        if Stale:
+            sys.exit("%s: projectile shots without a move node %s" % (Fighter, Stale))
+
+
 def move_nodes(ContentDir, Fighter):
     """The move nodes of a fighter's move network: (name, move) in the network's order."""
     with open(move_network_path(ContentDir, Fighter), encoding="utf-8") as File:
@@ -1738,6 +1784,7 @@ def write_move_animations(SourceDir, ContentDir, S):
     """One sequence per move node under Animations/<Fighter>/Moves, named after the node; the move network is
     read from SourceDir."""
     check_move_animations(SourceDir, S.Name)
+    check_projectile_shots(SourceDir)
     for Name, Move in move_nodes(SourceDir, S.Name):
         Shape = MOVE_ANIMATIONS[S.Name][Name]
         Count, Clip, Phases = move_clip(S, Shape)
@@ -1746,6 +1793,7 @@ def write_move_animations(SourceDir, ContentDir, S):
         Asset["Notifies"] += attack_notifies(S, Shape, Phases)
         Asset["Notifies"] += cinematic_notifies(Move.get("MoveType", "KVRMT_Normal"), Phases)
         add_combat_windows(Move, Phases, Asset["Notifies"])
+        Asset["Notifies"] += projectile_notifies(S.Name, Name, Phases)
         write(ContentDir, "Animations/%s/Moves/%s" % (S.Name, Name), Asset)
 
 

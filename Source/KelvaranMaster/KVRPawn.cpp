@@ -12,6 +12,7 @@
 #include "KelvaranMaster/Animation/KVRAnimSingleNodeInstanceProxy.h"
 #include "KelvaranMaster/Animation/KVRSkeletalMeshComponent.h"
 #include "KelvaranMaster/Combat/KVRHitbox.h"
+#include "KelvaranMaster/Combat/KVRProjectile.h"
 #include "KelvaranMaster/Input/KVRFighterInputs.h"
 #include "KelvaranMaster/Input/KVRPlayerController.h"
 #include "KelvaranMaster/KVRCinematicScript.h"
@@ -147,6 +148,13 @@ IMPLEMENT_CLASS(AKVRPawn, "/Script/KelvaranMaster")
                      "bResetComboExtensions", "Direction", "LaunchSpd", "bForceTryPostLaunchJump",
                      "SocketName");
     REFLECT_FUNCTION(AddHurtbox, Callable, "BoneSocket", "CapsuleRadius", "CapsuleHalfHeight");
+    REFLECT_FUNCTION(AddProjectile, Callable, "InMesh", "Class", "NumberOfHits", "HitTime", "Lifetime", "Speed",
+                     "Offset", "Rotation", "bGrab", "bForceGrab", "GrabSock", "HitParticle", "HitSound",
+                     "DeathParticle", "DeathSound", "Damage", "HitStun", "SelfHitLag", "OpponentHitLag",
+                     "BlockStun", "PushFactor", "Frz", "FrzTw", "bOTG", "bOH", "bAutoChild", "bDontCancel",
+                     "bUnblockable", "bAntiArmor", "bAntiProjectile", "HitHeight", "Attack", "Launch",
+                     "bForceComboExtension", "bResetComboExtensions", "Direction", "LaunchSpd",
+                     "bForceTryPostLaunchJump");
     REFLECT_FUNCTION(AddSuperPts, Callable, "Points");
     REFLECT_FUNCTION(AnimationFramesElapsed, Pure);
     REFLECT_FUNCTION(AnimationFramesRemaining, Pure);

@@ -21,6 +21,7 @@ class AKVRCamera;
 class AKVRCinematicScript;
 class AKVRGameMode;
 class AKVRPlayerController;
+class AKVRProjectile;
 class UAnimMontage;
 class UAnimSequenceBase;
 class UAnimationAsset;
@@ -517,6 +518,22 @@ class AKVRPawn : public APawn
     void ChargeExchange();
     /** The slot the next transformation plays: the cinematic one the first time, then the plain one. */
     UAnimationAsset* NextTransformationAnimation() const;
+
+    // Projectiles.
+    /**
+     * Fires a projectile of Class from InMesh (SkeletalMesh when null) at Offset, mirrored for a fighter
+     * facing left, with the given flight and hit parameters. Null without a world, SkeletalMesh or a
+     * projectile class.
+     */
+    AKVRProjectile* AddProjectile(
+        USkeletalMeshComponent* InMesh, TSubclassOf<AKVRProjectile> Class, int32 NumberOfHits, float HitTime,
+        float Lifetime, FVector2D Speed, FVector Offset, FRotator Rotation, bool bGrab, bool bForceGrab,
+        FName GrabSock, UParticleSystem* HitParticle, USoundBase* HitSound, UParticleSystem* DeathParticle,
+        USoundBase* DeathSound, int32 Damage, float HitStun, float SelfHitLag, float OpponentHitLag,
+        float BlockStun, float PushFactor, float Frz, bool FrzTw, bool bOTG, bool bOH, bool bAutoChild,
+        bool bDontCancel, bool bUnblockable, bool bAntiArmor, bool bAntiProjectile, EKVRHitHeight HitHeight,
+        EKVRInputAttack Attack, EKVRLaunchType Launch, bool bForceComboExtension, bool bResetComboExtensions,
+        EKVRDirectionMode Direction, FVector2D LaunchSpd, bool bForceTryPostLaunchJump);
 
 private:
     /** SwapPawns, telling whether the swap happened. */

@@ -2,6 +2,7 @@
 // scaling, the victim's reception, meter gains, bursts, hit-lag or freeze, effects and the post-hit event.
 #include "Engine/Kismet/GameplayStatics.h"
 #include "KelvaranMaster/Combat/KVRHitbox.h"
+#include "KelvaranMaster/Combat/KVRProjectile.h"
 #include "KelvaranMaster/KVRMovementComponent.h"
 #include "KelvaranMaster/KVRPawn.h"
 #include "KelvaranMaster/KVRPawn_Burst.h"
@@ -74,12 +75,10 @@ bool IsMeterAttack(EAttack Attack)
     return Attack == EAttack::KVRIA_EX || Attack == EAttack::KVRIA_Super || Attack == EAttack::KVRIA_Ultra;
 }
 
-// PLACEHOLDER (projectiles): a hitbox owned by a super projectile reports a super projectile hit; until
-// projectiles exist no hitbox is owned by one.
 bool IsOwnedBySuperProjectile(const UKVRHitbox& Hitbox)
 {
-    (void)Hitbox;
-    return false;
+    const AKVRProjectile* Projectile = Cast<AKVRProjectile>(Hitbox.GetOwner());
+    return Hitbox.bProjectileOwned && Projectile && Projectile->bIsSuper;
 }
 
 void PlayEffect(const UObject& Context, UParticleSystem* Particle, USoundBase* Sound, const FVector& Location,

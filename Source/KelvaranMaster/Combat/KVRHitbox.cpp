@@ -6,6 +6,7 @@
 #include "Engine/Audio/Audio.h"
 #include "Engine/Effects/Effects.h"
 #include "KelvaranMaster/Animation/KVRSkeletalMeshComponent.h"
+#include "KelvaranMaster/Combat/KVRProjectile.h"
 #include "KelvaranMaster/KVRMovementComponent.h"
 #include "KelvaranMaster/KVRPawn.h"
 
@@ -124,6 +125,11 @@ void UKVRHitbox::Initialize(float HalfHeight, float Radius, bool bGrab, bool bFo
     {
         OwnerPawn = Fighter;
     }
+    else if (const AKVRProjectile* Projectile = Cast<AKVRProjectile>(Owner))
+    {
+        OwnerPawn = Projectile->OwnerPawn;
+        bProjectileOwned = true;
+    }
     else
     {
         OwnerPawn = Owner ? Cast<AKVRPawn>(Owner->GetOwner()) : nullptr;
@@ -221,6 +227,7 @@ void UKVRHitbox::TickComponent(float DeltaTime, ELevelTick TickType,
                                FActorComponentTickFunction* ThisTickFunction)
 {
     Super::TickComponent(DeltaTime, TickType, ThisTickFunction);
+    RefreshProjectileLaunch();
     ManageOverlaps(DeltaTime);
 }
 

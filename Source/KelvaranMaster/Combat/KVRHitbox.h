@@ -122,6 +122,8 @@ class UKVRHitbox : public UKVRHurtbox
     FHitResult GrabOpponent(bool bSweep, bool bInterpolate, float DeltaTime, float InterpSpeed);
     /** +1, 0 or -1: the side of the attacker the victim is pushed toward. */
     float GetDirectionToOpponent() const;
+    /** A projectile's box takes its launch from the projectile's flight while the firing fighter owns it. */
+    void RefreshProjectileLaunch();
 
     void TickComponent(float DeltaTime, ELevelTick TickType,
                        FActorComponentTickFunction* ThisTickFunction) override;
