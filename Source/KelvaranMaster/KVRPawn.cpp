@@ -148,12 +148,12 @@ IMPLEMENT_CLASS(AKVRPawn, "/Script/KelvaranMaster")
                      "bResetComboExtensions", "Direction", "LaunchSpd", "bForceTryPostLaunchJump",
                      "SocketName");
     REFLECT_FUNCTION(AddHurtbox, Callable, "BoneSocket", "CapsuleRadius", "CapsuleHalfHeight");
-    REFLECT_FUNCTION(AddProjectile, Callable, "InMesh", "Class", "NumberOfHits", "HitTime", "Lifetime", "Speed",
-                     "Offset", "Rotation", "bGrab", "bForceGrab", "GrabSock", "HitParticle", "HitSound",
-                     "DeathParticle", "DeathSound", "Damage", "HitStun", "SelfHitLag", "OpponentHitLag",
-                     "BlockStun", "PushFactor", "Frz", "FrzTw", "bOTG", "bOH", "bAutoChild", "bDontCancel",
-                     "bUnblockable", "bAntiArmor", "bAntiProjectile", "HitHeight", "Attack", "Launch",
-                     "bForceComboExtension", "bResetComboExtensions", "Direction", "LaunchSpd",
+    REFLECT_FUNCTION(AddProjectile, Callable, "InMesh", "Class", "NumberOfHits", "HitTime", "Lifetime",
+                     "Speed", "Offset", "Rotation", "bGrab", "bForceGrab", "GrabSock", "HitParticle",
+                     "HitSound", "DeathParticle", "DeathSound", "Damage", "HitStun", "SelfHitLag",
+                     "OpponentHitLag", "BlockStun", "PushFactor", "Frz", "FrzTw", "bOTG", "bOH", "bAutoChild",
+                     "bDontCancel", "bUnblockable", "bAntiArmor", "bAntiProjectile", "HitHeight", "Attack",
+                     "Launch", "bForceComboExtension", "bResetComboExtensions", "Direction", "LaunchSpd",
                      "bForceTryPostLaunchJump");
     REFLECT_FUNCTION(AddSuperPts, Callable, "Points");
     REFLECT_FUNCTION(AnimationFramesElapsed, Pure);
