@@ -4,6 +4,7 @@
 #include "Engine/Effects/Effects.h"
 #include "Engine/World/World.h"
 #include "KelvaranMaster/Animation/KVRSkeletalMeshComponent.h"
+#include "KelvaranMaster/Combat/KVRProjectile.h"
 #include "KelvaranMaster/KVRMovementComponent.h"
 #include "KelvaranMaster/KVRPawn.h"
 
@@ -31,13 +32,14 @@ void ForEachEffectOf(const AKVRPawn& Fighter, FVisit&& Visit)
     }
 }
 
-// PLACEHOLDER (projectiles): the fighter's projectiles (the projectile actors it owns in its world) pause
-// their meshes and slow to the stopped dilation while it is in hit-lag; no projectile class exists yet, so
-// this visits nothing.
+/** The fighter's live projectiles in its world pause their meshes and slow to the stopped dilation while it
+ * is in hit-lag. */
 void SetProjectilesStopped(const AKVRPawn& Fighter, bool bStopped)
 {
-    (void)Fighter;
-    (void)bStopped;
+    for (AKVRProjectile* Projectile : AKVRProjectile::GetProjectilesOwnedBy(Fighter))
+    {
+        Projectile->SetHitLagStopped(bStopped);
+    }
 }
 
 void SetMeshStopped(USkeletalMeshComponent* Mesh, bool bTickOff, bool bPaused)

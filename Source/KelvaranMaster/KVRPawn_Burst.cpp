@@ -2,9 +2,11 @@
 #include "KelvaranMaster/KVRPawn_Burst.h"
 
 #include "Engine/Audio/Audio.h"
+#include "Engine/Components/BoxComponent.h"
 #include "Engine/Components/CapsuleComponent.h"
 #include "Engine/Kismet/GameplayStatics.h"
 #include "Engine/World/World.h"
+#include "KelvaranMaster/Combat/KVRVeskoRing.h"
 #include "KelvaranMaster/KVRMovementComponent.h"
 #include "KelvaranMaster/KVRPawnTransformSwap.h"
 #include "KelvaranMaster/Match/KVRCamera.h"
@@ -162,15 +164,26 @@ void AKVRPawn_Burst::ScatterRings(int32 Amt)
     }
 }
 
-// PLACEHOLDER (ring pickups): the ring's disable time, free mode, stage collision and velocity are set here
-// once ring pickups exist; until then a scattered ring is only spawned.
+// A scattered ring starts free, uncollectable for a moment, and bounces on the stage.
 void AKVRPawn_Burst::PrepareScatteredRing(AActor& Ring)
 {
-    (void)Ring;
+    AKVRVeskoRing* Pickup = Cast<AKVRVeskoRing>(&Ring);
+    if (!Pickup)
+    {
+        return;
+    }
+    Pickup->DisableTime = Pickup->DefaultDisableTime;
+    Pickup->Mode = EKVRVeskoRingMode::RM_Free;
+    if (Pickup->Box)
+    {
+        Pickup->Box->SetCollisionResponseToChannel(ECC_WorldStatic, ECR_Block);
+    }
 }
 
 void AKVRPawn_Burst::LaunchScatteredRing(AActor& Ring, const FVector& Velocity)
 {
-    (void)Ring;
-    (void)Velocity;
+    if (AKVRVeskoRing* Pickup = Cast<AKVRVeskoRing>(&Ring))
+    {
+        Pickup->Velocity = Velocity;
+    }
 }

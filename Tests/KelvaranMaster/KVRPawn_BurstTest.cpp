@@ -2,8 +2,10 @@
 // loss on a defensive burst hit, and the defeat fling.
 #include "KelvaranMaster/KVRPawn_Burst.h"
 #include "Engine/Audio/Audio.h"
+#include "Engine/Components/BoxComponent.h"
 #include "Engine/Components/CapsuleComponent.h"
 #include "Engine/World/ActorIterator.h"
+#include "KelvaranMaster/Combat/KVRVeskoRing.h"
 #include "KelvaranMaster/KVRMovementComponent.h"
 #include "KelvaranMaster/Match/KVRCamera.h"
 #include "Support/Game/HitFixtures.h"
@@ -41,6 +43,13 @@ class AKVRTestRingBurstFighter : public AKVRPawn_Burst
     };
     std::vector<FLaunched> Launched;
     std::vector<AActor*> Prepared;
+
+    /** The burst fighter's own readying and launch of a scattered ring. */
+    void PrepareAsBurstFighter(AActor& Ring) { AKVRPawn_Burst::PrepareScatteredRing(Ring); }
+    void LaunchAsBurstFighter(AActor& Ring, const FVector& Velocity)
+    {
+        AKVRPawn_Burst::LaunchScatteredRing(Ring, Velocity);
+    }
 
 protected:
     void PrepareScatteredRing(AActor& Ring) override { Prepared.push_back(&Ring); }
@@ -223,6 +232,24 @@ TEST_F(FBurstTest, ScatteredRingsFanOutAboveTheFighter)
     Burst->ScatterRings(5);
     EXPECT_TRUE(Burst->Launched.empty());
     EXPECT_EQ(World->GetRecordedAudio().GetRecords().Num(), 0);
+}
+
+TEST_F(FBurstTest, AScatteredRingPickupFliesFreeBouncesOnTheStageAndWaitsBeforeItCanBeCollected)
+{
+    AKVRVeskoRing* Ring = World->SpawnActor<AKVRVeskoRing>(AKVRVeskoRing::StaticClass(), FTransform());
+    ASSERT_NE(Ring, nullptr);
+    ASSERT_NE(Ring->Box, nullptr);
+    Burst->PrepareAsBurstFighter(*Ring);
+    Burst->LaunchAsBurstFighter(*Ring, FVector(1.f, 0.f, 3.f));
+    EXPECT_EQ(Ring->Mode, EKVRVeskoRingMode::RM_Free);
+    EXPECT_EQ(Ring->DisableTime, Ring->DefaultDisableTime);
+    EXPECT_EQ(Ring->Box->GetCollisionResponseToChannel(ECC_WorldStatic), ECR_Block);
+    EXPECT_TRUE(Ring->Velocity.Equals(FVector(1.f, 0.f, 3.f)));
+    // Another actor class is only spawned.
+    AKVRTestScatteredRing* Other =
+        World->SpawnActor<AKVRTestScatteredRing>(AKVRTestScatteredRing::StaticClass(), FTransform());
+    Burst->PrepareAsBurstFighter(*Other);
+    Burst->LaunchAsBurstFighter(*Other, FVector(1.f, 0.f, 3.f));
 }
 
 TEST_F(FBurstTest, ADefensiveBurstHitScattersTheVictimsRings)

@@ -3,6 +3,9 @@
 
 #include "Animation/AnimSequenceBase.h"
 #include "Animation/SkeletalMeshComponent.h"
+#include "Engine/World/World.h"
+#include "KelvaranMaster/Combat/KVRProjectile.h"
+#include "KelvaranMaster/Combat/KVRVeskoRing.h"
 #include "KelvaranMaster/KVRBlueprintFunctionLibrary.h"
 #include "KelvaranMaster/KVRPawn.h"
 
@@ -23,17 +26,37 @@ AKVRPawn* FrozenOpponentOf(USkeletalMeshComponent* MeshComp)
     return Opponent;
 }
 
-// PLACEHOLDER (projectiles, ring pickups): the window also freezes every projectile and every ring pickup of
-// the mesh's world for Duration and releases them at its end; neither class exists yet, so these visit
-// nothing.
+/** Calls Visit on every live projectile and ring pickup of World. */
+template <typename TVisit>
+void ForEachProjectileAndRing(const UWorld& World, TVisit&& Visit)
+{
+    for (AActor* Actor : World.GetActors())
+    {
+        if (!IsValid(Actor) || Actor->IsActorBeingDestroyed())
+        {
+            continue;
+        }
+        if (AKVRProjectile* Projectile = Cast<AKVRProjectile>(Actor))
+        {
+            Visit(*Projectile);
+        }
+        else if (AKVRVeskoRing* Ring = Cast<AKVRVeskoRing>(Actor))
+        {
+            Visit(*Ring);
+        }
+    }
+}
+
+/** The window also freezes every projectile and ring pickup of the mesh's world for Duration. */
 void FreezeProjectilesAndRings(const UWorld& World, float Duration)
 {
-    (void)World;
-    (void)Duration;
+    ForEachProjectileAndRing(World, [Duration](auto& Actor) { Actor.Freeze(Duration); });
 }
+
+/** The window's end releases them. */
 void UnfreezeProjectilesAndRings(const UWorld& World)
 {
-    (void)World;
+    ForEachProjectileAndRing(World, [](auto& Actor) { Actor.Unfreeze(); });
 }
 } // namespace
 
