@@ -2,6 +2,7 @@
 // fighters, and two animated ones (one of them mirroring its pose through its mirror table), and two humans
 // playing on keys.
 #include "Engine/World/World.h"
+#include "KelvaranMaster/Input/KVRAIController.h"
 #include "KelvaranMaster/KVRPawn.h"
 #include "KelvaranMaster/Match/KVRGameMode.h"
 #include "MoveNetworkRuntime/MNNode.h"
@@ -14,6 +15,20 @@
 
 namespace
 {
+/** The CPU controllers of both players stand still, as training dummies do, so the fighters stay idle. */
+void StandCPUsStill(FNullPlatformDriver& Driver)
+{
+    const AKVRGameMode* Mode = Cast<AKVRGameMode>(Driver.GetEngine()->GetGameWorld()->GetAuthGameMode());
+    for (int32 Index = 0; Mode && Index < 2; ++Index)
+    {
+        const AKVRPawn* Fighter = Mode->GetPlayer(Index);
+        if (AKVRAIController* CPU = Fighter ? Cast<AKVRAIController>(Fighter->GetController()) : nullptr)
+        {
+            CPU->Action = EKVRAIAction::KVRAIA_Stand;
+        }
+    }
+}
+
 /** Runs steady-state frames, counting them and the heap allocations they make; an allocation is an error. */
 void RunSteadyFrames(benchmark::State& State, FNullPlatformDriver& Driver)
 {
@@ -44,6 +59,7 @@ void BM_MatchFrameTwoStandingFighters(benchmark::State& State)
         Driver.Shutdown();
         return;
     }
+    StandCPUsStill(Driver);
     // Settle first: the first frames of a stage allocate what the steady state reuses.
     Driver.RunFrames(60);
     RunSteadyFrames(State, Driver);
@@ -61,6 +77,7 @@ void BM_MatchFrameTwoAnimatedFighters(benchmark::State& State)
         Driver.Shutdown();
         return;
     }
+    StandCPUsStill(Driver);
     const AKVRGameMode* Mode = Cast<AKVRGameMode>(Driver.GetEngine()->GetGameWorld()->GetAuthGameMode());
     AKVRPawn* const Fighters[] = {Mode->GetPlayer(0), Mode->GetPlayer(1)};
     for (AKVRPawn* Fighter : Fighters)
@@ -199,6 +216,8 @@ void BM_MatchFrameTwoHumansOnKeys(benchmark::State& State)
 }
 } // namespace
 
-BENCHMARK(BM_MatchFrameTwoStandingFighters);
-BENCHMARK(BM_MatchFrameTwoAnimatedFighters);
+// Frames within one round: the demo game mode's round end and reset are not the steady state.
+constexpr int64_t FramesWithinARound = 60 * 90;
+BENCHMARK(BM_MatchFrameTwoStandingFighters)->Iterations(FramesWithinARound);
+BENCHMARK(BM_MatchFrameTwoAnimatedFighters)->Iterations(FramesWithinARound);
 BENCHMARK(BM_MatchFrameTwoHumansOnKeys);
