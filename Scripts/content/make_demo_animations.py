@@ -1595,11 +1595,11 @@ MOVE_SHAPES = {
 # Every move node of each fighter's move network, by node name.
 MOVE_ANIMATIONS = {
     "Kael": {
-        "StandLight": "jab", "StandMedium": "straight", "StandHeavy": "high_kick", "StandSpecial": "palm",
+        "StandLight": "jab", "StandMedium": "straight", "StandHeavy": "high_kick", "FlamePalm": "palm",
         "CrouchLight": "low_jab", "CrouchMedium": "low_strong", "CrouchHeavy": "sweep",
-        "CrouchSpecial": "rising_kick", "Overhead": "overhead", "Slide": "slide",
+        "RisingFlameKick": "rising_kick", "Overhead": "overhead", "Slide": "slide",
         "FierceFollowUp": "follow_kick", "FierceFinisher": "finisher", "AirLight": "air_jab",
-        "AirMedium": "air_strong", "AirHeavy": "air_kick", "AirSpecial": "air_palm", "DiveKick": "dive",
+        "AirMedium": "air_strong", "AirHeavy": "air_kick", "AirFlamePalm": "air_palm", "DiveKick": "dive",
         "EmberShot": "shot", "EmberShotEX": "shot_ex", "RisingPhoenix": "uppercut",
         "RisingPhoenixEX": "uppercut_ex", "CinderWheel": "wheel", "ScorchRush": "rush", "FlameStep": "step",
         "SkyEmber": "air_shot", "TakeWing": "take_wing", "TakeWingAir": "take_wing_air",
@@ -1608,11 +1608,11 @@ MOVE_ANIMATIONS = {
     },
     "Vesko": {
         "StandLight": "jab", "CrouchLight": "low_jab", "StandMedium": "straight", "CrouchMedium": "low_strong",
-        "StandHeavy": "high_kick", "CrouchHeavy": "sweep", "StandSpecial": "palm",
-        "CrouchSpecial": "rising_kick", "BackHeavy": "overhead", "AirLight": "air_jab",
-        "AirMedium": "air_strong", "AirHeavy": "air_kick", "AirSpecial": "air_palm", "RingToss": "ring_toss",
+        "StandHeavy": "high_kick", "CrouchHeavy": "sweep", "RingUppercut": "palm",
+        "RingGroundSlam": "rising_kick", "BackHeavy": "overhead", "AirLight": "air_jab",
+        "AirMedium": "air_strong", "AirHeavy": "air_kick", "AirRingSlam": "air_palm", "RingToss": "ring_toss",
         "RingTossEX": "ring_toss_ex", "SpiralAscent": "spiral", "RingBarrier": "barrier",
-        "OrbitCrusher": "spin_grab", "AirSpecialMove": "air_shot", "RingLock": "grab_forward",
+        "OrbitCrusher": "spin_grab", "FallingRing": "air_shot", "RingLock": "grab_forward",
         "RingSling": "grab_back", "RingStorm": "ring_storm", "HaloCrash": "halo_crash",
         "EventHorizon": "event_horizon",
     },

@@ -6,7 +6,6 @@
 #include "KelvaranMaster/KVRMovementComponent.h"
 #include "KelvaranMaster/KVRPawn.h"
 #include "KelvaranMaster/Match/KVRCamera.h"
-#include "KelvaranMaster/Match/KVRCameraArmShaker.h"
 #include "KelvaranMaster/Match/KVRGameMode.h"
 #include "MoveNetworkRuntime/MNNode.h"
 

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
             {"P1 performs HaloCrash (input KVRPT_Single KVRDP_DragonPunch KVRID_Right KVRIA_Special)",
              "P1 performs RingToss (input KVRPT_Single KVRDP_Charge KVRID_Right KVRIA_Light)", "[DashFW]",
              "[SupJump]",
-             "P1 performs AirSpecialMove (input KVRPT_Single KVRDP_QuarterCircle KVRID_Right "
+             "P1 performs FallingRing (input KVRPT_Single KVRDP_QuarterCircle KVRID_Right "
              "KVRIA_Light)",
-             "P1 performs StandMedium", "P1 performs StandHeavy", "P1 performs StandSpecial"}}),
+             "P1 performs StandMedium", "P1 performs StandHeavy", "P1 performs RingUppercut"}}),
     [](const ::testing::TestParamInfo<FDemoKeyScript>& Info) { return std::string(Info.param.Fighter); });

@@ -36,7 +36,7 @@ bool FSDLAudio::Open(FString& OutError)
     Wanted.samples = DeviceSamples;
     Wanted.callback = &FSDLAudio::MixCallback;
     Wanted.userdata = this;
-    Device = SDL_OpenAudioDevice(nullptr, 0, &Wanted, &Spec, 0);
+    Device = SDL_OpenAudioDevice(nullptr, 0, &Wanted, &DeviceFormat, 0);
     if (!Device)
     {
         OutError = FString::Printf("no audio device (%s); the game plays silently", SDL_GetError());
@@ -125,7 +125,7 @@ void FSDLAudio::MixCallback(void* UserData, Uint8* Stream, int Length)
 
 void FSDLAudio::Mix(Uint8* Stream, int Length)
 {
-    SDL_memset(Stream, Spec.silence, static_cast<size_t>(Length));
+    SDL_memset(Stream, DeviceFormat.silence, static_cast<size_t>(Length));
     for (FVoice& Voice : Voices)
     {
         if (!Voice.Clip)
@@ -139,7 +139,7 @@ void FSDLAudio::Mix(Uint8* Stream, int Length)
             const size_t Left = Samples.size() - Voice.Position;
             const int Chunk = static_cast<int>(std::min<size_t>(Left, static_cast<size_t>(Length - Written)));
             const int Volume = static_cast<int>(FMath::Clamp(Voice.Volume, 0.f, 1.f) * SDL_MIX_MAXVOLUME);
-            SDL_MixAudioFormat(Stream + Written, Samples.data() + Voice.Position, Spec.format,
+            SDL_MixAudioFormat(Stream + Written, Samples.data() + Voice.Position, DeviceFormat.format,
                                static_cast<Uint32>(Chunk), Volume);
             Written += Chunk;
             Voice.Position += static_cast<size_t>(Chunk);
@@ -182,10 +182,10 @@ std::shared_ptr<const FSDLAudio::FClip> FSDLAudio::FindClip(const USoundBase& So
         return *Known;
     }
     std::shared_ptr<FClip> Clip;
-    SDL_AudioSpec FileSpec{};
+    SDL_AudioSpec FileFormat{};
     Uint8* Buffer = nullptr;
     Uint32 Length = 0;
-    if (!SDL_LoadWAV(*Path, &FileSpec, &Buffer, &Length))
+    if (!SDL_LoadWAV(*Path, &FileFormat, &Buffer, &Length))
     {
         UE_LOG(LogSDLAudio, Warning, "%s: the sound of %s cannot be played: %s", *Path, *Sound.GetPathName(),
                SDL_GetError());
@@ -193,8 +193,8 @@ std::shared_ptr<const FSDLAudio::FClip> FSDLAudio::FindClip(const USoundBase& So
     else
     {
         SDL_AudioCVT Convert;
-        if (SDL_BuildAudioCVT(&Convert, FileSpec.format, FileSpec.channels, FileSpec.freq, Spec.format,
-                              Spec.channels, Spec.freq) < 0)
+        if (SDL_BuildAudioCVT(&Convert, FileFormat.format, FileFormat.channels, FileFormat.freq,
+                              DeviceFormat.format, DeviceFormat.channels, DeviceFormat.freq) < 0)
         {
             UE_LOG(LogSDLAudio, Warning, "%s: the sound's format cannot be converted: %s", *Path,
                    SDL_GetError());

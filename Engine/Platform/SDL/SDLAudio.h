@@ -65,7 +65,7 @@ private:
     void StopVoices(const void* Component);
 
     SDL_AudioDeviceID Device = 0;
-    SDL_AudioSpec Spec{};
+    SDL_AudioSpec DeviceFormat{};
     FVoice Voices[MaxVoices];
     uint64 NextStart = 1;
     const FRecordedAudio* LastRecords = nullptr;

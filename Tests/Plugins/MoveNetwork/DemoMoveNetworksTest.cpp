@@ -176,7 +176,7 @@ TEST(DemoMoveNetworks, KaelsCancelTableChainsNormalsIntoSpecialsAndSupers)
 
     const TArray<UMNNode_Move*> Jab = ComboSet->GetCancels(FindMove(Kael, "StandLight"));
     for (const char* Follows :
-         {"StandLight", "StandMedium", "CrouchHeavy", "StandSpecial", "EmberShot", "EmberShotEX",
+         {"StandLight", "StandMedium", "CrouchHeavy", "FlamePalm", "EmberShot", "EmberShotEX",
           "RisingPhoenix", "PhoenixBarrage", "InfernoAscension", "FierceFollowUp"})
     {
         EXPECT_TRUE(Jab.Contains(FindMove(Kael, Follows))) << "the jab chains or cancels into " << Follows;
@@ -195,7 +195,7 @@ TEST(DemoMoveNetworks, KaelsCancelTableChainsNormalsIntoSpecialsAndSupers)
                                         "CinderWheel", "ScorchRush", "EmberShotEX", "RisingPhoenixEX",
                                         "PhoenixBarrage", "InfernoAscension"}));
     EXPECT_EQ(NamesOf(ComboSet->GetCancels(FindMove(Kael, "AirLight"))),
-              (std::vector<std::string>{"AirMedium", "AirHeavy", "AirSpecial", "SkyEmber", "MeteorFall",
+              (std::vector<std::string>{"AirMedium", "AirHeavy", "AirFlamePalm", "SkyEmber", "MeteorFall",
                                         "TakeWingAir"}));
     EXPECT_TRUE(ComboSet->GetCancels(FindMove(Kael, "SearingGrab")).IsEmpty());
     for (const UMNNode* Node : Kael->AllNodes)
@@ -223,8 +223,8 @@ TEST(DemoMoveNetworks, VeskosGatlingListsHeavierNormalsThenSpecialsThenSupers)
     // Normals by button, then direction (none, down-back, down); specials by motion (half circle before
     // charge) and direction; EX; supers by motion (dragon punch before charge); the ultra last.
     EXPECT_EQ(NamesOf(ComboSet->GetCancels(FindMove(Vesko, "StandMedium"))),
-              (std::vector<std::string>{"StandHeavy", "BackHeavy", "CrouchHeavy", "StandSpecial",
-                                        "CrouchSpecial", "RingBarrier", "RingToss", "SpiralAscent",
+              (std::vector<std::string>{"StandHeavy", "BackHeavy", "CrouchHeavy", "RingUppercut",
+                                        "RingGroundSlam", "RingBarrier", "RingToss", "SpiralAscent",
                                         "RingTossEX", "HaloCrash", "RingStorm", "EventHorizon"}));
     // The two lights chain into each other: a cycle, so each lists both.
     for (const char* Light : {"StandLight", "CrouchLight"})
