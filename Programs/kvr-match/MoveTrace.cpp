@@ -64,6 +64,7 @@ FWallTechTraceState FWallTechTraceState::Of(const AKVRPawn& Fighter)
     State.bPlaysHitWall = Plays(Fighter, Fighter.HitWall);
     State.bPlaysAirComboBreak = Plays(Fighter, Fighter.AirComboBreak);
     State.WallTechTimeLeft = Fighter.WallTechTimeLeft;
+    State.WallTechStart = Fighter.WallTechStart;
     State.LastThrowTechInputTime = Fighter.LastThrowTechInputTime;
     return State;
 }
@@ -77,13 +78,14 @@ std::string DescribeWallAndTechs(int Frame, const char* Label, const char* Oppon
     }
     const std::string Start = "  frame " + std::to_string(Frame) + ": " + Label + " ";
     std::string Lines;
-    // Only a bounce plays the wall animation, and a second bounce needs a far launch in between.
-    if (After.bPlaysHitWall && !Before.bPlaysHitWall)
+    // Only a bounce plays the wall animation (a second bounce needs a far launch in between) or opens a
+    // wall-tech window; a tech in the bounce's own frame leaves only the window's start behind.
+    const bool bWindowOpened = After.WallTechStart != Before.WallTechStart;
+    if ((After.bPlaysHitWall && !Before.bPlaysHitWall) || bWindowOpened)
     {
-        Lines += Start + "bounces off the wall" +
-                 (After.WallTechTimeLeft > 0.f ? " (wall-tech window open)\n" : "\n");
+        Lines += Start + "bounces off the wall" + (bWindowOpened ? " (wall-tech window open)\n" : "\n");
     }
-    if (Before.WallTechTimeLeft > 0.f && After.WallTechTimeLeft <= 0.f)
+    if ((Before.WallTechTimeLeft > 0.f || bWindowOpened) && After.WallTechTimeLeft <= 0.f)
     {
         // The tech closes the window at exactly zero and recovers; the countdown merely runs out.
         const bool bTeched = After.WallTechTimeLeft == 0.f && After.bPlaysAirComboBreak;

@@ -35,6 +35,8 @@ struct FWallTechTraceState
     bool bPlaysHitWall = false;
     bool bPlaysAirComboBreak = false;
     float WallTechTimeLeft = 0.f;
+    /** When the last wall-tech window opened: a new value is a new window, even one teched in its frame. */
+    double WallTechStart = 0.0;
     double LastThrowTechInputTime = 0.0;
 
     static FWallTechTraceState Of(const AKVRPawn& Fighter);

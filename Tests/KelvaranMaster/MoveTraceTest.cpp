@@ -65,18 +65,25 @@ TEST(FMoveTraceTest, AWallBounceItsTechOrItsUntouchedWindowAndAThrowTechEachGetA
     // A human's bounce opens the tech window; a CPU's opens none.
     Fighter->CurrentAnimation = Fighter->HitWall;
     Fighter->WallTechTimeLeft = 0.1f;
+    Fighter->WallTechStart = 1.5;
     const FWallTechTraceState Bounced = FWallTechTraceState::Of(*Fighter);
     EXPECT_EQ(DescribeWallAndTechs(3, "P2", "P1", Flying, Bounced),
               "  frame 3: P2 bounces off the wall (wall-tech window open)\n");
     EXPECT_EQ(DescribeWallAndTechs(4, "P2", "P1", Bounced, Bounced), "") << "a bounce under way";
     Fighter->WallTechTimeLeft = 0.f;
+    Fighter->WallTechStart = 0.0;
     EXPECT_EQ(DescribeWallAndTechs(3, "P2", "P1", Flying, FWallTechTraceState::Of(*Fighter)),
               "  frame 3: P2 bounces off the wall\n");
+    Fighter->WallTechStart = 1.5;
 
-    // The window ends by a tech, which recovers, or by running out on the wall.
+    // The window ends by a tech, which recovers, or by running out on the wall; a tech may come in the
+    // bounce's own frame.
     Fighter->CurrentAnimation = Fighter->AirComboBreak;
-    EXPECT_EQ(DescribeWallAndTechs(5, "P2", "P1", Bounced, FWallTechTraceState::Of(*Fighter)),
-              "  frame 5: P2 wall techs\n");
+    const FWallTechTraceState Teched = FWallTechTraceState::Of(*Fighter);
+    EXPECT_EQ(DescribeWallAndTechs(5, "P2", "P1", Bounced, Teched), "  frame 5: P2 wall techs\n");
+    EXPECT_EQ(DescribeWallAndTechs(3, "P2", "P1", Flying, Teched),
+              "  frame 3: P2 bounces off the wall (wall-tech window open)\n"
+              "  frame 3: P2 wall techs\n");
     Fighter->CurrentAnimation = Fighter->HitWall;
     Fighter->WallTechTimeLeft = -0.004f;
     EXPECT_EQ(DescribeWallAndTechs(9, "P2", "P1", Bounced, FWallTechTraceState::Of(*Fighter)),
@@ -85,10 +92,10 @@ TEST(FMoveTraceTest, AWallBounceItsTechOrItsUntouchedWindowAndAThrowTechEachGetA
     // A throw tech is a newer teching press.
     const FWallTechTraceState Before = FWallTechTraceState::Of(*Fighter);
     Fighter->LastThrowTechInputTime = 2.5;
-    const FWallTechTraceState Teched = FWallTechTraceState::Of(*Fighter);
-    EXPECT_EQ(DescribeWallAndTechs(12, "P1", "P2", Before, Teched), "  frame 12: P1 techs P2's throw\n");
+    const FWallTechTraceState Broke = FWallTechTraceState::Of(*Fighter);
+    EXPECT_EQ(DescribeWallAndTechs(12, "P1", "P2", Before, Broke), "  frame 12: P1 techs P2's throw\n");
 
     // A change of form compares two fighters: nothing to report.
     AKVRTestFighter* Twin = NewObject<AKVRTestFighter>();
-    EXPECT_EQ(DescribeWallAndTechs(13, "P1", "P2", Teched, FWallTechTraceState::Of(*Twin)), "");
+    EXPECT_EQ(DescribeWallAndTechs(13, "P1", "P2", Broke, FWallTechTraceState::Of(*Twin)), "");
 }
