@@ -453,6 +453,24 @@ void TraceMoveStarts(const FMatchSink& Out, int Frame, FMoveTraceState (&Before)
     }
 }
 
+/** The wall and tech lines of the trace for one frame. */
+void TraceWallAndTechs(const FMatchSink& Out, int Frame, FWallTechTraceState (&Before)[2],
+                       const AKVRPawn& First, const AKVRPawn& Second)
+{
+    const FWallTechTraceState Now[2] = {FWallTechTraceState::Of(First), FWallTechTraceState::Of(Second)};
+    const char* const Labels[2] = {"P1", "P2"};
+    for (int Index = 0; Index < 2; ++Index)
+    {
+        const std::string Lines =
+            DescribeWallAndTechs(Frame, Labels[Index], Labels[1 - Index], Before[Index], Now[Index]);
+        if (!Lines.empty())
+        {
+            Out(Lines);
+        }
+        Before[Index] = Now[Index];
+    }
+}
+
 /** Gives each player's CPU controller its own level where the options name one, as content could. */
 void ApplyPlayerLevels(const AKVRGameMode& Mode, const FMatchOptions& Options)
 {
@@ -570,6 +588,7 @@ int PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const 
     FFighterSnapshot FirstBefore = FFighterSnapshot::Of(*First);
     FFighterSnapshot SecondBefore = FFighterSnapshot::Of(*Second);
     FMoveTraceState MovesBefore[2] = {FMoveTraceState::Of(*First), FMoveTraceState::Of(*Second)};
+    FWallTechTraceState WallsBefore[2] = {FWallTechTraceState::Of(*First), FWallTechTraceState::Of(*Second)};
     FHitAccount Hits;
     Hits.Observe(0, FHitObservation::Of(*First), FHitObservation::Of(*Second));
     FMeterAccount Meters;
@@ -611,6 +630,7 @@ int PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const 
         {
             Out(TraceLine(Frame, *First, *Second));
             TraceMoveStarts(Out, Frame, MovesBefore, *First, *Second);
+            TraceWallAndTechs(Out, Frame, WallsBefore, *First, *Second);
         }
         const std::string HitLines =
             Hits.Observe(Frame, FHitObservation::Of(*First), FHitObservation::Of(*Second));
@@ -663,7 +683,8 @@ std::string GetMatchUsage()
            "                      (DEVICE keyboard or gamepadN); needs a mode with a human\n"
            "  --trace             a line per frame with each fighter's position, facing, state and\n"
            "                      animation (with hit-lag left and freezes while they hold), and a\n"
-           "                      line for each move started with its input\n";
+           "                      line for each move started with its input, each wall bounce and\n"
+           "                      each tech\n";
 }
 
 bool ParseMatchOptions(int ArgC, const char* const* ArgV, FMatchOptions& OutOptions, std::string& OutError)

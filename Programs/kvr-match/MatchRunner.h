@@ -39,8 +39,8 @@ struct FMatchOptions
      *  holds three full rounds and the pauses between them. */
     int Frames = 3 * (99 + 3) * FixedFramesPerSecond + 2 * FixedFramesPerSecond;
     /** A line per frame with each fighter's position, facing, state and animation (the asset last started),
-     *  the camera, the hit-lag left and a freeze while they hold, and a line for every move a fighter starts
-     * with the buffered input that started it. */
+     *  the camera, the hit-lag left and a freeze while they hold, a line for every move a fighter starts
+     *  with the buffered input that started it, and a line for every wall bounce and tech. */
     bool bTrace = false;
     /** A key script (see KeyScript.h) played by the human sides; empty plays none. */
     std::string KeysFile;

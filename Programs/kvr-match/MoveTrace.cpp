@@ -19,6 +19,12 @@ bool SameInput(const FKVRInputMove& A, const FKVRInputMove& B)
     return A.Time == B.Time && A.PatternType == B.PatternType && A.DirPattern == B.DirPattern &&
            A.Direction == B.Direction && A.Attack == B.Attack;
 }
+
+/** Whether the fighter's current animation is Slot; an empty slot never matches. */
+bool Plays(const AKVRPawn& Fighter, const UAnimationAsset* Slot)
+{
+    return Slot && Fighter.CurrentAnimation == Slot;
+}
 } // namespace
 
 FMoveTraceState FMoveTraceState::Of(const AKVRPawn& Fighter)
@@ -49,4 +55,45 @@ std::string DescribeMoveStart(int Frame, const char* Label, const FMoveTraceStat
     }
     return Line + " (input " + NameOf(Input.PatternType) + " " + NameOf(Input.DirPattern) + " " +
            NameOf(Input.Direction) + " " + NameOf(Input.Attack) + ")\n";
+}
+
+FWallTechTraceState FWallTechTraceState::Of(const AKVRPawn& Fighter)
+{
+    FWallTechTraceState State;
+    State.Fighter = &Fighter;
+    State.bPlaysHitWall = Plays(Fighter, Fighter.HitWall);
+    State.bPlaysAirComboBreak = Plays(Fighter, Fighter.AirComboBreak);
+    State.WallTechTimeLeft = Fighter.WallTechTimeLeft;
+    State.WallTechStart = Fighter.WallTechStart;
+    State.LastThrowTechInputTime = Fighter.LastThrowTechInputTime;
+    return State;
+}
+
+std::string DescribeWallAndTechs(int Frame, const char* Label, const char* OpponentLabel,
+                                 const FWallTechTraceState& Before, const FWallTechTraceState& After)
+{
+    if (!After.Fighter || Before.Fighter != After.Fighter)
+    {
+        return {};
+    }
+    const std::string Start = "  frame " + std::to_string(Frame) + ": " + Label + " ";
+    std::string Lines;
+    // Only a bounce plays the wall animation (a second bounce needs a far launch in between) or opens a
+    // wall-tech window; a tech in the bounce's own frame leaves only the window's start behind.
+    const bool bWindowOpened = After.WallTechStart != Before.WallTechStart;
+    if ((After.bPlaysHitWall && !Before.bPlaysHitWall) || bWindowOpened)
+    {
+        Lines += Start + "bounces off the wall" + (bWindowOpened ? " (wall-tech window open)\n" : "\n");
+    }
+    if ((Before.WallTechTimeLeft > 0.f || bWindowOpened) && After.WallTechTimeLeft <= 0.f)
+    {
+        // The tech closes the window at exactly zero and recovers; the countdown merely runs out.
+        const bool bTeched = After.WallTechTimeLeft == 0.f && After.bPlaysAirComboBreak;
+        Lines += Start + (bTeched ? "wall techs\n" : "lets the wall-tech window close\n");
+    }
+    if (After.LastThrowTechInputTime != Before.LastThrowTechInputTime)
+    {
+        Lines += Start + "techs " + OpponentLabel + "'s throw\n";
+    }
+    return Lines;
 }

@@ -1,4 +1,5 @@
-// The match trace's move lines: which move a fighter starts and the buffered input that started it.
+// The match trace's move lines: which move a fighter starts and the buffered input that started it; and its
+// wall bounces and techs.
 #pragma once
 
 #include "KelvaranMaster/Input/KVRInput.h"
@@ -25,3 +26,26 @@ struct FMoveTraceState
  */
 std::string DescribeMoveStart(int Frame, const char* Label, const FMoveTraceState& Before,
                               const FMoveTraceState& After);
+
+/** What the walls and the techs did to a fighter, compared frame to frame. */
+struct FWallTechTraceState
+{
+    /** The fighter read, so that a form swap is not taken for a bounce or a tech. */
+    const AKVRPawn* Fighter = nullptr;
+    bool bPlaysHitWall = false;
+    bool bPlaysAirComboBreak = false;
+    float WallTechTimeLeft = 0.f;
+    /** When the last wall-tech window opened: a new value is a new window, even one teched in its frame. */
+    double WallTechStart = 0.0;
+    double LastThrowTechInputTime = 0.0;
+
+    static FWallTechTraceState Of(const AKVRPawn& Fighter);
+};
+
+/**
+ * The wall and tech lines between Before and After, each "  frame F: LABEL ...\n": "bounces off the wall"
+ * (with "(wall-tech window open)" when it may tech out), "wall techs", "lets the wall-tech window close",
+ * and "techs OPPONENT's throw"; empty when none happened.
+ */
+std::string DescribeWallAndTechs(int Frame, const char* Label, const char* OpponentLabel,
+                                 const FWallTechTraceState& Before, const FWallTechTraceState& After);

@@ -1555,6 +1555,7 @@ MOVE_SHAPES = {
     "low_strong": ("crouch", "medium", lambda S: low_punch(S, "r"), None, None),
     "sweep": ("crouch", "heavy", sweep, None, None),
     "rising_kick": ("crouch", "launcher", rising_kick, None, None),
+    "ground_slam": ("crouch", "launcher", rising_kick, None, None),
     "overhead": ("stand", "heavy", overhead, overhead_windup, None),
     "slide": ("stand", "heavy", slide, None, ((6.0, 0.0), False, True)),
     "follow_kick": ("stand", "heavy", lambda S: high_kick(S, 30.0), None, None),
@@ -1609,7 +1610,7 @@ MOVE_ANIMATIONS = {
     "Vesko": {
         "StandLight": "jab", "CrouchLight": "low_jab", "StandMedium": "straight", "CrouchMedium": "low_strong",
         "StandHeavy": "high_kick", "CrouchHeavy": "sweep", "RingUppercut": "palm",
-        "RingGroundSlam": "rising_kick", "BackHeavy": "overhead", "AirLight": "air_jab",
+        "RingGroundSlam": "ground_slam", "BackHeavy": "overhead", "AirLight": "air_jab",
         "AirMedium": "air_strong", "AirHeavy": "air_kick", "AirRingSlam": "air_palm", "RingToss": "ring_toss",
         "RingTossEX": "ring_toss_ex", "SpiralAscent": "spiral", "RingBarrier": "barrier",
         "OrbitCrusher": "spin_grab", "FallingRing": "air_shot", "RingLock": "grab_forward",
@@ -1919,6 +1920,8 @@ ATTACKS = {
     "low_strong": [strike(FIST_R, "medium", "KVRHH_Low")],
     "sweep": [strike(SWEEP, "heavy", "KVRHH_Low", LAUNCH_TRIP)],
     "rising_kick": [strike(FRONT, "launcher", Launch=LAUNCH_UP)],
+    # Drives the victim back into the wall to bounce off it.
+    "ground_slam": [strike(FRONT, "launcher", Launch=LAUNCH_WALL)],
     "overhead": [strike(PALMS, "medium", "KVRHH_High", **AIR)],
     "slide": [strike(FOOT_L, "heavy", "KVRHH_Low")],
     "follow_kick": [strike(HIGH_KICK, "heavy", "KVRHH_High")],

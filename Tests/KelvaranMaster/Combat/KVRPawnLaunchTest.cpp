@@ -6,6 +6,7 @@
 #include "KelvaranMaster/Animation/TechWindow.h"
 #include "KelvaranMaster/Input/KVRPlayerController.h"
 #include "KelvaranMaster/KVRMovementComponent.h"
+#include "KelvaranMaster/Match/KVRCamera.h"
 #include "MoveNetworkRuntime/MoveNetwork.h"
 #include "Support/Game/FighterAnimationFixtures.h"
 
@@ -200,6 +201,23 @@ TEST_F(FPawnLaunchTest, AGroundedCrumbleStaysWhereItStandsAndFallsIntoTheFloorSt
     EXPECT_TRUE(First->MovementComponent->bOnGround);
     EXPECT_FLOAT_EQ(First->GetActorLocation().X, X);
     EXPECT_TRUE(Plays(*First, "Crumble"));
+}
+
+TEST_F(FPawnLaunchTest, TheCameraFollowsALaunchedFighterUntilAHitFighterReturnsToIdle)
+{
+    AKVRCamera* Camera = World->SpawnActor<AKVRCamera>();
+    Victim->Camera = Camera;
+    Second->Camera = Camera;
+    Lift(*Victim, 200.f);
+    Victim->Launch(FVector2D(1.f, 9.f), ELaunch::KVRLT_UpFar);
+    EXPECT_EQ(Camera->ActorToFollow.Get(), Victim);
+    // A return to Idle from outside the hit states keeps the follow.
+    Second->PawnState = EState::KVRPS_Jump;
+    Second->SetPawnState(EState::KVRPS_Idle, true);
+    EXPECT_EQ(Camera->ActorToFollow.Get(), Victim);
+    // The launched fighter's recovery lets go.
+    Victim->SetPawnState(EState::KVRPS_Idle, true);
+    EXPECT_EQ(Camera->ActorToFollow.Get(), nullptr);
 }
 
 TEST_F(FPawnLaunchTest, TheCPUsWallBounceCountsAtOnceAndASecondOneDropsOffTheWall)

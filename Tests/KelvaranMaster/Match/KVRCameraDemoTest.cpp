@@ -1,4 +1,4 @@
-// AKVRCamera on the demo stage: matches played by the CPU and by scripted humans keep both fighters on
+// AKVRCamera on the demo stages: matches played by the CPU and by scripted humans keep both fighters on
 // screen every frame once the view has come round from its start behind the stage; the match trace shows
 // the camera.
 #include "Core/Misc/Paths.h"
@@ -17,7 +17,8 @@
 
 namespace
 {
-/** How a demo match is played: by the CPU on both sides, or by player 1 on a key script in training. */
+/** How a demo match is played: by the CPU on both sides, by player 1 on a key script in training, or by both
+ *  humans on a key script. */
 struct FDemoPlay
 {
     const char* Name;
@@ -27,6 +28,10 @@ struct FDemoPlay
     int32 Frames;
     const char* Fighter1;
     const char* Fighter2;
+    /** The script plays both sides (keyboard and first gamepad) in versus instead of player 1 in training. */
+    bool bTwoHumans = false;
+    /** The fighting stage, with its own camera settings. */
+    const char* Stage = "Arena";
 };
 
 void PrintTo(const FDemoPlay& Play, std::ostream* Out)
@@ -97,10 +102,11 @@ TEST_P(FKVRCameraDemoTest, BothFightersStayOnScreenEveryFrame)
     FDemoMatch::FChoice Choice;
     Choice.Fighter1 = Play.Fighter1;
     Choice.Fighter2 = Play.Fighter2;
+    Choice.Stage = Play.Stage;
     if (Play.ScriptFile)
     {
         Choice.bCPUVersusCPU = false;
-        Choice.bTrainingMode = true;
+        Choice.bTrainingMode = !Play.bTwoHumans;
     }
     FDemoMatch Match(Choice);
     ASSERT_TRUE(Match.IsStarted());
@@ -167,7 +173,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FDemoPlay{"CPUAgainstCPU", nullptr, nullptr, 600, "Kael", "Vesko"},
                       FDemoPlay{"Roaming", "", RoamScript, 420, "Kael", "Vesko"},
                       FDemoPlay{"KaelScript", "Kael.keys", nullptr, 620, "Kael", "Vesko"},
-                      FDemoPlay{"VeskoScript", "Vesko.keys", nullptr, 620, "Vesko", "Kael"}),
+                      FDemoPlay{"VeskoScript", "Vesko.keys", nullptr, 620, "Vesko", "Kael"},
+                      FDemoPlay{"TechsScript", "Techs.keys", nullptr, 600, "Kael", "Vesko", true},
+                      FDemoPlay{"TechsInTheTrainingRoom", "Techs.keys", nullptr, 600, "Kael", "Vesko", true,
+                                "Training"},
+                      FDemoPlay{"KaelScriptInTheTrainingRoom", "Kael.keys", nullptr, 620, "Kael", "Vesko",
+                                false, "Training"}),
     [](const ::testing::TestParamInfo<FDemoPlay>& Info) { return std::string(Info.param.Name); });
 
 TEST(FKVRCameraTraceTest, TheMatchTraceShowsWhereTheCameraStandsAndItsFieldOfView)
