@@ -349,6 +349,21 @@ TEST_F(FContentFighterTest, ContentCallsTheFighterByNameAndTheResultComesBack)
     EXPECT_FALSE(AttackActive.Execute());
 }
 
+TEST_F(FContentFighterTest, ACallByNameReachesTheFormsOwnBody)
+{
+    // The base fighter's Kill does nothing; the burst form's flies off, no longer landing on the floor.
+    TDynamicDelegate<void()> Kill;
+    Kill.BindUFunction(Attacker, "Kill");
+    ASSERT_TRUE(Kill.IsBound());
+    Kill.Execute();
+    EXPECT_FALSE(Attacker->MovementComponent->bIgnoreFloor);
+    AKVRPawn* Burst = ReplaceAttacker(AKVRTestBurstFighter::StaticClass());
+    Kill.BindUFunction(Burst, "Kill");
+    ASSERT_TRUE(Kill.IsBound());
+    Kill.Execute();
+    EXPECT_TRUE(Burst->MovementComponent->bIgnoreFloor);
+}
+
 TEST_F(FContentFighterTest, TheFunctionsHiddenFromBlueprintsStillBindByName)
 {
     TDynamicDelegate<bool()> PerformChild;
