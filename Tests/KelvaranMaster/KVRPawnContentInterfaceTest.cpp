@@ -123,9 +123,19 @@ constexpr FInterfaceEntry FighterInterface[] = {
     {"WasKilled", "() -> bool", EKind::Pure},
 };
 
-/** The native events content overrides. */
-constexpr const char* FighterEvents[] = {"OnAnimationEnd",   "OnLanded",     "OnKVRAnimNotify",
-                                         "OnTrainingRefill", "OnTurnaround", "OnWallHit"};
+/** The native events content overrides: the table's events. */
+std::vector<const char*> FighterEvents()
+{
+    std::vector<const char*> Events;
+    for (const FInterfaceEntry& Entry : FighterInterface)
+    {
+        if (Entry.Kind == EKind::Event)
+        {
+            Events.push_back(Entry.Name);
+        }
+    }
+    return Events;
+}
 
 std::string SignatureOf(const UFunction& Function)
 {
@@ -263,12 +273,7 @@ TEST(FighterInterface, EveryFunctionIsReflectedByNameWithItsParametersResultAndK
         Listed.push_back(Entry.Name);
     }
     EXPECT_EQ(Registered, Listed);
-    for (const char* Event : FighterEvents)
-    {
-        const UFunction* Function = Fighter->FindFunctionByName(FName(Event));
-        ASSERT_NE(Function, nullptr) << Event;
-        EXPECT_TRUE(HasKind(*Function, EKind::Event)) << Event;
-    }
+    EXPECT_EQ(FighterEvents().size(), 6u);
 }
 
 class FContentFighterTest : public FHitTest
@@ -276,7 +281,7 @@ class FContentFighterTest : public FHitTest
 protected:
     void SetUp() override
     {
-        for (const char* Event : FighterEvents)
+        for (const char* Event : FighterEvents())
         {
             AKVRContentFighter::StaticClass()->SetEventBody(
                 FName(Event),
@@ -301,7 +306,7 @@ protected:
     void TearDown() override
     {
         FHitTest::TearDown();
-        for (const char* Event : FighterEvents)
+        for (const char* Event : FighterEvents())
         {
             AKVRContentFighter::StaticClass()->RemoveEventBody(FName(Event));
         }
