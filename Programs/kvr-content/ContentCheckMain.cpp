@@ -1,9 +1,11 @@
 // kvr-content check DIR|FILE: loads every content file it is given and prints each error as file, key and
-// reason.
+// reason. kvr-content types [PACKAGE...]: lists the types registered under script packages, so content
+// authors see the names content can use.
 #include "Assets/AssetLoader.h"
 #include "Core/CoreMinimal.h"
 #include "Core/Misc/Paths.h"
 #include "CoreUObject/Modules/ModuleManager.h"
+#include "CoreUObject/UObject/Reflection.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,10 +20,14 @@ int PrintUsage()
 {
     std::fprintf(stderr,
                  "usage: kvr-content check [--root CONTENT_DIR] DIR|FILE...\n"
-                 "Loads every .json asset below each DIR (or each FILE) and prints every error as\n"
+                 "       kvr-content types [PACKAGE...]\n"
+                 "check loads every .json asset below each DIR (or each FILE) and prints every error as\n"
                  "'file: key: reason'. Exits 0 when everything loads, 1 otherwise.\n"
                  "The content root (what /Game/ means) is --root, else the nearest enclosing directory\n"
-                 "named Content, else the project's Content directory.\n");
+                 "named Content, else the project's Content directory.\n"
+                 "types lists every class, structure, enumeration and delegate registered under each\n"
+                 "script package (default /Script/KelvaranMaster) as 'kind name', in registration order.\n"
+                 "Exits 1 when a package has no types.\n");
     return 2;
 }
 
@@ -60,10 +66,65 @@ void CollectFiles(const fs::path& Path, std::vector<fs::path>& OutFiles)
         }
     }
 }
+const char* KindOf(const UField& Type)
+{
+    if (dynamic_cast<const UClass*>(&Type))
+    {
+        return "class";
+    }
+    if (dynamic_cast<const UScriptStruct*>(&Type))
+    {
+        return "struct";
+    }
+    if (dynamic_cast<const UFunction*>(&Type))
+    {
+        return "delegate";
+    }
+    return "enum";
+}
+
+/** Classes, structures and delegates by their declared names (the letter included); enumerations whole. */
+FString DeclaredNameOf(const UField& Type)
+{
+    const auto* Struct = dynamic_cast<const UStruct*>(&Type);
+    return Struct ? Struct->GetPrefixedName() : Type.GetName();
+}
+
+int ListTypes(const std::vector<std::string>& Packages)
+{
+    FModuleManager::Get().StartupModules();
+    FReflectionRegistry::Get().EnsureBuilt();
+    bool bAllFound = true;
+    for (const std::string& PackageName : Packages)
+    {
+        const UPackage* Package = FindPackage(FName(PackageName));
+        int32 Count = 0;
+        for (const UField* Type : FReflectionRegistry::Get().GetRegisteredTypes())
+        {
+            if (Package && Type->GetOuter() == Package)
+            {
+                std::printf("%s %s\n", KindOf(*Type), *DeclaredNameOf(*Type));
+                ++Count;
+            }
+        }
+        std::printf("%d type(s) in %s.\n", static_cast<int>(Count), PackageName.c_str());
+        bAllFound = bAllFound && Count > 0;
+    }
+    return bAllFound ? 0 : 1;
+}
 } // namespace
 
 int main(int ArgC, char** ArgV)
 {
+    if (ArgC >= 2 && std::string(ArgV[1]) == "types")
+    {
+        std::vector<std::string> Packages(ArgV + 2, ArgV + ArgC);
+        if (Packages.empty())
+        {
+            Packages.push_back("/Script/KelvaranMaster");
+        }
+        return ListTypes(Packages);
+    }
     if (ArgC < 3 || std::string(ArgV[1]) != "check")
     {
         return PrintUsage();

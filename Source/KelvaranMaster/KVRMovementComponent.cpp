@@ -32,6 +32,9 @@ float MoveTowardZero(float Value, float Step)
 }
 } // namespace
 
+IMPLEMENT_DYNAMIC_DELEGATE(FLandDelegate, "/Script/KelvaranMaster")
+IMPLEMENT_DYNAMIC_DELEGATE(FWallTouchDelegate, "/Script/KelvaranMaster")
+
 IMPLEMENT_CLASS(UKVRMovementComponent, "/Script/KelvaranMaster")
 {
     REFLECT_PROPERTY(bShouldFaceRight, EditVisible);

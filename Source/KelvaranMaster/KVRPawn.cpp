@@ -42,6 +42,8 @@ IMPLEMENT_UENUM(EKVRCounter, "/Script/KelvaranMaster", KVRCT_None, KVRCT_Low, KV
                 KVRCT_Super, KVRCT_Projectile, KVRCT_SuperProjectile)
 IMPLEMENT_UENUM(EKVRGrab, "/Script/KelvaranMaster", KVRGR_Any, KVRGR_Ground, KVRGR_Air)
 
+IMPLEMENT_DYNAMIC_DELEGATE(FPawnHitDelegate, "/Script/KelvaranMaster")
+
 #define KVR_REFLECT_ANIMATION_SLOT(Name) REFLECT_PROPERTY(Name, Edit);
 
 IMPLEMENT_CLASS(AKVRPawn, "/Script/KelvaranMaster")
@@ -139,7 +141,7 @@ IMPLEMENT_CLASS(AKVRPawn, "/Script/KelvaranMaster")
     REFLECT_PROPERTY(AirEXs, Edit);
     REFLECT_PROPERTY(LastDamage, ReadOnly);
 
-    // The reflected interface, in the order content sees it; operations still to come join it with them.
+    // The reflected interface, in the order content sees it.
     REFLECT_FUNCTION(AddHitbox, Callable, "InMesh", "HitboxType", "Offset", "Rotation", "HalfHeight",
                      "Radius", "bGrab", "bForceGrab", "GrabSock", "HitParticle", "HitSound", "bBurst",
                      "Damage", "HitStun", "SelfHitLag", "OpponentHitLag", "BlockStun", "PushFactor", "Frz",
@@ -170,6 +172,7 @@ IMPLEMENT_CLASS(AKVRPawn, "/Script/KelvaranMaster")
     REFLECT_FUNCTION(GetStageOrigin, Pure);
     REFLECT_FUNCTION(GetSuperLevel, Pure);
     REFLECT_FUNCTION(HitboxVisibility, Callable, "Visible");
+    REFLECT_FUNCTION(IsAttackActive, Pure);
     REFLECT_FUNCTION(IsFloored, Pure);
     REFLECT_FUNCTION(IsFrozen, Pure);
     REFLECT_FUNCTION(IsInputAllowed, Pure);
@@ -202,15 +205,15 @@ IMPLEMENT_CLASS(AKVRPawn, "/Script/KelvaranMaster")
     REFLECT_FUNCTION(SetFlightModeEnabled, Callable, "bEnabled");
     REFLECT_FUNCTION(SetPawnState, Callable, "NewState", "bSkipAnims");
     REFLECT_FUNCTION(SuperJump, Callable);
+    REFLECT_FUNCTION(SwapPawns, Callable);
     REFLECT_FUNCTION(TrainingRefill, Callable);
+    REFLECT_FUNCTION(TransformPressed, FUNC_None);
+    REFLECT_FUNCTION(TransformReleased, FUNC_None);
     REFLECT_FUNCTION(Uncrouch, Callable);
     REFLECT_FUNCTION(UnFly, Callable);
     REFLECT_FUNCTION(Unfreeze, Callable);
     REFLECT_FUNCTION(WantsPlayerController, Pure);
     REFLECT_FUNCTION(WasKilled, Pure);
-    REFLECT_FUNCTION(SwapPawns, Callable);
-    REFLECT_FUNCTION(TransformPressed, FUNC_None);
-    REFLECT_FUNCTION(TransformReleased, FUNC_None);
 
     Builder.SetClassFlags(CLASS_Abstract);
     Builder.SetConfig("Game");

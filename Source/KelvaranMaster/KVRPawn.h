@@ -298,6 +298,8 @@ class AKVRPawn : public APawn
     bool IsInvincible() const;
     /** Whether a match timer should stand still: a knock-out, a super or ultra, or the walk-only phase. */
     bool IsPausingMatchTimer() const;
+    /** An attack's hitbox hangs directly on SkeletalMesh. */
+    bool IsAttackActive() const;
     bool WasKilled() const;
 
     // Animation playback.

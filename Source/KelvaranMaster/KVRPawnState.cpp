@@ -2,6 +2,8 @@
 #include "KelvaranMaster/KVRPawnState.h"
 
 #include "Engine/World/World.h"
+#include "KelvaranMaster/Animation/KVRSkeletalMeshComponent.h"
+#include "KelvaranMaster/Combat/KVRHitbox.h"
 #include "KelvaranMaster/KVRCinematicScript.h"
 #include "KelvaranMaster/KVRMovementComponent.h"
 #include "KelvaranMaster/KVRPawn.h"
@@ -486,6 +488,22 @@ bool AKVRPawn::IsInvincible() const
 bool AKVRPawn::IsPausingMatchTimer() const
 {
     return (bDefeated && !bDefeatWaitForIdle) || bIsPerformingSuper || IsPerformingUltra() || WalkOnly;
+}
+
+bool AKVRPawn::IsAttackActive() const
+{
+    if (!SkeletalMesh)
+    {
+        return false;
+    }
+    for (USceneComponent* Child : SkeletalMesh->GetAttachChildren())
+    {
+        if (Cast<UKVRHitbox>(Child))
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool AKVRPawn::WasKilled() const

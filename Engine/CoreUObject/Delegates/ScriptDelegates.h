@@ -7,6 +7,8 @@
 #include "CoreUObject/UObject/PropertyMaker.h"
 #include "CoreUObject/UObject/WeakObjectPtr.h"
 
+#include <array>
+
 /** "&AMyActor::OnHit" -> "OnHit": the name under which a member function pointer is bound. */
 const TCHAR* KvrShortFunctionName(const TCHAR* QualifiedName);
 
@@ -68,6 +70,9 @@ template <typename R, typename... A>
 class TDynamicDelegate<R(A...)> : public FScriptDelegateBase
 {
 public:
+    using SignatureType = R(A...);
+    static constexpr bool bIsMulticast = false;
+
     /** Binds a reflected function by name; an unknown or mismatching function leaves it unbound. */
     void BindUFunction(UObject* Object, FName Name)
     {
@@ -143,6 +148,9 @@ template <typename... A>
 class TDynamicMulticastDelegate<void(A...)> : public FMulticastScriptDelegateBase
 {
 public:
+    using SignatureType = void(A...);
+    static constexpr bool bIsMulticast = true;
+
     template <auto Fn, typename C>
     void Internal_AddDynamic(C* Object, FName Name)
     {
@@ -218,56 +226,70 @@ private:
     Internal_RemoveDynamic(UserObject, FName(KvrShortFunctionName(#FuncName)))
 #define IsAlreadyBound(UserObject, FuncName) Contains(UserObject, FName(KvrShortFunctionName(#FuncName)))
 
-// Declarations name each parameter after its type, as the engine's do; the names are documentation only.
+// Declarations name each parameter; a registration (IMPLEMENT_DYNAMIC_DELEGATE) reflects the signature
+// under these names.
 #define DECLARE_DYNAMIC_DELEGATE(Name)                                                                       \
     struct Name : TDynamicDelegate<void()>                                                                   \
     {                                                                                                        \
+        static constexpr std::array<const char*, 0> ParmNames{};                                             \
     };
 #define DECLARE_DYNAMIC_DELEGATE_OneParam(Name, T1, N1)                                                      \
     struct Name : TDynamicDelegate<void(T1)>                                                                 \
     {                                                                                                        \
+        static constexpr std::array<const char*, 1> ParmNames{#N1};                                          \
     };
 #define DECLARE_DYNAMIC_DELEGATE_TwoParams(Name, T1, N1, T2, N2)                                             \
     struct Name : TDynamicDelegate<void(T1, T2)>                                                             \
     {                                                                                                        \
+        static constexpr std::array<const char*, 2> ParmNames{#N1, #N2};                                     \
     };
 #define DECLARE_DYNAMIC_DELEGATE_RetVal(R, Name)                                                             \
     struct Name : TDynamicDelegate<R()>                                                                      \
     {                                                                                                        \
+        static constexpr std::array<const char*, 0> ParmNames{};                                             \
     };
 #define DECLARE_DYNAMIC_DELEGATE_RetVal_OneParam(R, Name, T1, N1)                                            \
     struct Name : TDynamicDelegate<R(T1)>                                                                    \
     {                                                                                                        \
+        static constexpr std::array<const char*, 1> ParmNames{#N1};                                          \
     };
 #define DECLARE_DYNAMIC_DELEGATE_RetVal_TwoParams(R, Name, T1, N1, T2, N2)                                   \
     struct Name : TDynamicDelegate<R(T1, T2)>                                                                \
     {                                                                                                        \
+        static constexpr std::array<const char*, 2> ParmNames{#N1, #N2};                                     \
     };
 #define DECLARE_DYNAMIC_MULTICAST_DELEGATE(Name)                                                             \
     struct Name : TDynamicMulticastDelegate<void()>                                                          \
     {                                                                                                        \
+        static constexpr std::array<const char*, 0> ParmNames{};                                             \
     };
 #define DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(Name, T1, N1)                                            \
     struct Name : TDynamicMulticastDelegate<void(T1)>                                                        \
     {                                                                                                        \
+        static constexpr std::array<const char*, 1> ParmNames{#N1};                                          \
     };
 #define DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(Name, T1, N1, T2, N2)                                   \
     struct Name : TDynamicMulticastDelegate<void(T1, T2)>                                                    \
     {                                                                                                        \
+        static constexpr std::array<const char*, 2> ParmNames{#N1, #N2};                                     \
     };
 #define DECLARE_DYNAMIC_MULTICAST_DELEGATE_ThreeParams(Name, T1, N1, T2, N2, T3, N3)                         \
     struct Name : TDynamicMulticastDelegate<void(T1, T2, T3)>                                                \
     {                                                                                                        \
+        static constexpr std::array<const char*, 3> ParmNames{#N1, #N2, #N3};                                \
     };
 #define DECLARE_DYNAMIC_MULTICAST_DELEGATE_FourParams(Name, T1, N1, T2, N2, T3, N3, T4, N4)                  \
     struct Name : TDynamicMulticastDelegate<void(T1, T2, T3, T4)>                                            \
     {                                                                                                        \
+        static constexpr std::array<const char*, 4> ParmNames{#N1, #N2, #N3, #N4};                           \
     };
 #define DECLARE_DYNAMIC_MULTICAST_DELEGATE_FiveParams(Name, T1, N1, T2, N2, T3, N3, T4, N4, T5, N5)          \
     struct Name : TDynamicMulticastDelegate<void(T1, T2, T3, T4, T5)>                                        \
     {                                                                                                        \
+        static constexpr std::array<const char*, 5> ParmNames{#N1, #N2, #N3, #N4, #N5};                      \
     };
 #define DECLARE_DYNAMIC_MULTICAST_DELEGATE_SixParams(Name, T1, N1, T2, N2, T3, N3, T4, N4, T5, N5, T6, N6)   \
     struct Name : TDynamicMulticastDelegate<void(T1, T2, T3, T4, T5, T6)>                                    \
     {                                                                                                        \
+        static constexpr std::array<const char*, 6> ParmNames{#N1, #N2, #N3, #N4, #N5, #N6};                 \
     };

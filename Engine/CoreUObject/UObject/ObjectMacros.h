@@ -84,6 +84,7 @@ enum EFunctionFlags : uint32
     FUNC_Native = 1u << 10,
     FUNC_Event = 1u << 11,
     FUNC_Static = 1u << 13,
+    FUNC_MulticastDelegate = 1u << 16,
     FUNC_Public = 1u << 17,
     FUNC_Private = 1u << 18,
     FUNC_Protected = 1u << 19,

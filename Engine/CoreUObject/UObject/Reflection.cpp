@@ -36,6 +36,10 @@ UClass* TypeClassOf(UField* Shell)
     {
         return UScriptStruct::StaticClass();
     }
+    if (dynamic_cast<UFunction*>(Shell))
+    {
+        return UFunction::StaticClass();
+    }
     return UEnum::StaticClass();
 }
 } // namespace
@@ -83,6 +87,7 @@ void FReflectionRegistry::EnsureBuilt()
     {
         Registrars[Index]->Fill();
         UField* Shell = Shells[Index];
+        Types.Add(Shell);
         if (UClass* Class = dynamic_cast<UClass*>(Shell))
         {
             NativeClasses.Add(Class);

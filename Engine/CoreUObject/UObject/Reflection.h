@@ -44,11 +44,11 @@ struct FPropertyOptions
 
 /** Adds the parameter properties of a function with parameters A... and result R. */
 template <typename R, typename... A, SIZE_T... I>
-void AddParms(UFunction* Function, std::initializer_list<const char*> Names, TTypeList<A...>,
+void AddParms(UFunction* Function, const char* const* Names, SIZE_T NumNames, TTypeList<A...>,
               std::index_sequence<I...>)
 {
     using Layout = typename TBlockOf<R, A...>::LayoutType;
-    [[maybe_unused]] const TArray<const char*> NameList(Names.begin(), static_cast<int32>(Names.size()));
+    [[maybe_unused]] const TArray<const char*> NameList(Names, static_cast<int32>(NumNames));
     [[maybe_unused]] auto ParmName = [&NameList](SIZE_T Index) -> FName
     {
         return static_cast<int32>(Index) < NameList.Num()
@@ -176,7 +176,8 @@ UFunction* ReflectionDetail::MakeFunction(UClass* Owner, const char* Name, EFunc
     UFunction* Function = NewObject<UFunction>(Owner, FName(Name), RF_Public | RF_MarkAsNative);
     Function->FunctionFlags =
         Flags | (Traits::bStatic ? FUNC_Static : FUNC_None) | (Traits::bConst ? FUNC_Const : FUNC_None);
-    ReflectionDetail::AddParms<typename Traits::Result>(Function, ParmNames, typename Traits::Params(),
+    ReflectionDetail::AddParms<typename Traits::Result>(Function, ParmNames.begin(), ParmNames.size(),
+                                                        typename Traits::Params(),
                                                         std::make_index_sequence<Traits::Params::Num>());
     Function->SetNative(&ReflectionDetail::NativeThunk<Fn>, Function->GetParmsSize(),
                         Function->GetParmsAlignment());
@@ -227,12 +228,16 @@ public:
     UEnum* FindEnumByShortName(FName Name) const;
     /** Every registered native class, in registration order. */
     const TArray<UClass*>& GetNativeClasses() const { return NativeClasses; }
+    /** Every registered type (classes, structures, enumerations, delegate signatures), in registration
+     *  order; each type's outer is its script package. */
+    const TArray<UField*>& GetRegisteredTypes() const { return Types; }
 
 private:
     FReflectionRegistry() = default;
 
     TArray<FTypeRegistrar*> Registrars;
     TArray<UClass*> NativeClasses;
+    TArray<UField*> Types;
     /** Weak: content classes can be destroyed (a failed or unloaded asset) while their name stays listed. */
     TMap<FName, TWeakObjectPtr<UClass>> ClassesByName;
     TMap<FName, UScriptStruct*> StructsByName;
@@ -379,6 +384,50 @@ private:
     UEnum* Enum = nullptr;
 };
 
+/**
+ * A dynamic delegate type (DECLARE_DYNAMIC_*DELEGATE*): its signature function, named after the type without
+ * its letter and with "__DelegateSignature", with the declared parameter names and the result.
+ */
+template <typename TDelegate>
+class TDelegateRegistrar final : public FTypeRegistrar
+{
+public:
+    TDelegateRegistrar(const char* InPackage, const char* InPrefixedName)
+        : FTypeRegistrar(InPackage, InPrefixedName),
+          RegisteredName(FString(InPrefixedName + 1) + "__DelegateSignature")
+    {
+    }
+
+    UFunction* Get()
+    {
+        if (!Signature)
+        {
+            FReflectionRegistry::Get().EnsureBuilt();
+        }
+        return Signature;
+    }
+    const char* GetRegisteredName() const override { return *RegisteredName; }
+    UField* CreateShell() override
+    {
+        Signature = static_cast<UFunction*>(
+            ReflectionDetail::MakeTypeShell([]() -> UObject* { return new UFunction(); }, *this));
+        return Signature;
+    }
+    void Fill() override
+    {
+        using Traits = TFunctionTraits<std::add_pointer_t<typename TDelegate::SignatureType>>;
+        Signature->FunctionFlags =
+            FUNC_Public | FUNC_Delegate | (TDelegate::bIsMulticast ? FUNC_MulticastDelegate : FUNC_None);
+        ReflectionDetail::AddParms<typename Traits::Result>(
+            Signature, TDelegate::ParmNames.data(), TDelegate::ParmNames.size(), typename Traits::Params(),
+            std::make_index_sequence<Traits::Params::Num>());
+    }
+
+private:
+    FString RegisteredName;
+    UFunction* Signature = nullptr;
+};
+
 /** Declares the reflection members of a structure; put it first in the structure's body. */
 #define USTRUCT_BODY(TStruct)                                                                                \
     using ThisClass = TStruct;                                                                               \
@@ -446,6 +495,10 @@ private:
         return Cached ? Cached : (Cached = KVR_CONCAT(GStructRegistrar_, TStruct).Get());                    \
     }                                                                                                        \
     void KVR_CONCAT(FBaseStructReg_, TStruct)::Register([[maybe_unused]] TStructBuilder<TStruct>& Builder)
+
+/** Registers a dynamic delegate type's signature in a script package (see TDelegateRegistrar). */
+#define IMPLEMENT_DYNAMIC_DELEGATE(TDelegate, PackageName)                                                   \
+    static TDelegateRegistrar<TDelegate> KVR_CONCAT(GDelegateRegistrar_, TDelegate)(PackageName, #TDelegate);
 
 /** Gives a registered structure a text form (import and export functions), e.g. a key by its name. */
 #define REFLECT_TEXT_FORM(TStruct, ImportFunc, ExportFunc)                                                   \

@@ -51,6 +51,8 @@ IMPLEMENT_STRUCT(FKVROverlapInfo, "/Script/KelvaranMaster")
     REFLECT_PROPERTY(ImpactPoint, Edit);
 }
 
+IMPLEMENT_DYNAMIC_DELEGATE(FHitboxCollisionDelegate, "/Script/KelvaranMaster")
+
 IMPLEMENT_CLASS(UKVRHitbox, "/Script/KelvaranMaster")
 {
     REFLECT_PROPERTY(HuBList, Edit);

@@ -41,11 +41,11 @@ std::string ReadText(const fs::path& Path)
     return Buffer.str();
 }
 
-FCheckRun RunChecker(const fs::path& Root, const fs::path& File)
+/** Runs the content program with Arguments (already quoted). */
+FCheckRun RunContentProgram(const std::string& Arguments)
 {
     FCheckRun Run;
-    const std::string Command = std::string("'") + KVR_CONTENT_CHECK + "' check --root '" + Root.string() +
-                                "' '" + File.string() + "' 2>&1";
+    const std::string Command = std::string("'") + KVR_CONTENT_CHECK + "' " + Arguments + " 2>&1";
     FILE* Pipe = popen(Command.c_str(), "r");
     if (!Pipe)
     {
@@ -59,6 +59,11 @@ FCheckRun RunChecker(const fs::path& Root, const fs::path& File)
     const int Status = pclose(Pipe);
     Run.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
     return Run;
+}
+
+FCheckRun RunChecker(const fs::path& Root, const fs::path& File)
+{
+    return RunContentProgram("check --root '" + Root.string() + "' '" + File.string() + "'");
 }
 
 class FContentCheckerTest : public testing::Test
@@ -117,4 +122,23 @@ TEST_F(FContentCheckerTest, OutOfRangeAndOutsidePathsAreRefusedWithFileAndKey)
 
         std::ofstream(File, std::ios::binary | std::ios::trunc) << Original;
     }
+}
+
+TEST(ContentTypes, ListsTheGamePackagesTypesByKindAndRefusesAnEmptyPackage)
+{
+    const FCheckRun Game = RunContentProgram("types");
+    EXPECT_EQ(Game.ExitCode, 0) << Game.Output;
+    for (const char* Line :
+         {"class AKVRPawn\n", "struct FKVRInput\n", "enum EKVRPawnState\n", "delegate FPawnHitDelegate\n"})
+    {
+        EXPECT_NE(Game.Output.find(Line), std::string::npos) << Line << Game.Output;
+    }
+    EXPECT_EQ(Game.Output.find("class UMNNode\n"), std::string::npos) << "a plug-in's type";
+    EXPECT_TRUE(std::regex_search(Game.Output,
+                                  std::regex("\n[1-9][0-9]* type\\(s\\) in /Script/KelvaranMaster\\.\n$")))
+        << Game.Output;
+
+    const FCheckRun Unknown = RunContentProgram("types /Script/NoSuchModule");
+    EXPECT_EQ(Unknown.ExitCode, 1) << Unknown.Output;
+    EXPECT_NE(Unknown.Output.find("0 type(s) in /Script/NoSuchModule."), std::string::npos) << Unknown.Output;
 }

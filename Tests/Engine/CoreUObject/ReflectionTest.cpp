@@ -131,3 +131,57 @@ TEST(Reflection, NativeEventsRunTheMostDerivedBody)
     EXPECT_EQ(Lean->Describe(2), 0) << "a destroyed object gets no events";
     PurgePendingKillObjects();
 }
+
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FTestScoredDelegate, int32, Points, FName, Scorer);
+DECLARE_DYNAMIC_DELEGATE_RetVal(bool, FTestVetoDelegate);
+IMPLEMENT_DYNAMIC_DELEGATE(FTestScoredDelegate, "/Script/CoreUObjectTests")
+IMPLEMENT_DYNAMIC_DELEGATE(FTestVetoDelegate, "/Script/CoreUObjectTests")
+
+TEST(Reflection, DelegateTypesRegisterTheirSignatureInTheirPackage)
+{
+    FReflectionRegistry::Get().EnsureBuilt();
+    auto* Scored =
+        FindObject<UFunction>(nullptr, "/Script/CoreUObjectTests.TestScoredDelegate__DelegateSignature");
+    ASSERT_NE(Scored, nullptr);
+    EXPECT_EQ(Scored->GetPrefixedName(), FString("FTestScoredDelegate"));
+    EXPECT_TRUE(Scored->HasAnyFunctionFlags(FUNC_Delegate));
+    EXPECT_TRUE(Scored->HasAnyFunctionFlags(FUNC_MulticastDelegate));
+    ASSERT_EQ(Scored->NumParms(), 2);
+    EXPECT_EQ(Scored->GetOwnProperties()[0]->GetFName(), FName("Points"));
+    EXPECT_EQ(Scored->GetOwnProperties()[0]->GetCPPType(), FString("int32"));
+    EXPECT_EQ(Scored->GetOwnProperties()[1]->GetFName(), FName("Scorer"));
+    EXPECT_EQ(Scored->GetOwnProperties()[1]->GetCPPType(), FString("FName"));
+    EXPECT_EQ(Scored->GetReturnProperty(), nullptr);
+
+    auto* Veto =
+        FindObject<UFunction>(nullptr, "/Script/CoreUObjectTests.TestVetoDelegate__DelegateSignature");
+    ASSERT_NE(Veto, nullptr);
+    EXPECT_TRUE(Veto->HasAnyFunctionFlags(FUNC_Delegate));
+    EXPECT_FALSE(Veto->HasAnyFunctionFlags(FUNC_MulticastDelegate));
+    ASSERT_NE(Veto->GetReturnProperty(), nullptr);
+    EXPECT_EQ(Veto->GetReturnProperty()->GetCPPType(), FString("bool"));
+    EXPECT_EQ(Veto->NumParms(), 1) << "the result only";
+}
+
+TEST(Reflection, TheRegistryListsEveryTypeUnderItsPackage)
+{
+    FReflectionRegistry::Get().EnsureBuilt();
+    TArray<FString> Names;
+    for (const UField* Type : FReflectionRegistry::Get().GetRegisteredTypes())
+    {
+        if (Type->GetOuter() == FindPackage("/Script/CoreUObjectTests"))
+        {
+            Names.Add(Type->GetName());
+        }
+    }
+    for (const char* Expected :
+         {"TestThing", "TestDerivedThing", "TestPoint", "ETestColour",
+          "TestScoredDelegate__DelegateSignature", "TestVetoDelegate__DelegateSignature"})
+    {
+        EXPECT_TRUE(Names.Contains(FString(Expected))) << Expected;
+    }
+    for (const UField* Type : FReflectionRegistry::Get().GetRegisteredTypes())
+    {
+        EXPECT_TRUE(Cast<UPackage>(Type->GetOuter())) << *Type->GetName();
+    }
+}
