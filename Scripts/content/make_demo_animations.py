@@ -2440,8 +2440,9 @@ def transformed_files():
 # under pressure (a defensive one) throws the attacker off and scatters a burst fighter's rings.
 # ---------------------------------------------------------------------------------------------------------
 
-# Per transformation slot: the share of the clip over which the burst's box is out.
-BURST_WINDOWS = {"Transformation": (0.55, 0.75), "Transformation_Cinematic": (0.6, 0.88)}
+# Per transformation slot: the share of the clip over which the burst's box is out. The power flares out at
+# once, so a burst answers the hit it breaks out of; the form then gathers it in.
+BURST_WINDOWS = {"Transformation": (0.06, 0.3), "Transformation_Cinematic": (0.05, 0.22)}
 BURST_BOX = ("TorsoSocket", 95.0, 120.0, (0.0, 0.0, 0.0))
 BURST_HIT = {"Damage": 20000, "HitStun": 0.5, "BlockStun": 0.3, "HitLag": 0.1, "Push": 20.0}
 
