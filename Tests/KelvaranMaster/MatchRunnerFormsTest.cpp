@@ -1,8 +1,6 @@
-// Whole matches on the demo content, read from kvr-match's account: in a CPU match the transformed forms
-// fight with moves only they have, and a match of Vesko's burst form against itself (player 1 throwing rings
-// from a key script) has bursts on both sides, a projectile clash and rings scattered and collected, and
-// ends by knock-out.
-#include "Core/Misc/Paths.h"
+// Whole CPU matches on the demo content, read from kvr-match's account: the transformed forms fight with
+// moves only they have, and a match of Vesko's burst form against itself has bursts on both sides, a
+// projectile clash and rings scattered and collected, and ends by knock-out.
 #include "kvr-match/MatchRunner.h"
 
 #include <gtest/gtest.h>
@@ -102,12 +100,10 @@ TEST(FMatchRunnerFormsTest, TheTransformedFormsFightWithTheMovesOnlyTheyHave)
 TEST(FMatchRunnerFormsTest, BurstFightersBurstClashProjectilesAndScatterAndCollectRings)
 {
     FMatchOptions Options;
-    // The CPU seldom throws a shot while the other's is in flight; player 1 throws one every second.
-    Options.Mode = EMatchMode::VersusCPU;
-    Options.KeysFile = (FPaths::ProjectContentDir() + "/KeyScripts/BurstDuel.keys").ToStdString();
     Options.Fighter1 = Options.Fighter2 = VeskoBurst;
     Options.Transformed1 = Options.Transformed2 = VeskoTransformed;
-    Options.Seed = 20;
+    // The CPUs seldom throw a shot while the other's is in flight: this seed's match has a clash.
+    Options.Seed = 1233;
     const FMatchResult Result = RunMatch(Options);
     ASSERT_TRUE(Result.bSucceeded);
     const std::string& Account = Result.Account;
