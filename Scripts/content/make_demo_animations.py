@@ -3,8 +3,8 @@
 animation slot maps of the demo fighter classes.
 
 Everything under Content/Fighters/Common except its README comes from this script, and so do the slot entries
-of the fighter classes (their other defaults are kept as they stand); run it from anywhere and commit the JSON
-it writes:
+of the fighter classes (their other defaults are kept as they stand) and the transformed forms' move networks
+(made from their normal forms', see TRANSFORMED_FORMS); run it from anywhere and commit the JSON it writes:
 
     python3 Scripts/content/make_demo_animations.py
 
