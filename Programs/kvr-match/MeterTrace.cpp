@@ -1,6 +1,7 @@
 // The match account's meter lines.
 #include "kvr-match/MeterTrace.h"
 
+#include "KelvaranMaster/KVRPawn_Burst.h"
 #include "KelvaranMaster/KVRPawn_Transformed.h"
 
 #include <cstdio>
@@ -32,6 +33,7 @@ FMeterTraceState FMeterTraceState::Of(const AKVRPawn& Fighter)
     State.SuperBars = Fighter.GetSuperLevel();
     State.TransformBand = TransformBandOf(Fighter.Transform);
     State.Rings = Fighter.Rings;
+    State.bBursting = Cast<AKVRPawn_Burst>(&Fighter) && Fighter.IsTransforming();
     return State;
 }
 
@@ -47,6 +49,10 @@ std::string DescribeMeterChanges(int Frame, const char* Label, const FMeterTrace
             (After.bTransformedForm ? "transforms into " + After.Form->GetClass()->GetName().ToStdString()
                                     : std::string("returns to its normal form")) +
             "\n";
+    }
+    if (!bNewForm && After.bBursting && !Before.bBursting)
+    {
+        Lines += Prefix(Frame, Label) + "bursts\n";
     }
     if (Before.SuperBars != After.SuperBars)
     {

@@ -15,12 +15,14 @@ struct FMeterTraceState
     /** The transform meter's band: 0 below ready, 1 ready to transform, 2 full. */
     int TransformBand = 0;
     int Rings = 0;
+    /** A burst fighter in its burst (which changes no pawn). */
+    bool bBursting = false;
 
     static FMeterTraceState Of(const AKVRPawn& Fighter);
 };
 
-/** Lines for what changed between Before and After: a change of form, super bars, the transform meter
- *  reaching or leaving readiness and a full meter, and the ring count. Empty when nothing did. */
+/** Lines for what changed between Before and After: a change of form or a burst, super bars, the transform
+ * meter reaching or leaving readiness and a full meter, and the ring count. Empty when nothing did. */
 std::string DescribeMeterChanges(int Frame, const char* Label, const FMeterTraceState& Before,
                                  const FMeterTraceState& After);
 

@@ -3,8 +3,8 @@
 animation slot maps of the demo fighter classes.
 
 Everything under Content/Fighters/Common except its README comes from this script, and so do the slot entries
-of the fighter classes (their other defaults are kept as they stand); run it from anywhere and commit the JSON
-it writes:
+of the fighter classes (their other defaults are kept as they stand) and the transformed forms' move networks
+(made from their normal forms', see TRANSFORMED_FORMS); run it from anywhere and commit the JSON it writes:
 
     python3 Scripts/content/make_demo_animations.py
 
@@ -28,6 +28,7 @@ import re
 import shutil
 import sys
 import tempfile
+import textwrap
 
 FRAMES_PER_SECOND = 30
 COMMON_DIR = "Fighters/Common"
@@ -43,10 +44,11 @@ NOT_MADE = ("TransitionSequence",)
 # The blend space slot; every other made slot is a sequence of the same name.
 BLEND_SPACE_SLOT = "FlightBlendSpace"
 # The fighter classes (relative to Content, without .json) whose slot maps point at each fighter's animations.
+# The transformed forms have animations of their own (TRANSFORMED_FORMS).
 FIGHTER_CLASSES = {
-    "Kael": ("Fighters/Kael/Kael", "Fighters/Kael/KaelTransformed"),
+    "Kael": ("Fighters/Kael/Kael",),
     # VeskoBurst: Vesko whose transformation is a burst, for content that picks it instead of the twin.
-    "Vesko": ("Fighters/Vesko/Vesko", "Fighters/Vesko/VeskoTransformed", "Fighters/Vesko/VeskoBurst"),
+    "Vesko": ("Fighters/Vesko/Vesko", "Fighters/Vesko/VeskoBurst"),
 }
 
 
@@ -1745,13 +1747,12 @@ def projectile_notifies(Fighter, Node, Phases):
     return [{"NotifyName": "Projectile", "TriggerTime": number(Phases[0] / FRAMES_PER_SECOND), "Notify": Object}]
 
 
-def check_projectile_shots(ContentDir):
-    """Every projectile shot names a move node of its fighter."""
-    for Fighter, Shots in PROJECTILE_SHOTS.items():
-        Nodes = [Name for Name, _ in move_nodes(ContentDir, Fighter)]
-        Stale = [Name for Name in Shots if Name not in Nodes]
-        if Stale:
-            sys.exit("%s: projectile shots without a move node %s" % (Fighter, Stale))
+def check_projectile_shots(ContentDir, Fighter):
+    """Every projectile shot of the fighter names a move node of its network."""
+    Nodes = [Name for Name, _ in move_nodes(ContentDir, Fighter)]
+    Stale = [Name for Name in PROJECTILE_SHOTS.get(Fighter, {}) if Name not in Nodes]
+    if Stale:
+        sys.exit("%s: projectile shots without a move node %s" % (Fighter, Stale))
 
 
 def move_nodes(ContentDir, Fighter):
@@ -1763,7 +1764,9 @@ def move_nodes(ContentDir, Fighter):
 
 
 def move_network_path(ContentDir, Fighter):
-    return os.path.join(ContentDir, "Fighters", Fighter, "MoveNetwork.json")
+    """A normal fighter's authored network, or a transformed form's written one."""
+    Forms = {Form["Style"].Name: Form["Network"] for Form in TRANSFORMED_FORMS.values()}
+    return os.path.join(ContentDir, Forms.get(Fighter, "Fighters/%s/MoveNetwork" % Fighter) + ".json")
 
 
 def move_animation_path(Fighter, Node):
@@ -1785,7 +1788,7 @@ def write_move_animations(SourceDir, ContentDir, S):
     """One sequence per move node under Animations/<Fighter>/Moves, named after the node; the move network is
     read from SourceDir."""
     check_move_animations(SourceDir, S.Name)
-    check_projectile_shots(SourceDir)
+    check_projectile_shots(SourceDir, S.Name)
     for Name, Move in move_nodes(SourceDir, S.Name):
         Shape = MOVE_ANIMATIONS[S.Name][Name]
         Count, Clip, Phases = move_clip(S, Shape)
@@ -2267,9 +2270,209 @@ def write_fighter_class(SourceDir, ContentDir, Relative, Fighter, Made):
     write_file(os.path.join(ContentDir, Relative + ".json"), dump_class(Asset))
 
 
+# ---------------------------------------------------------------------------------------------------------
+# Transformed forms: each has a stance and tempo of its own, so every one of its slots gets its own clip
+# (the charge, the transformation and its first-time cinematic among them, and the Detransform clip its class
+# holds for content), and a move network of its own made from the normal form's: the same moves hitting
+# harder at the new tempo, plus a move only the form has. TransitionSequence stays unmade: the return to the
+# normal form writes it at run time.
+# ---------------------------------------------------------------------------------------------------------
+
+KAEL_TRANSFORMED = Style("KaelTransformed", Drop=9.0, Width=13.0, Front=16.0, Back=-17.0, Lean=9.0, Guard=60.0,
+                         Tempo=0.9, Dash=240.0)
+VESKO_TRANSFORMED = Style("VeskoTransformed", Drop=18.0, Width=18.0, Front=19.0, Back=-22.0, Lean=14.0,
+                          Guard=50.0, Tempo=1.1, Dash=190.0)
+
+
+def nova(S):
+    """A full-body flare: the arms thrown up and out from a low stance."""
+    P = burst(S)
+    P.arm("l", Raise=120.0, Elbow=15.0, Out=50.0)
+    P.arm("r", Raise=120.0, Elbow=15.0, Out=50.0)
+    return P
+
+
+# Per normal fighter: its transformed form's style, class and network (relative to Content, without .json),
+# how much harder the form hits than the normal one, how much faster its shots fly, the network's extra tag,
+# and the moves only the form has: (node, its move shape, the reroute nodes it is added to).
+TRANSFORMED_FORMS = {
+    "Kael": dict(
+        Style=KAEL_TRANSFORMED, Class="Fighters/Kael/KaelTransformed",
+        Network="Fighters/Kael/KaelTransformedMoveNetwork", Power=1.25, ShotSpeed=1.2, Tag="Form.Ascended",
+        Moves=[({"Class": "MNNode_Move", "Name": "SolarFlare", "MoveName": "Solar Flare",
+                 "AdditionalNotes": "41236 + A, transformed only, launches",
+                 "Move": {"MoveType": "KVRMT_Special", "PatternType": "KVRPT_Single",
+                          "DirPattern": "KVRDP_HalfCircle", "Direction": "KVRMD_Forward", "Attack": "KVRIA_A"},
+                 "ChildrenNodes": ["#SuperCancels"]}, "solar_flare", ["SpecialCancels"])]),
+    "Vesko": dict(
+        Style=VESKO_TRANSFORMED, Class="Fighters/Vesko/VeskoTransformed",
+        Network="Fighters/Vesko/VeskoTransformedMoveNetwork", Power=1.25, ShotSpeed=1.2, Tag="Form.Ascended",
+        Moves=[({"Class": "MNNode_Move", "Name": "HaloNova", "MoveName": "Halo Nova",
+                 "AdditionalNotes": "236 + A, transformed only, pulls in",
+                 "Move": {"MoveType": "KVRMT_Special", "PatternType": "KVRPT_Single",
+                          "DirPattern": "KVRDP_QuarterCircle", "Direction": "KVRMD_Forward", "Attack": "KVRIA_A"},
+                 "ChildrenNodes": ["#Supers"]}, "halo_nova", ["Specials"])]),
+}
+# The form's own move shapes and their hits.
+TRANSFORMED_SHAPES = {
+    "solar_flare": ("stand", "special", [palm, nova], gather, None),
+    "halo_nova": ("stand", "special", [wide, nova, wide], gather, None),
+}
+TRANSFORMED_ATTACKS = {
+    "solar_flare": [strike(FRONT, "special"), strike(BODY, "special", Launch=LAUNCH_UP)],
+    "halo_nova": [strike(BODY, "special", **PULL), strike(BODY, "special", **PULL),
+                  strike(BODY, "special", Launch=LAUNCH_AWAY)],
+}
+# The clip the transformed form's class holds as its Detransform: the power fading back into the stance.
+DETRANSFORM_CLIP = "Detransform"
+
+
+def detransform_clip(S):
+    Stand = stance(S)
+    Fade = keyed([
+        (0.0, Stand, None),
+        (0.3, burst(S), ease_out),
+        (0.6, slump(S), ease_in_out),
+        (1.0, Stand, ease_in_out)])
+    return once(frames(S, 36), Fade)
+
+
+def register_transformed_forms():
+    """Adds each form's move shapes, hits, shape map, power and shots to the tables the moves are written
+    from, derived from its normal form's entries."""
+    MOVE_SHAPES.update(TRANSFORMED_SHAPES)
+    ATTACKS.update(TRANSFORMED_ATTACKS)
+    for Fighter, Form in TRANSFORMED_FORMS.items():
+        Name = Form["Style"].Name
+        Shapes = dict(MOVE_ANIMATIONS[Fighter])
+        Shapes.update({Node["Name"]: Shape for Node, Shape, _ in Form["Moves"]})
+        MOVE_ANIMATIONS[Name] = Shapes
+        ATTACK_POWER[Name] = ATTACK_POWER[Fighter] * Form["Power"]
+        Shots = {}
+        for Node, Shot in PROJECTILE_SHOTS.get(Fighter, {}).items():
+            Faster = dict(Shot, Speed=[number(V * Form["ShotSpeed"]) for V in Shot["Speed"]])
+            Faster["Damage"] = int(round(Shot["Damage"] * Form["Power"] / 100.0)) * 100
+            Shots[Node] = Faster
+        PROJECTILE_SHOTS[Name] = Shots
+
+
+def transformed_network(ContentDir, Fighter):
+    """The form's network: the normal form's (as written into ContentDir) with the form's name and tag, its
+    own move animations and its extra moves added to the roots and to their reroute nodes."""
+    Form = TRANSFORMED_FORMS[Fighter]
+    Name = Form["Style"].Name
+    with open(move_network_path(ContentDir, Fighter), encoding="utf-8") as File:
+        Network = json.load(File)
+    Network["Name"] = Name
+    Network.setdefault("GraphTags", {}).setdefault("GameplayTags", []).append(Form["Tag"])
+    Nodes = Network["AllNodes"]
+    Moves = [Node for Node in Nodes if Node.get("Class") == "MNNode_Move"]
+    Reroutes = {Node["Name"]: Node for Node in Nodes if Node.get("Class") != "MNNode_Move"}
+    for Node, _, Parents in Form["Moves"]:
+        Moves.append(json.loads(json.dumps(Node)))
+        Network["RootNodes"].append("#" + Node["Name"])
+        for Parent in Parents:
+            if Parent not in Reroutes:
+                sys.exit("%s: no reroute node %s for %s" % (Name, Parent, Node["Name"]))
+            Reroutes[Parent]["ChildrenNodes"].append("#" + Node["Name"])
+    for Node in Moves:
+        Node.setdefault("Move", {})["Animation"] = move_animation_path(Name, Node["Name"])
+    Network["AllNodes"] = Moves + list(Reroutes.values())
+    return Network
+
+
+def dump_network(Network):
+    """A move network as the authored ones are kept: one node per line."""
+    Lines = ["{"]
+    for Key, Value in Network.items():
+        if Key == "AllNodes":
+            Lines.append('    "AllNodes": [')
+            Lines += ["        %s," % json.dumps(Node, separators=(", ", ": ")) for Node in Value]
+            Lines[-1] = Lines[-1][:-1]
+            Lines.append("    ],")
+        elif Key == "RootNodes":
+            Names = json.dumps(Value, separators=(", ", ": "))[1:-1]
+            Lines.append('    "RootNodes": [')
+            Lines += ["        " + Line for Line in textwrap.wrap(Names, 104, break_long_words=False,
+                                                                   break_on_hyphens=False)]
+            Lines.append("    ],")
+        else:
+            Lines.append("    %s: %s," % (json.dumps(Key), json.dumps(Value, separators=(", ", ": "))))
+    Lines[-1] = Lines[-1].rstrip(",")
+    Lines.append("}")
+    return "\n".join(Lines) + "\n"
+
+
+def write_transformed_form(SourceDir, ContentDir, Fighter, Slots):
+    """The form's clips, its network and move animations, and its class's slots, network and Detransform."""
+    Form = TRANSFORMED_FORMS[Fighter]
+    S = Form["Style"]
+    Clips = all_clips(S)
+    Made = made_slots(Slots, Clips)
+    Clips[DETRANSFORM_CLIP] = detransform_clip(S)
+    for Name, (Count, Loops, RootMotion, Clip) in Clips.items():
+        Asset = sequence_json(Count, Loops, RootMotion, Clip)
+        add_burst_notifies(S, Name, Count, Asset)
+        write(ContentDir, "Animations/%s/%s" % (S.Name, Name), Asset)
+    write(ContentDir, "Animations/%s/%s" % (S.Name, BLEND_SPACE_SLOT), blend_space_json(S.Name))
+    write_file(os.path.join(ContentDir, Form["Network"] + ".json"),
+               dump_network(transformed_network(ContentDir, Fighter)))
+    write_move_animations(ContentDir, ContentDir, S)
+    write_fighter_class(SourceDir, ContentDir, Form["Class"], S.Name, Made)
+    Path = os.path.join(ContentDir, Form["Class"] + ".json")
+    with open(Path, encoding="utf-8") as File:
+        Asset = json.load(File)
+    Defaults = {}
+    for Key, Value in Asset["Defaults"].items():
+        if Key == "MoveNetwork":
+            Defaults[Key] = "/Game/" + Form["Network"]
+            Defaults["Detransform"] = "%s/Animations/%s/%s" % (GAME_COMMON, S.Name, DETRANSFORM_CLIP)
+        elif Key != "Detransform":
+            Defaults[Key] = Value
+    Asset["Defaults"] = Defaults
+    write_file(Path, dump_class(Asset))
+
+
+def transformed_files():
+    """The class and network files of the transformed forms, relative to Content."""
+    return [Form[Key] + ".json" for Form in TRANSFORMED_FORMS.values() for Key in ("Class", "Network")]
+
+
+# ---------------------------------------------------------------------------------------------------------
+# Bursts: the transformation's release of power is a burst hit around the body, so a transformation started
+# under pressure (a defensive one) throws the attacker off and scatters a burst fighter's rings.
+# ---------------------------------------------------------------------------------------------------------
+
+# Per transformation slot: the share of the clip over which the burst's box is out. The power flares out at
+# once, so a burst answers the hit it breaks out of; the form then gathers it in.
+BURST_WINDOWS = {"Transformation": (0.06, 0.3), "Transformation_Cinematic": (0.05, 0.22)}
+BURST_BOX = ("TorsoSocket", 95.0, 120.0, (0.0, 0.0, 0.0))
+BURST_HIT = {"Damage": 20000, "HitStun": 0.5, "BlockStun": 0.3, "HitLag": 0.1, "Push": 20.0}
+
+
+def add_burst_notifies(S, Slot, Count, Asset):
+    """The burst's hitbox window in a transformation slot's clip; other clips are left alone."""
+    Window = BURST_WINDOWS.get(Slot)
+    if not Window:
+        return
+    Start = int(round(Window[0] * Count))
+    Length = max(1, int(round(Window[1] * Count)) - Start)
+    Socket, Radius, HalfHeight, Offset = BURST_BOX
+    Properties = {
+        "SocketName": Socket, "Radius": Radius, "HalfHeight": HalfHeight, "Location": vector(Offset),
+        "bBurst": True, "bUnblockable": True, "Damage": damage_points(BURST_HIT["Damage"], S),
+        "HitStun": BURST_HIT["HitStun"], "BlockStun": BURST_HIT["BlockStun"],
+        "SelfHitLag": BURST_HIT["HitLag"], "OpponentHitLag": BURST_HIT["HitLag"],
+        "PushFactor": BURST_HIT["Push"], "HitHeight": "KVRHH_Mid", "AttackType": "KVRIA_Special",
+        "LaunchSpeed": [1.5, 3.0],
+    }
+    Asset["Notifies"] = [attack_notify("Hitbox", "Burst", Start, Length, Properties)]
+
+
 def generate(SourceDir, ContentDir):
     """Writes everything this script makes into ContentDir; fighter classes are read from SourceDir."""
     Slots = slot_names()
+    register_transformed_forms()
     write(ContentDir, "Skeleton", skeleton_json())
     write(ContentDir, "Mesh", mesh_json())
     write(ContentDir, "MirrorTable", mirror_table_json())
@@ -2280,12 +2483,14 @@ def generate(SourceDir, ContentDir):
         Made = made_slots(Slots, Clips)
         for Name, (Count, Loops, RootMotion, Clip) in Clips.items():
             Asset = sequence_json(Count, Loops, RootMotion, Clip)
+            add_burst_notifies(S, Name, Count, Asset)
             write(ContentDir, "Animations/%s/%s" % (S.Name, Name), Asset)
         write(ContentDir, "Animations/%s/%s" % (S.Name, BLEND_SPACE_SLOT), blend_space_json(S.Name))
         write_move_animations(SourceDir, ContentDir, S)
         link_move_animations(SourceDir, ContentDir, S.Name)
         for Relative in FIGHTER_CLASSES[S.Name]:
             write_fighter_class(SourceDir, ContentDir, Relative, S.Name, Made)
+        write_transformed_form(SourceDir, ContentDir, S.Name, Slots)
 
 
 def generated_files(Root):
@@ -2293,6 +2498,7 @@ def generated_files(Root):
     Files = set(os.path.join(Relative + ".json") for Classes in FIGHTER_CLASSES.values()
                 for Relative in Classes)
     Files.update(os.path.relpath(move_network_path(Root, Fighter), Root) for Fighter in FIGHTER_CLASSES)
+    Files.update(transformed_files())
     Common = os.path.join(Root, COMMON_DIR)
     for Directory, _, Names in os.walk(Common):
         for Name in Names:

@@ -1,6 +1,7 @@
 // kvr-match's meter lines: a change of form, super bars, the transform meter's readiness and rings.
 #include "kvr-match/MeterTrace.h"
 #include "Support/Game/GameTestWorld.h"
+#include "Support/Game/HitFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -35,4 +36,19 @@ TEST(FMeterTraceTest, ChangesOfFormBarsReadinessAndRingsEachGetALine)
     Twin->Health = 700;
     EXPECT_EQ(DescribeMeters(*Twin),
               "health 700, super 2000000 (2 bars), transform 500000, rings 50, transformed");
+}
+
+TEST(FMeterTraceTest, ABurstGetsALineWhenItStartsAndNoneWhileItLasts)
+{
+    AKVRTestBurstFighter* Burst = NewObject<AKVRTestBurstFighter>();
+    AKVRTestFighter* Normal = NewObject<AKVRTestFighter>();
+    const FMeterTraceState Standing = FMeterTraceState::Of(*Burst);
+    Burst->PawnState = EKVRPawnState::KVRPS_Transform;
+    const FMeterTraceState Bursting = FMeterTraceState::Of(*Burst);
+    EXPECT_EQ(DescribeMeterChanges(3, "player 2", Standing, Bursting), "  frame 3: player 2 bursts\n");
+    EXPECT_EQ(DescribeMeterChanges(4, "player 2", Bursting, Bursting), "");
+    // A normal fighter's transformation is told by its change of form, not as a burst.
+    const FMeterTraceState Idle = FMeterTraceState::Of(*Normal);
+    Normal->PawnState = EKVRPawnState::KVRPS_Transform;
+    EXPECT_EQ(DescribeMeterChanges(5, "player 1", Idle, FMeterTraceState::Of(*Normal)), "");
 }

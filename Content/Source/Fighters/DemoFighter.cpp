@@ -23,6 +23,11 @@ IMPLEMENT_CLASS(ADemoFighterTransformed, "/Script/KelvaranContent")
     REFLECT_PROPERTY(Hurtboxes, Edit);
 }
 
+IMPLEMENT_CLASS(ADemoFighterBurst, "/Script/KelvaranContent")
+{
+    REFLECT_PROPERTY(Hurtboxes, Edit);
+}
+
 void AddDemoHurtboxes(AKVRPawn& Fighter, const TArray<FDemoHurtbox>& Hurtboxes)
 {
     for (const FDemoHurtbox& Entry : Hurtboxes)
@@ -42,6 +47,12 @@ void ADemoFighter::BeginPlay()
 }
 
 void ADemoFighterTransformed::BeginPlay()
+{
+    Super::BeginPlay();
+    AddDemoHurtboxes(*this, Hurtboxes);
+}
+
+void ADemoFighterBurst::BeginPlay()
 {
     Super::BeginPlay();
     AddDemoHurtboxes(*this, Hurtboxes);

@@ -1,8 +1,9 @@
-// The native parents of the demo fighters' content classes: each form builds the hurtboxes its class
-// defaults list on its mesh when play begins.
+// The native parents of the demo fighters' content classes: each form (normal, transformed or burst) builds
+// the hurtboxes its class defaults list on its mesh when play begins.
 #pragma once
 
 #include "KelvaranMaster/KVRPawn.h"
+#include "KelvaranMaster/KVRPawn_Burst.h"
 #include "KelvaranMaster/KVRPawn_Transformed.h"
 
 /** One hurtbox: a capsule centred on a bone or socket of the fighter's mesh, its length along the bone's Z.
@@ -39,6 +40,18 @@ class ADemoFighterTransformed : public AKVRPawn_Transformed
     explicit ADemoFighterTransformed(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)
     {
     }
+
+    TArray<FDemoHurtbox> Hurtboxes;
+
+    void BeginPlay() override;
+};
+
+/** The fighters whose transformation is a burst. */
+class ADemoFighterBurst : public AKVRPawn_Burst
+{
+    UCLASS_BODY(ADemoFighterBurst, AKVRPawn_Burst)
+
+    explicit ADemoFighterBurst(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) {}
 
     TArray<FDemoHurtbox> Hurtboxes;
 

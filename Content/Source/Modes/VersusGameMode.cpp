@@ -3,9 +3,11 @@
 #include "Modes/VersusGameMode.h"
 
 #include "Core/Misc/FixedStep.h"
+#include "Engine/Components/CapsuleComponent.h"
 #include "Engine/GameFramework/Controller.h"
 #include "KelvaranMaster/KVRMovementComponent.h"
 #include "KelvaranMaster/KVRPawn.h"
+#include "KelvaranMaster/Match/KVRCamera.h"
 #include "KelvaranMaster/Match/KVRGameInstance.h"
 #include "KelvaranMaster/Match/KVRHUD.h"
 
@@ -17,6 +19,12 @@ constexpr EPropertyFlags Edit = CPF_Edit | CPF_BlueprintVisible;
 int32 SecondsToFrames(float Seconds)
 {
     return FMath::CeilToInt(Seconds * static_cast<float>(FixedFramesPerSecond));
+}
+
+/** Defeated, or flung out of the fight by its own defeat (a fighter can be killed with health left). */
+bool IsKnockedOut(const AKVRPawn& Fighter)
+{
+    return Fighter.bDefeated || Fighter.WasKilled();
 }
 } // namespace
 
@@ -52,6 +60,10 @@ void AVersusGameMode::Initialized_Implementation()
         Fighter->SetPawnState(EKVRPawnState::KVRPS_Idle, false);
         StartControllers[Index] = Fighter->GetController();
         StartLocations[Index] = Fighter->GetActorLocation();
+        if (Fighter->Capsule)
+        {
+            StartCollision[Index] = Fighter->Capsule->GetCollisionEnabled();
+        }
     }
     // Training has no rounds: the dummy is refilled instead of defeated.
     const UKVRGameInstance* GameInstance = Cast<UKVRGameInstance>(GetGameInstance());
@@ -79,7 +91,7 @@ void AVersusGameMode::Tick(float DeltaSeconds)
         TickRoundEnd(*First, *Second);
         return;
     }
-    if (First->bDefeated || Second->bDefeated)
+    if (IsKnockedOut(*First) || IsKnockedOut(*Second))
     {
         EndByKnockOut(*First, *Second);
         return;
@@ -113,13 +125,21 @@ bool AVersusGameMode::IsTimerStopped(const AKVRPawn& First, const AKVRPawn& Seco
 void AVersusGameMode::EndByKnockOut(AKVRPawn& First, AKVRPawn& Second)
 {
     int32 Winner = NoWinner;
-    if (!First.bDefeated)
+    if (!IsKnockedOut(First))
     {
         Winner = 0;
     }
-    else if (!Second.bDefeated)
+    else if (!IsKnockedOut(Second))
     {
         Winner = 1;
+    }
+    // A fighter with a defeat of its own plays none of the built-in ones: its knock-out is its kill.
+    for (AKVRPawn* Fighter : {&First, &Second})
+    {
+        if (Fighter->bDefeated && Fighter->HasCustomDefeat() && !Fighter->WasKilled())
+        {
+            Fighter->Kill();
+        }
     }
     EndRound(Winner, EVersusRoundEnd::KnockOut, First, Second);
 }
@@ -235,6 +255,10 @@ void AVersusGameMode::StartNextRound(AKVRPawn& First, AKVRPawn& Second)
 
 void AVersusGameMode::ResetFighter(AKVRPawn& Fighter, int32 Index) const
 {
+    if (Fighter.WasKilled())
+    {
+        Revive(Fighter, Index);
+    }
     Fighter.bDefeated = false;
     Fighter.bDefeatWaitForIdle = false;
     Fighter.bIsLyingDown = false;
@@ -267,4 +291,22 @@ void AVersusGameMode::ResetFighter(AKVRPawn& Fighter, int32 Index) const
         Controller->Possess(&Fighter);
     }
     Fighter.SetPawnState(EKVRPawnState::KVRPS_Idle, false);
+}
+
+void AVersusGameMode::Revive(AKVRPawn& Fighter, int32 Index) const
+{
+    // A killed fighter refuses every other animation, so its kill pose goes before its new round starts.
+    Fighter.CurrentAnimation = nullptr;
+    if (Fighter.Capsule)
+    {
+        Fighter.Capsule->SetCollisionEnabled(StartCollision[Index]);
+    }
+    if (UKVRMovementComponent* Movement = Fighter.MovementComponent)
+    {
+        Movement->bIgnoreFloor = false;
+    }
+    if (AKVRCamera* Camera = Fighter.Camera.Get())
+    {
+        Camera->ActorToFollow = nullptr;
+    }
 }

@@ -2,6 +2,7 @@
 // the health left at time over, with the fighters reset between rounds.
 #pragma once
 
+#include "Engine/Collision/CollisionTypes.h"
 #include "KelvaranMaster/Match/KVRGameMode.h"
 
 class AController;
@@ -12,7 +13,7 @@ enum class EVersusRoundEnd : uint8
 {
     /** The round is not over. */
     None,
-    /** A fighter was defeated (both at once: a draw). */
+    /** A fighter was defeated or killed (both at once: a draw). */
     KnockOut,
     /** The timer ran out; the health left decides (equal health: a draw). */
     TimeOver,
@@ -82,10 +83,15 @@ private:
     void StartNextRound(AKVRPawn& First, AKVRPawn& Second);
     /** Full health, no defeat or move, back at the start facing the other side, with its controller. */
     void ResetFighter(AKVRPawn& Fighter, int32 Index) const;
+    /** Undoes a kill: collision, the floor, the camera's framing and the kill pose. */
+    void Revive(AKVRPawn& Fighter, int32 Index) const;
 
     /** Each player's controller and start location as the match began. */
     TWeakObjectPtr<AController> StartControllers[PlayerCount];
     FVector StartLocations[PlayerCount] = {FVector::ZeroVector, FVector::ZeroVector};
+    /** Each player's capsule collision as the match began, given back after a kill took it away. */
+    ECollisionEnabled::Type StartCollision[PlayerCount] = {ECollisionEnabled::QueryAndPhysics,
+                                                           ECollisionEnabled::QueryAndPhysics};
     int32 RoundEndFrames = 0;
     bool bVictoryPlayed = false;
 };

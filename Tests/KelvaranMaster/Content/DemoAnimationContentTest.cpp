@@ -33,7 +33,6 @@ const char* const SkeletonPath = "/Game/Fighters/Common/Skeleton";
 const char* const MeshPath = "/Game/Fighters/Common/Mesh";
 const char* const MirrorTablePath = "/Game/Fighters/Common/MirrorTable";
 const char* const AnimationsPath = "/Game/Fighters/Common/Animations/";
-const char* const Fighters[] = {"Kael", "Vesko"};
 
 constexpr float KeysPerSecond = 30.f;
 /** Key values are written with five decimals; poses built from them agree to about this much. */
@@ -395,7 +394,10 @@ TEST_P(FDemoAnimationContentTest, EverySlotLoadsForTheCommonSkeletonAtThirtyKeys
         const UAnimSequence* Sequence = LoadObject<UAnimSequence>(nullptr, AnimationPath(Slot.Name));
         ASSERT_NE(Sequence, nullptr) << *DescribeLoadErrors();
         EXPECT_EQ(Sequence->GetSkeleton(), Skeleton);
-        EXPECT_TRUE(Sequence->Notifies.IsEmpty()) << "attacks and their notifies come later";
+        // Only the transformations hit: their burst. The moves' attacks are in the move animations.
+        const bool bBursts = std::string(Slot.Name) == "Transformation" ||
+                             std::string(Slot.Name) == "Transformation_Cinematic";
+        EXPECT_EQ(Sequence->Notifies.Num(), bBursts ? 1 : 0);
         const int32 ExpectedKeys = FMath::RoundToInt(Sequence->SequenceLength * KeysPerSecond) + 1;
         EXPECT_EQ(Sequence->NumberOfKeys, ExpectedKeys);
         EXPECT_EQ(Sequence->GetNumberOfFrames(), ExpectedKeys);
@@ -510,6 +512,8 @@ TEST_P(FDemoAnimationContentTest, EveryFileIsASlotAFlightSampleOrAMove)
         Known.insert(Slot.Name);
     }
     Known.insert("FlightBlendSpace");
+    // The transformed forms' classes hold a clip of their return to the normal form.
+    Known.insert("Detransform");
     const UBlendSpace* Flight = LoadFlightBlendSpace();
     ASSERT_NE(Flight, nullptr) << *DescribeLoadErrors();
     const std::string Prefix = std::string(AnimationsPath) + GetParam() + "/";
@@ -518,8 +522,8 @@ TEST_P(FDemoAnimationContentTest, EveryFileIsASlotAFlightSampleOrAMove)
         Known.insert(std::string(*Sample.Animation->GetOutermost()->GetName()).substr(Prefix.size()));
     }
     // The move animations are named after the move nodes of the fighter's network.
-    const UMoveNetwork* Network = LoadObject<UMoveNetwork>(
-        nullptr, FString((std::string("/Game/Fighters/") + GetParam() + "/MoveNetwork").c_str()));
+    const UMoveNetwork* Network =
+        LoadObject<UMoveNetwork>(nullptr, FString(DemoMoveNetworkPath(GetParam()).c_str()));
     ASSERT_NE(Network, nullptr) << *DescribeLoadErrors();
     for (const UMNNode* Node : Network->AllNodes)
     {
@@ -581,7 +585,7 @@ TEST_P(FDemoAnimationContentTest, MirroredIdlePutsTheLeftHandWhereTheRightHandWa
                                                     LocationToleranceCm));
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoFighters, FDemoAnimationContentTest, ::testing::ValuesIn(Fighters),
+INSTANTIATE_TEST_SUITE_P(DemoFighters, FDemoAnimationContentTest, ::testing::ValuesIn(DemoForms),
                          [](const ::testing::TestParamInfo<const char*>& Info)
                          { return std::string(Info.param); });
 

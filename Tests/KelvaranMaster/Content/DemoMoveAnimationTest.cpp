@@ -20,7 +20,6 @@
 
 namespace
 {
-const char* const Fighters[] = {"Kael", "Vesko"};
 /** A move opens the whole list again in its last tenth of a second or so, not before its recovery. */
 constexpr float CanActLeadSeconds = 0.1f;
 
@@ -47,8 +46,7 @@ protected:
     {
         FContentLoader::Get().ClearErrors();
         const std::string Fighter = GetParam();
-        Network = LoadObject<UMoveNetwork>(nullptr,
-                                           FString(("/Game/Fighters/" + Fighter + "/MoveNetwork").c_str()));
+        Network = LoadObject<UMoveNetwork>(nullptr, FString(DemoMoveNetworkPath(Fighter).c_str()));
         Skeleton = LoadObject<USkeleton>(nullptr, TEXT("/Game/Fighters/Common/Skeleton"));
         ASSERT_TRUE(Network && Skeleton) << *DescribeLoadErrors();
         for (UMNNode* Node : Network->AllNodes)
@@ -150,6 +148,6 @@ TEST_P(FDemoMoveAnimationTest, MovementWindowsLieInsideTheirMoves)
     EXPECT_GT(Windows, 0) << "the rushes, slides and risers move the fighter";
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoFighters, FDemoMoveAnimationTest, ::testing::ValuesIn(Fighters),
+INSTANTIATE_TEST_SUITE_P(DemoFighters, FDemoMoveAnimationTest, ::testing::ValuesIn(DemoForms),
                          [](const ::testing::TestParamInfo<const char*>& Info)
                          { return std::string(Info.param); });

@@ -1,5 +1,6 @@
 // The demo game mode's rounds on the demo match: the timer and what stops it, knock-outs, time-overs decided
 // by health (a draw when equal), Victory and TimeOverDefeat, the reset between rounds and the best of three.
+#include "Engine/Components/CapsuleComponent.h"
 #include "KelvaranMaster/Input/KVRAIController.h"
 #include "KelvaranMaster/KVRMovementComponent.h"
 #include "KelvaranMaster/Match/KVRGameInstance.h"
@@ -173,6 +174,50 @@ TEST_F(FVersusRoundsTest, BothKnockedOutAtOnceIsADrawnRound)
     // Each crumbles, the first one too although the second one's defeat stopped its walk.
     EXPECT_EQ(Match->P1->CurrentAnimation, Match->P1->Crumble);
     EXPECT_EQ(Match->P2->CurrentAnimation, Match->P2->Crumble);
+}
+
+TEST_F(FVersusRoundsTest, AKnockedOutBurstFighterIsKilledAndFightsAgainNextRound)
+{
+    FDemoMatch::FChoice Choice;
+    Choice.Class2 = "VeskoBurst";
+    Start(Choice);
+    AKVRPawn* Vesko = Match->P2;
+    ASSERT_TRUE(Vesko->HasCustomDefeat());
+    Mode->RoundSeconds = 99.f;
+    Vesko->Health = 0;
+    EXPECT_LT(RunUntilRoundOver(), 10);
+    EXPECT_EQ(Mode->LastRoundEnd, EVersusRoundEnd::KnockOut);
+    EXPECT_EQ(Mode->LastRoundWinner, 0);
+    // Its own defeat: flung out of the fight, through the floor, playing InstantDeath.
+    EXPECT_TRUE(Vesko->WasKilled());
+    EXPECT_EQ(Vesko->Capsule->GetCollisionEnabled(), ECollisionEnabled::NoCollision);
+    EXPECT_TRUE(Vesko->MovementComponent->bIgnoreFloor);
+    RunThroughThePause();
+    EXPECT_EQ(Mode->Round, 2);
+    EXPECT_FALSE(Vesko->WasKilled());
+    EXPECT_FALSE(Vesko->bDefeated);
+    EXPECT_EQ(Vesko->Capsule->GetCollisionEnabled(), ECollisionEnabled::QueryAndPhysics);
+    EXPECT_FALSE(Vesko->MovementComponent->bIgnoreFloor);
+    EXPECT_EQ(Vesko->CurrentAnimation, Vesko->Idle);
+    // Back at its start, in the fight plane the kill flung it out of.
+    EXPECT_FLOAT_EQ(Vesko->GetActorLocation().X, StartP2.X);
+    EXPECT_FLOAT_EQ(Vesko->GetActorLocation().Y, StartP2.Y);
+    Match->RunFrames(FramesPerSecond);
+    EXPECT_TRUE(Vesko->MovementComponent->bOnGround) << "it stands on the floor again";
+    EXPECT_FALSE(Mode->bRoundOver);
+}
+
+TEST_F(FVersusRoundsTest, AFighterKilledWithHealthLeftLosesTheRound)
+{
+    FDemoMatch::FChoice Choice;
+    Choice.Class2 = "VeskoBurst";
+    Start(Choice);
+    Mode->RoundSeconds = 99.f;
+    Match->RunFrames(2);
+    Match->P2->Kill();
+    EXPECT_LT(RunUntilRoundOver(), 10);
+    EXPECT_EQ(Mode->LastRoundEnd, EVersusRoundEnd::KnockOut);
+    EXPECT_EQ(Mode->LastRoundWinner, 0);
 }
 
 TEST_F(FVersusRoundsTest, TheTimerStandsStillWhileAFighterAsksItTo)

@@ -59,3 +59,18 @@ FString DescribeLoadErrors()
 {
     return DescribeLoadErrors(FContentLoader::Get().GetErrors());
 }
+
+const char* const DemoForms[4] = {"Kael", "Vesko", "KaelTransformed", "VeskoTransformed"};
+
+std::string DemoMoveNetworkPath(const std::string& Form)
+{
+    const std::string Suffix = "Transformed";
+    const bool bTransformed =
+        Form.size() > Suffix.size() && Form.compare(Form.size() - Suffix.size(), Suffix.size(), Suffix) == 0;
+    if (bTransformed)
+    {
+        const std::string Fighter = Form.substr(0, Form.size() - Suffix.size());
+        return "/Game/Fighters/" + Fighter + "/" + Form + "MoveNetwork";
+    }
+    return "/Game/Fighters/" + Form + "/MoveNetwork";
+}

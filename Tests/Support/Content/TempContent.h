@@ -28,6 +28,13 @@ FString DescribeLoadErrors(const TArray<FLoadError>& Errors);
 /** The content loader's errors so far, one a line. */
 FString DescribeLoadErrors();
 
+/** The demo content's forms whose animations live under Fighters/Common/Animations/<form>: the two fighters
+ *  and their transformed forms. */
+extern const char* const DemoForms[4];
+/** A demo form's move network: /Game/Fighters/Kael/MoveNetwork, or beside its fighter for a transformed form
+ *  (/Game/Fighters/Kael/KaelTransformedMoveNetwork). */
+std::string DemoMoveNetworkPath(const std::string& Form);
+
 /** Points the content loader at the project's Content directory, and back at the previous root at the end. */
 class FProjectContentRoot
 {

@@ -181,16 +181,17 @@ FDemoMatch::FDemoMatch(const FChoice& Choice)
         ADD_FAILURE() << "the demo game instance is not a KVRGameInstance";
         return;
     }
-    auto LoadFighter = [](const std::string& Name, const char* Suffix, UClass* Base)
+    auto LoadFighter = [](const std::string& Name, const char* Suffix, UClass* Base,
+                          const std::string& Class = std::string())
     {
-        const std::string Asset = Name + Suffix;
+        const std::string Asset = (Class.empty() ? Name : Class) + Suffix;
         return FContentLoader::Get().LoadClass(
             Base, FString("/Game/Fighters/" + Name + "/" + Asset + "." + Asset + "_C"));
     };
     GameInstance->P1Char = LoadFighter(Choice.Fighter1, "", AKVRPawn::StaticClass());
     GameInstance->P1Transformed =
         LoadFighter(Choice.Fighter1, "Transformed", AKVRPawn_Transformed::StaticClass());
-    GameInstance->P2Char = LoadFighter(Choice.Fighter2, "", AKVRPawn::StaticClass());
+    GameInstance->P2Char = LoadFighter(Choice.Fighter2, "", AKVRPawn::StaticClass(), Choice.Class2);
     GameInstance->P2Transformed =
         LoadFighter(Choice.Fighter2, "Transformed", AKVRPawn_Transformed::StaticClass());
     GameInstance->bVersusCPU = Choice.bVersusCPU;

@@ -150,6 +150,8 @@ public:
         float AILevel = 1.f;
         std::string Fighter1 = "Kael";
         std::string Fighter2 = "Vesko";
+        /** Player 2's class among its fighter's assets ("VeskoBurst"); empty takes the fighter's own. */
+        std::string Class2;
         std::string Stage = "Arena";
     };
 
