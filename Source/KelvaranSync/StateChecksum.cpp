@@ -1,0 +1,650 @@
+// The walk behind the state checksum: reflected properties of every live actor and the objects it owns, then
+// the simulation state a few classes keep outside reflection.
+#include "KelvaranSync/StateChecksum.h"
+
+#include "Animation/AnimMontage.h"
+#include "Animation/AnimSingleNodeInstance.h"
+#include "Animation/AnimationAsset.h"
+#include "Core/Math/MathUtility.h"
+#include "CoreUObject/CoreUObject.h"
+#include "CoreUObject/UObject/ObjectArray.h"
+#include "Engine/GameFramework/Actor.h"
+#include "Engine/Timer/TimerManager.h"
+#include "Engine/World/World.h"
+#include "KelvaranMaster/Animation/KVRAnimNotify_Movement.h"
+#include "KelvaranMaster/Combat/KVRHitbox.h"
+#include "KelvaranMaster/Combat/KVRProjectile.h"
+#include "KelvaranMaster/Combat/KVRVeskoRing.h"
+#include "KelvaranMaster/Input/KVRAIController.h"
+#include "KelvaranMaster/Input/KVRFighterInputs.h"
+#include "KelvaranMaster/KVRCinematicScript.h"
+#include "KelvaranMaster/KVRMovementComponent.h"
+#include "KelvaranMaster/KVRPawn.h"
+#include "KelvaranMaster/Match/KVRCamera.h"
+#include "KelvaranMaster/Match/KVRGameInstance.h"
+#include "KelvaranMaster/Match/KVRGameMode.h"
+#include "MoveNetworkRuntime/MNNode.h"
+
+#include <cinttypes>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace
+{
+constexpr uint64 FnvOffset = 0xcbf29ce484222325ull;
+constexpr uint64 FnvPrime = 0x100000001b3ull;
+
+uint64 HashBytes(const void* Data, SIZE_T Size)
+{
+    uint64 Hash = FnvOffset;
+    const unsigned char* Bytes = static_cast<const unsigned char*>(Data);
+    for (SIZE_T Index = 0; Index < Size; ++Index)
+    {
+        Hash = (Hash ^ Bytes[Index]) * FnvPrime;
+    }
+    return Hash;
+}
+
+uint64 HashText(std::string_view Text)
+{
+    return HashBytes(Text.data(), Text.size());
+}
+
+/** The perturbation a test build asked for; empty in every other program. */
+FStatePerturbation& ArmedPerturbation()
+{
+    static FStatePerturbation Perturbation;
+    return Perturbation;
+}
+
+std::string Printf(const char* Pattern, ...) __attribute__((format(printf, 1, 2)));
+std::string Printf(const char* Pattern, ...)
+{
+    char Buffer[128];
+    va_list Args;
+    va_start(Args, Pattern);
+    std::vsnprintf(Buffer, sizeof(Buffer), Pattern, Args);
+    va_end(Args);
+    return Buffer;
+}
+
+template <typename T>
+std::string DescribeNumber(const T& Value)
+{
+    if constexpr (std::is_same_v<T, bool>)
+    {
+        return Value ? "true" : "false";
+    }
+    else if constexpr (std::is_same_v<T, float>)
+    {
+        uint32 Bits = 0;
+        std::memcpy(&Bits, &Value, sizeof(Bits));
+        return Printf("%.9g (0x%08" PRIx32 ")", static_cast<double>(Value), Bits);
+    }
+    else if constexpr (std::is_same_v<T, double>)
+    {
+        uint64 Bits = 0;
+        std::memcpy(&Bits, &Value, sizeof(Bits));
+        return Printf("%.17g (0x%016" PRIx64 ")", Value, Bits);
+    }
+    else if constexpr (std::is_signed_v<T>)
+    {
+        return Printf("%" PRId64, static_cast<int64_t>(Value));
+    }
+    else
+    {
+        return Printf("%" PRIu64, static_cast<uint64_t>(Value));
+    }
+}
+
+/** Walks one world's state into a checksum, keeping the path of each value when fields are wanted. */
+class FStateWalker
+{
+public:
+    FStateWalker(int64 InFrame, bool bInWithFields) : Frame(InFrame), bWithFields(bInWithFields)
+    {
+        const FStatePerturbation& Perturbation = ArmedPerturbation();
+        bPerturbing = !Perturbation.Path.empty() && Perturbation.Frame == Frame;
+        bTrackPath = bWithFields || bPerturbing;
+        // Raw pointers may outlive what they point to: only those found here are followed to a path.
+        const FUObjectArray& Objects = FUObjectArray::Get();
+        LiveObjects.reserve(static_cast<SIZE_T>(Objects.GetSlotCount()));
+        for (int32 Index = 0; Index < Objects.GetSlotCount(); ++Index)
+        {
+            if (const UObject* Object = Objects.GetObject(Index))
+            {
+                LiveObjects.insert(Object);
+            }
+        }
+    }
+
+    void WalkWorld(UWorld& World)
+    {
+        Timers = &World.GetTimerManager();
+        {
+            FScope Scope(*this, "World");
+            Number("FrameNumber", World.GetFrameNumber());
+            Number("TimeSeconds", World.GetTimeSeconds());
+            Number("RealTimeSeconds", World.GetRealTimeSeconds());
+            Number("DeltaSeconds", World.GetDeltaSeconds());
+            Number("RandomState", FMath::GetRandSeed());
+            Number("Timers", World.GetTimerManager().NumTimers());
+            Number("Actors", World.GetActors().Num());
+        }
+        for (AActor* Actor : World.GetActors())
+        {
+            if (IsValid(Actor))
+            {
+                WalkObject(*Actor);
+            }
+        }
+    }
+
+    FStateChecksum Result;
+
+private:
+    /** A path segment for as long as it lives. */
+    class FScope
+    {
+    public:
+        FScope(FStateWalker& InWalker, std::string_view Segment)
+            : Walker(InWalker), Length(Walker.Path.size())
+        {
+            if (Walker.bTrackPath)
+            {
+                if (Length != 0 && Segment.front() != '[')
+                {
+                    Walker.Path += '.';
+                }
+                Walker.Path += Segment;
+            }
+        }
+        ~FScope() { Walker.Path.resize(Length); }
+        FScope(const FScope&) = delete;
+        FScope& operator=(const FScope&) = delete;
+
+    private:
+        FStateWalker& Walker;
+        SIZE_T Length;
+    };
+
+    /** Folds one value into the checksum; Describe runs only for the field list. */
+    template <typename FDescribe>
+    void Fold(uint64 ValueHash, FDescribe&& Describe)
+    {
+        Result.Checksum = (Result.Checksum ^ ValueHash) * 0x9e3779b97f4a7c15ull;
+        Result.Checksum ^= Result.Checksum >> 29;
+        if (bWithFields)
+        {
+            Result.Fields.push_back(FStateField{Path, ValueHash, Describe()});
+        }
+    }
+
+    /** A number, boolean or enumeration in place: its bytes, changed first when the test hook names it. */
+    template <typename T>
+    void Bytes(T* Value)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        if (bPerturbing && Path == ArmedPerturbation().Path)
+        {
+            // One bit of the lowest byte: a boolean stays a boolean, a number changes by its smallest step.
+            reinterpret_cast<unsigned char*>(Value)[0] ^= 1u;
+        }
+        Fold(HashBytes(Value, sizeof(T)), [Value] { return DescribeNumber(*Value); });
+    }
+
+    template <typename T>
+    void Number(std::string_view Name, T Value)
+    {
+        FScope Scope(*this, Name);
+        Bytes(&Value);
+    }
+
+    void Text(std::string_view Text)
+    {
+        Fold(HashText(Text), [Text] { return "\"" + std::string(Text) + "\""; });
+    }
+
+    /** A reference: the path of what it points to, "null", or "gone" for a pointer to a freed object. */
+    void Reference(const UObject* Object)
+    {
+        if (!Object)
+        {
+            Fold(0, [] { return std::string("null"); });
+            return;
+        }
+        if (!LiveObjects.contains(Object))
+        {
+            Fold(1, [] { return std::string("gone"); });
+            return;
+        }
+        auto Found = PathHashes.find(Object);
+        if (Found == PathHashes.end())
+        {
+            Found = PathHashes.emplace(Object, HashText(Object->GetPathName().ToStdString())).first;
+        }
+        // A destroyed object still has its path until it is freed; that it is destroyed is part of the state.
+        const uint64 Hash = Found->second ^ (Object->IsPendingKill() ? 2u : 0u);
+        Fold(Hash,
+             [Object] {
+                 return Object->GetPathName().ToStdString() + (Object->IsPendingKill() ? " (destroyed)" : "");
+             });
+    }
+
+    void WalkObject(UObject& Object)
+    {
+        if (!Visited.insert(&Object).second)
+        {
+            return;
+        }
+        FScope Scope(*this, Object.GetName().View());
+        {
+            FScope ClassScope(*this, "Class");
+            Reference(Object.GetClass());
+        }
+        WalkProperties(*Object.GetClass(), &Object);
+        WalkNativeState(Object);
+        // What the object owns: its components, and whatever else was made with it as outer.
+        for (UObject* Inner : Object.GetInnerObjects())
+        {
+            if (IsValid(Inner))
+            {
+                WalkObject(*Inner);
+            }
+        }
+    }
+
+    const TArray<FProperty*>& PropertiesOf(const UStruct& Struct)
+    {
+        auto Found = Properties.find(&Struct);
+        if (Found == Properties.end())
+        {
+            Found = Properties.emplace(&Struct, Struct.GetAllProperties()).first;
+        }
+        return Found->second;
+    }
+
+    void WalkProperties(const UStruct& Struct, void* Container)
+    {
+        for (const FProperty* Property : PropertiesOf(Struct))
+        {
+            if (CastField<FDelegateProperty>(Property))
+            {
+                continue;
+            }
+            FScope Scope(*this, Property->GetFName().GetPlainNameChars());
+            WalkValue(*Property, Property->ContainerPtrToValuePtr(Container));
+        }
+    }
+
+    void WalkValue(const FProperty& Property, void* Data)
+    {
+        if (CastField<FBoolProperty>(&Property))
+        {
+            Bytes(static_cast<bool*>(Data));
+        }
+        else if (const FNumericProperty* Numeric = CastField<FNumericProperty>(&Property))
+        {
+            WalkNumber(*Numeric, Data);
+        }
+        else if (const FEnumProperty* Enum = CastField<FEnumProperty>(&Property))
+        {
+            uint8* Value = static_cast<uint8*>(Data);
+            if (bPerturbing && Path == ArmedPerturbation().Path)
+            {
+                *Value ^= 1u;
+            }
+            Fold(HashBytes(Value, 1),
+                 [Enum, Value]
+                 {
+                     const FString Name = Enum->GetEnum()->GetNameStringByValue(*Value);
+                     return Name.IsEmpty() ? DescribeNumber(*Value) : Name.ToStdString();
+                 });
+        }
+        else if (CastField<FNameProperty>(&Property))
+        {
+            Text(static_cast<const FName*>(Data)->GetPlainNameChars());
+        }
+        else if (CastField<FStrProperty>(&Property))
+        {
+            Text(static_cast<const FString*>(Data)->ToStdString());
+        }
+        else if (CastField<FTextProperty>(&Property))
+        {
+            Text(static_cast<const FText*>(Data)->ToString().ToStdString());
+        }
+        else if (CastField<FSoftObjectProperty>(&Property))
+        {
+            // Every soft reference type holds just the path.
+            Text(static_cast<const FSoftObjectPath*>(Data)->ToString().ToStdString());
+        }
+        else if (const FObjectPropertyBase* Object = CastField<FObjectPropertyBase>(&Property))
+        {
+            WalkReference(*Object, Data);
+        }
+        else if (const FStructProperty* Struct = CastField<FStructProperty>(&Property))
+        {
+            WalkStruct(*Struct->GetStruct(), Data);
+        }
+        else if (const FArrayProperty* Array = CastField<FArrayProperty>(&Property))
+        {
+            const FArrayOps& Ops = Array->GetArrayOps();
+            const int32 Num = Ops.Num(Data);
+            Number("Num", Num);
+            for (int32 Index = 0; Index < Num; ++Index)
+            {
+                FScope Scope(*this, Printf("[%d]", Index));
+                WalkValue(*Array->GetInner(), Ops.GetElement(Data, Index));
+            }
+        }
+        else if (const FMapProperty* Map = CastField<FMapProperty>(&Property))
+        {
+            const FMapOps& Ops = Map->GetMapOps();
+            const int32 Num = Ops.Num(Data);
+            Number("Num", Num);
+            for (int32 Index = 0; Index < Num; ++Index)
+            {
+                FScope Scope(*this, Printf("[%d]", Index));
+                {
+                    FScope KeyScope(*this, "Key");
+                    // Keys are only read: a perturbed key would break the map's order.
+                    WalkValue(*Map->GetKeyProperty(), const_cast<void*>(Ops.GetKey(Data, Index)));
+                }
+                FScope ValueScope(*this, "Value");
+                WalkValue(*Map->GetValueProperty(), Ops.GetValue(Data, Index));
+            }
+        }
+        else if (const FSetProperty* Set = CastField<FSetProperty>(&Property))
+        {
+            const FSetOps& Ops = Set->GetSetOps();
+            const int32 Num = Ops.Num(Data);
+            Number("Num", Num);
+            for (int32 Index = 0; Index < Num; ++Index)
+            {
+                FScope Scope(*this, Printf("[%d]", Index));
+                WalkValue(*Set->GetElementProperty(), const_cast<void*>(Ops.GetElement(Data, Index)));
+            }
+        }
+    }
+
+    void WalkNumber(const FNumericProperty& Property, void* Data)
+    {
+        using EKind = FNumericProperty::ENumericKind;
+        switch (Property.GetNumericKind())
+        {
+        case EKind::Int8:
+            return Bytes(static_cast<int8*>(Data));
+        case EKind::UInt8:
+            return Bytes(static_cast<uint8*>(Data));
+        case EKind::Int16:
+            return Bytes(static_cast<int16*>(Data));
+        case EKind::UInt16:
+            return Bytes(static_cast<uint16*>(Data));
+        case EKind::Int32:
+            return Bytes(static_cast<int32*>(Data));
+        case EKind::UInt32:
+            return Bytes(static_cast<uint32*>(Data));
+        case EKind::Int64:
+            return Bytes(static_cast<int64*>(Data));
+        case EKind::UInt64:
+            return Bytes(static_cast<uint64*>(Data));
+        case EKind::Float:
+            return Bytes(static_cast<float*>(Data));
+        case EKind::Double:
+            return Bytes(static_cast<double*>(Data));
+        }
+    }
+
+    void WalkReference(const FObjectPropertyBase& Property, const void* Data)
+    {
+        // A raw pointer is read as an address first, so that one to a freed object is never followed.
+        if (Property.GetStorage() == EObjectStorage::RawPointer)
+        {
+            Reference(*static_cast<const UObject* const*>(Data));
+            return;
+        }
+        Reference(Property.GetObjectPropertyValue(Data));
+    }
+
+    void WalkStruct(const UScriptStruct& Struct, void* Data)
+    {
+        if (!PropertiesOf(Struct).IsEmpty())
+        {
+            WalkProperties(Struct, Data);
+        }
+        else if (Struct.HasTextForm())
+        {
+            Text(Struct.ExportText(Data).ToStdString());
+        }
+        else
+        {
+            // Nothing of it is visible: only that it is there.
+            Fold(HashText(Struct.GetName().ToStdString()), [] { return std::string("(opaque)"); });
+        }
+    }
+
+    // The state some classes keep outside reflection, by name. A field that becomes reflected can leave.
+
+    template <typename T>
+    void Native(std::string_view Name, const T& Value)
+    {
+        FScope Scope(*this, Name);
+        T& Mutable = const_cast<T&>(Value);
+        if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>)
+        {
+            Bytes(&Mutable);
+        }
+        else if constexpr (std::is_same_v<T, FName>)
+        {
+            Text(Value.GetPlainNameChars());
+        }
+        else if constexpr (std::is_same_v<T, FTimerHandle>)
+        {
+            // What is left of the timer, or -1 when none runs.
+            float Remaining = Timers ? Timers->GetTimerRemaining(Value) : -1.f;
+            Bytes(&Remaining);
+        }
+        else if constexpr (std::is_pointer_v<T>)
+        {
+            Reference(Value);
+        }
+        else if constexpr (TObjectRefTraits<T>::bIsObjectRef)
+        {
+            Reference(Value.Get());
+        }
+        else if constexpr (TIsTArray<T>::value)
+        {
+            Number("Num", Value.Num());
+            for (int32 Index = 0; Index < Value.Num(); ++Index)
+            {
+                Native(Printf("[%d]", Index), Value[Index]);
+            }
+        }
+        else
+        {
+            static_assert(CReflectedStruct<T>, "a native field is a number, name, reference or structure");
+            WalkStruct(*StaticStructOf<T>(), &Mutable);
+        }
+    }
+
+    void WalkNativeState(UObject& Object)
+    {
+        if (const AKVRPawn* Pawn = Cast<AKVRPawn>(&Object))
+        {
+            WalkFighter(*Pawn);
+        }
+        else if (const UKVRMovementComponent* Movement = Cast<UKVRMovementComponent>(&Object))
+        {
+            Native("PushDistance", Movement->PushDistance);
+            Native("bIgnoreFloor", Movement->bIgnoreFloor);
+            Native("MaxFighterDistance", Movement->MaxFighterDistance);
+            Native("StageOrigin", Movement->StageOrigin);
+            Native("OwnerPawn", Movement->OwnerPawn);
+            Native("ToOpponent", Movement->ToOpponent);
+            Native("PushSpeed", Movement->PushSpeed);
+            Native("XAccel", Movement->XAccel);
+            Native("YAccel", Movement->YAccel);
+        }
+        else if (const UKVRHitbox* Hitbox = Cast<UKVRHitbox>(&Object))
+        {
+            Native("bHasOverlap", Hitbox->bHasOverlap);
+            Native("OwnerPawn", Hitbox->OwnerPawn);
+            Native("bHitRegistered", Hitbox->bHitRegistered);
+            Native("bHitLanded", Hitbox->bHitLanded);
+            Native("FirstOverlap", Hitbox->FirstOverlap);
+            Native("bProjectileOwned", Hitbox->bProjectileOwned);
+            Native("OpponentDirection", Hitbox->OpponentDirection);
+        }
+        else if (const AKVRProjectile* Projectile = Cast<AKVRProjectile>(&Object))
+        {
+            Native("InitLocation", Projectile->InitLocation);
+            Native("InitRelative", Projectile->InitRelative);
+            Native("BeamRoot", Projectile->BeamRoot);
+            Native("Speed", Projectile->Speed);
+            Native("OGSpeed", Projectile->OGSpeed);
+            Native("TimesHit", Projectile->TimesHit);
+            Native("SourceActor", Projectile->SourceActor);
+            Native("OwnerPawn", Projectile->OwnerPawn);
+            Native("TravelDirection", Projectile->TravelDirection);
+            Native("NumberOfHits", Projectile->NumberOfHits);
+            Native("TimeBetweenHits", Projectile->TimeBetweenHits);
+            Native("RearmTimer", Projectile->RearmTimer);
+            Native("LifetimeTimer", Projectile->LifetimeTimer);
+            Native("FreezeTimer", Projectile->FreezeTimer);
+            Native("bFrozen", Projectile->bFrozen);
+            Native("BasePushFactor", Projectile->BasePushFactor);
+        }
+        else if (const AKVRVeskoRing* Ring = Cast<AKVRVeskoRing>(&Object))
+        {
+            Native("AttractionTarget", Ring->AttractionTarget);
+            Native("Velocity", Ring->Velocity);
+            Native("DisableTime", Ring->DisableTime);
+            Native("RemainingLife", Ring->RemainingLife);
+            Native("FreezeTimer", Ring->FreezeTimer);
+            Native("bFrozen", Ring->bFrozen);
+        }
+        else if (const AKVRCamera* Camera = Cast<AKVRCamera>(&Object))
+        {
+            Native("TargetLocation", Camera->TargetLocation);
+            Native("CurrentLocation", Camera->CurrentLocation);
+            Native("CurrentRotation", Camera->CurrentRotation);
+        }
+        else if (const UAnimInstance* Animation = Cast<UAnimInstance>(&Object))
+        {
+            WalkAnimation(*Animation);
+        }
+        else if (const AKVRAIController* CPU = Cast<AKVRAIController>(&Object))
+        {
+            Native("BurstTarget", CPU->BurstTarget);
+            Native("bBurstTargetChosen", CPU->bBurstTargetChosen);
+            Native("Pawn", CPU->Pawn);
+            Native("bPawnIsTransformed", CPU->bPawnIsTransformed);
+            Native("JumpTimer", CPU->JumpTimer);
+            Native("FightState", CPU->FightState);
+            Native("StateTime", CPU->StateTime);
+            Native("AIInput", CPU->AIInput);
+            Native("bUseSuper", CPU->bUseSuper);
+            Native("bTransformPending", CPU->bTransformPending);
+            Native("TransformCooldown", CPU->TransformCooldown);
+        }
+    }
+
+    /** Where an animation instance stands: the playback its properties do not show. */
+    void WalkAnimation(const UAnimInstance& Animation)
+    {
+        UAnimMontage* Montage = Animation.GetCurrentActiveMontage();
+        Native("ActiveMontage", Montage);
+        Native("MontagePosition", Montage ? Animation.Montage_GetPosition(Montage) : -1.f);
+        if (const UAnimSingleNodeInstance* Single = Cast<UAnimSingleNodeInstance>(&Animation))
+        {
+            Native("CurrentAsset", Single->GetCurrentAsset());
+            Native("bPlaying", Single->IsPlaying());
+            Native("bLooping", Single->IsLooping());
+            Native("PlayRate", Single->GetPlayRate());
+            Native("CurrentTime", Single->GetCurrentTime());
+            Native("BlendSpaceInput", Single->GetBlendSpaceInput());
+        }
+    }
+
+    void WalkFighter(const AKVRPawn& Pawn)
+    {
+        Native("GameInstance", Pawn.GameInstance);
+        Native("CinematicScript", Pawn.CinematicScript);
+        Native("TransformGain", Pawn.TransformGain);
+        Native("SuperGain", Pawn.SuperGain);
+        Native("ChildNode", Pawn.ChildNode);
+        Native("LastMoveInput", Pawn.LastMoveInput);
+        Native("BufferedJumpDir", Pawn.BufferedJumpDir);
+        Native("BufferedDashDir", Pawn.BufferedDashDir);
+        Native("Camera", Pawn.Camera);
+        Native("bFlightAvailable", Pawn.bFlightAvailable);
+        Native("FlightBlendTarget", Pawn.FlightBlendTarget);
+        Native("FlightBlendInput", Pawn.FlightBlendInput);
+        Native("WallTechStart", Pawn.WallTechStart);
+        Native("WallTechTimeLeft", Pawn.WallTechTimeLeft);
+        Native("bIgnoreMovementNotifies", Pawn.bIgnoreMovementNotifies);
+        Native("TechWindowStart", Pawn.TechWindowStart);
+        Native("HitCount", Pawn.HitCount);
+        Native("ComboDamageScale", Pawn.ComboDamageScale);
+        Native("ActiveMovementNotify", Pawn.ActiveMovementNotify);
+        Native("CurrentAnimation", Pawn.CurrentAnimation);
+        Native("bNotifyInvincible", Pawn.bNotifyInvincible);
+        Native("bInvincibilityEnding", Pawn.bInvincibilityEnding);
+        Native("bFreezeInvincible", Pawn.bFreezeInvincible);
+        Native("AirActions", Pawn.AirActions);
+        Native("FloorBounces", Pawn.FloorBounces);
+        Native("WallBounces", Pawn.WallBounces);
+        Native("Spirals", Pawn.Spirals);
+        Native("AirHits", Pawn.AirHits);
+        Native("bSpiralCounted", Pawn.bSpiralCounted);
+        Native("bComboExtension", Pawn.bComboExtension);
+        Native("bResetComboExtensions", Pawn.bResetComboExtensions);
+        Native("bFrozen", Pawn.bFrozen);
+        Native("bFreezeTwitch", Pawn.bFreezeTwitch);
+        Native("FrozenLocation", Pawn.FrozenLocation);
+        Native("FreezeTimer", Pawn.FreezeTimer);
+        Native("FlightTimer", Pawn.FlightTimer);
+        Native("HitLagTimeLeft", Pawn.HitLagTimeLeft);
+        Native("ChargeDrainTimer", Pawn.ChargeDrainTimer);
+        Native("bRefreshPose", Pawn.bRefreshPose);
+        Native("bTransformCinematicShown", Pawn.bTransformCinematicShown);
+        Native("LastDetransformTime", Pawn.LastDetransformTime);
+        Native("GameMode", Pawn.GameMode);
+        Native("LastThrowTechInputTime", Pawn.LastThrowTechInputTime);
+    }
+
+    int64 Frame;
+    bool bWithFields;
+    bool bPerturbing = false;
+    bool bTrackPath = false;
+    std::string Path;
+    const FTimerManager* Timers = nullptr;
+    std::unordered_set<const UObject*> LiveObjects;
+    std::unordered_set<const UObject*> Visited;
+    std::unordered_map<const UObject*, uint64> PathHashes;
+    std::unordered_map<const UStruct*, TArray<FProperty*>> Properties;
+};
+} // namespace
+
+FStateChecksum ComputeStateChecksum(const UWorld& World, int64 Frame, bool bWithFields)
+{
+    FStateWalker Walker(Frame, bWithFields);
+    // The walk changes nothing, except the one value a test build's perturbation names.
+    Walker.WalkWorld(const_cast<UWorld&>(World));
+    return std::move(Walker.Result);
+}
+
+void SetStatePerturbation(const FStatePerturbation& Perturbation)
+{
+    ArmedPerturbation() = Perturbation;
+}
+
+std::string FormatChecksum(uint64 Checksum)
+{
+    return Printf("%016" PRIx64, Checksum);
+}
