@@ -32,7 +32,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 namespace
 {
@@ -102,6 +102,86 @@ std::string DescribeNumber(const T& Value)
     }
 }
 
+/** A set of object addresses, rebuilt every walk without allocating once it has grown (open addressing). */
+class FAddressSet
+{
+public:
+    void Reset(SIZE_T Expected)
+    {
+        SIZE_T Size = 64;
+        while (Size < 2 * Expected)
+        {
+            Size *= 2;
+        }
+        Slots.assign(Size, 0);
+        Mask = Size - 1;
+        Count = 0;
+    }
+    /** False when it was there already. */
+    bool Add(const void* Address)
+    {
+        if (2 * (Count + 1) > Slots.size())
+        {
+            Grow();
+        }
+        const uintptr_t Key = reinterpret_cast<uintptr_t>(Address);
+        for (SIZE_T Slot = Mix(Key) & Mask;; Slot = (Slot + 1) & Mask)
+        {
+            if (Slots[Slot] == Key)
+            {
+                return false;
+            }
+            if (Slots[Slot] == 0)
+            {
+                Slots[Slot] = Key;
+                ++Count;
+                return true;
+            }
+        }
+    }
+    bool Contains(const void* Address) const
+    {
+        const uintptr_t Key = reinterpret_cast<uintptr_t>(Address);
+        for (SIZE_T Slot = Mix(Key) & Mask;; Slot = (Slot + 1) & Mask)
+        {
+            if (Slots[Slot] == Key)
+            {
+                return true;
+            }
+            if (Slots[Slot] == 0)
+            {
+                return false;
+            }
+        }
+    }
+
+private:
+    static SIZE_T Mix(uintptr_t Key) { return static_cast<SIZE_T>((Key >> 4) * 0x9e3779b97f4a7c15ull >> 20); }
+    void Grow()
+    {
+        std::vector<uintptr_t> Old = std::move(Slots);
+        Reset(Old.size());
+        for (const uintptr_t Key : Old)
+        {
+            if (Key != 0)
+            {
+                Add(reinterpret_cast<const void*>(Key));
+            }
+        }
+    }
+
+    std::vector<uintptr_t> Slots;
+    SIZE_T Mask = 0;
+    SIZE_T Count = 0;
+};
+
+/** What the walk keeps of a structure or class between frames: its properties, parents' first. */
+struct FStructLayout
+{
+    FWeakObjectPtr Struct;
+    TArray<FProperty*> Properties;
+};
+
 /** Walks one world's state into a checksum, keeping the path of each value when fields are wanted. */
 class FStateWalker
 {
@@ -113,14 +193,15 @@ public:
         bTrackPath = bWithFields || bPerturbing;
         // Raw pointers may outlive what they point to: only those found here are followed to a path.
         const FUObjectArray& Objects = FUObjectArray::Get();
-        LiveObjects.reserve(static_cast<SIZE_T>(Objects.GetSlotCount()));
+        LiveObjects.Reset(static_cast<SIZE_T>(Objects.GetSlotCount()));
         for (int32 Index = 0; Index < Objects.GetSlotCount(); ++Index)
         {
             if (const UObject* Object = Objects.GetObject(Index))
             {
-                LiveObjects.insert(Object);
+                LiveObjects.Add(Object);
             }
         }
+        Visited.Reset(256);
     }
 
     void WalkWorld(UWorld& World)
@@ -152,16 +233,29 @@ private:
     class FScope
     {
     public:
+        FScope(FStateWalker& InWalker, const char* Segment) : FScope(InWalker, std::string_view(Segment)) {}
         FScope(FStateWalker& InWalker, std::string_view Segment)
             : Walker(InWalker), Length(Walker.Path.size())
         {
             if (Walker.bTrackPath)
             {
-                if (Length != 0 && Segment.front() != '[')
-                {
-                    Walker.Path += '.';
-                }
-                Walker.Path += Segment;
+                Append(Segment);
+            }
+        }
+        /** A name, spelled out only when paths are kept. */
+        FScope(FStateWalker& InWalker, const FName& Segment) : Walker(InWalker), Length(Walker.Path.size())
+        {
+            if (Walker.bTrackPath)
+            {
+                Append(Segment.GetPlainNameChars());
+            }
+        }
+        /** An element of a container: "[Index]". */
+        FScope(FStateWalker& InWalker, int32 Index) : Walker(InWalker), Length(Walker.Path.size())
+        {
+            if (Walker.bTrackPath)
+            {
+                Append(Printf("[%d]", static_cast<int>(Index)));
             }
         }
         ~FScope() { Walker.Path.resize(Length); }
@@ -169,6 +263,15 @@ private:
         FScope& operator=(const FScope&) = delete;
 
     private:
+        void Append(std::string_view Segment)
+        {
+            if (Length != 0 && Segment.front() != '[')
+            {
+                Walker.Path += '.';
+            }
+            Walker.Path += Segment;
+        }
+
         FStateWalker& Walker;
         SIZE_T Length;
     };
@@ -218,31 +321,60 @@ private:
             Fold(0, [] { return std::string("null"); });
             return;
         }
-        if (!LiveObjects.contains(Object))
+        if (!LiveObjects.Contains(Object))
         {
             Fold(1, [] { return std::string("gone"); });
             return;
         }
-        auto Found = PathHashes.find(Object);
-        if (Found == PathHashes.end())
-        {
-            Found = PathHashes.emplace(Object, HashText(Object->GetPathName().ToStdString())).first;
-        }
         // A destroyed object still has its path until it is freed; that it is destroyed is part of the state.
-        const uint64 Hash = Found->second ^ (Object->IsPendingKill() ? 2u : 0u);
+        const uint64 Hash = IdentityOf(*Object) ^ (Object->IsPendingKill() ? 2u : 0u);
         Fold(Hash,
              [Object] {
                  return Object->GetPathName().ToStdString() + (Object->IsPendingKill() ? " (destroyed)" : "");
              });
     }
 
+    /** An object's identity: the names along its outer chain, which its path spells out. Each link is kept
+     *  between walks and made again when the object, its name or its outer changes. */
+    uint64 IdentityOf(const UObject& Object)
+    {
+        auto Known = PathHashes.find(&Object);
+        if (Known != PathHashes.end())
+        {
+            return Known->second;
+        }
+        struct FLink
+        {
+            FWeakObjectPtr Object;
+            const UObject* Outer = nullptr;
+            FName Name;
+            uint64 NameHash = 0;
+        };
+        static std::unordered_map<const UObject*, FLink> Links;
+        FLink& Link = Links[&Object];
+        const FName Name = Object.GetFName();
+        if (Link.Object.Get() != &Object || Link.Outer != Object.GetOuter() ||
+            !Link.Name.IsEqual(Name, ESearchCase::CaseSensitive))
+        {
+            Link =
+                FLink{FWeakObjectPtr(&Object), Object.GetOuter(), Name, HashText(Name.GetPlainNameChars())};
+        }
+        uint64 Hash = Link.NameHash;
+        if (const UObject* Outer = Object.GetOuter())
+        {
+            Hash = (IdentityOf(*Outer) ^ Hash) * FnvPrime;
+        }
+        PathHashes.emplace(&Object, Hash);
+        return Hash;
+    }
+
     void WalkObject(UObject& Object)
     {
-        if (!Visited.insert(&Object).second)
+        if (!Visited.Add(&Object))
         {
             return;
         }
-        FScope Scope(*this, Object.GetName().View());
+        FScope Scope(*this, Object.GetFName());
         {
             FScope ClassScope(*this, "Class");
             Reference(Object.GetClass());
@@ -259,40 +391,51 @@ private:
         }
     }
 
-    const TArray<FProperty*>& PropertiesOf(const UStruct& Struct)
+    static const TArray<FProperty*>& PropertiesOf(const UStruct& Struct)
     {
-        auto Found = Properties.find(&Struct);
-        if (Found == Properties.end())
+        // Kept between walks; an entry whose type was freed (and its address reused) is made again.
+        static std::unordered_map<const UStruct*, FStructLayout> Layouts;
+        FStructLayout& Layout = Layouts[&Struct];
+        if (Layout.Struct.Get() != &Struct)
         {
-            Found = Properties.emplace(&Struct, Struct.GetAllProperties()).first;
+            Layout.Struct = FWeakObjectPtr(&Struct);
+            Layout.Properties = Struct.GetAllProperties();
         }
-        return Found->second;
+        return Layout.Properties;
     }
 
     void WalkProperties(const UStruct& Struct, void* Container)
     {
         for (const FProperty* Property : PropertiesOf(Struct))
         {
-            if (CastField<FDelegateProperty>(Property))
+            if (Property->GetCastFlags() & FDelegateProperty::StaticOwnCastFlag)
             {
                 continue;
             }
-            FScope Scope(*this, Property->GetFName().GetPlainNameChars());
+            FScope Scope(*this, Property->GetFName());
             WalkValue(*Property, Property->ContainerPtrToValuePtr(Container));
         }
     }
 
+    template <typename T>
+    static const T* KindOf(const FProperty& Property, uint32 Flags)
+    {
+        return (Flags & T::StaticOwnCastFlag) ? static_cast<const T*>(&Property) : nullptr;
+    }
+
     void WalkValue(const FProperty& Property, void* Data)
     {
-        if (CastField<FBoolProperty>(&Property))
+        // One look at the property's kind, then tests of its bits.
+        const uint32 Flags = Property.GetCastFlags();
+        if (Flags & FBoolProperty::StaticOwnCastFlag)
         {
             Bytes(static_cast<bool*>(Data));
         }
-        else if (const FNumericProperty* Numeric = CastField<FNumericProperty>(&Property))
+        else if (const FNumericProperty* Numeric = KindOf<FNumericProperty>(Property, Flags))
         {
             WalkNumber(*Numeric, Data);
         }
-        else if (const FEnumProperty* Enum = CastField<FEnumProperty>(&Property))
+        else if (const FEnumProperty* Enum = KindOf<FEnumProperty>(Property, Flags))
         {
             uint8* Value = static_cast<uint8*>(Data);
             if (bPerturbing && Path == ArmedPerturbation().Path)
@@ -306,50 +449,50 @@ private:
                      return Name.IsEmpty() ? DescribeNumber(*Value) : Name.ToStdString();
                  });
         }
-        else if (CastField<FNameProperty>(&Property))
+        else if (KindOf<FNameProperty>(Property, Flags))
         {
             Text(static_cast<const FName*>(Data)->GetPlainNameChars());
         }
-        else if (CastField<FStrProperty>(&Property))
+        else if (KindOf<FStrProperty>(Property, Flags))
         {
             Text(static_cast<const FString*>(Data)->ToStdString());
         }
-        else if (CastField<FTextProperty>(&Property))
+        else if (KindOf<FTextProperty>(Property, Flags))
         {
             Text(static_cast<const FText*>(Data)->ToString().ToStdString());
         }
-        else if (CastField<FSoftObjectProperty>(&Property))
+        else if (KindOf<FSoftObjectProperty>(Property, Flags))
         {
             // Every soft reference type holds just the path.
             Text(static_cast<const FSoftObjectPath*>(Data)->ToString().ToStdString());
         }
-        else if (const FObjectPropertyBase* Object = CastField<FObjectPropertyBase>(&Property))
+        else if (const FObjectPropertyBase* Object = KindOf<FObjectPropertyBase>(Property, Flags))
         {
             WalkReference(*Object, Data);
         }
-        else if (const FStructProperty* Struct = CastField<FStructProperty>(&Property))
+        else if (const FStructProperty* Struct = KindOf<FStructProperty>(Property, Flags))
         {
             WalkStruct(*Struct->GetStruct(), Data);
         }
-        else if (const FArrayProperty* Array = CastField<FArrayProperty>(&Property))
+        else if (const FArrayProperty* Array = KindOf<FArrayProperty>(Property, Flags))
         {
             const FArrayOps& Ops = Array->GetArrayOps();
             const int32 Num = Ops.Num(Data);
             Number("Num", Num);
             for (int32 Index = 0; Index < Num; ++Index)
             {
-                FScope Scope(*this, Printf("[%d]", Index));
+                FScope Scope(*this, Index);
                 WalkValue(*Array->GetInner(), Ops.GetElement(Data, Index));
             }
         }
-        else if (const FMapProperty* Map = CastField<FMapProperty>(&Property))
+        else if (const FMapProperty* Map = KindOf<FMapProperty>(Property, Flags))
         {
             const FMapOps& Ops = Map->GetMapOps();
             const int32 Num = Ops.Num(Data);
             Number("Num", Num);
             for (int32 Index = 0; Index < Num; ++Index)
             {
-                FScope Scope(*this, Printf("[%d]", Index));
+                FScope Scope(*this, Index);
                 {
                     FScope KeyScope(*this, "Key");
                     // Keys are only read: a perturbed key would break the map's order.
@@ -359,14 +502,14 @@ private:
                 WalkValue(*Map->GetValueProperty(), Ops.GetValue(Data, Index));
             }
         }
-        else if (const FSetProperty* Set = CastField<FSetProperty>(&Property))
+        else if (const FSetProperty* Set = KindOf<FSetProperty>(Property, Flags))
         {
             const FSetOps& Ops = Set->GetSetOps();
             const int32 Num = Ops.Num(Data);
             Number("Num", Num);
             for (int32 Index = 0; Index < Num; ++Index)
             {
-                FScope Scope(*this, Printf("[%d]", Index));
+                FScope Scope(*this, Index);
                 WalkValue(*Set->GetElementProperty(), const_cast<void*>(Ops.GetElement(Data, Index)));
             }
         }
@@ -624,10 +767,9 @@ private:
     bool bTrackPath = false;
     std::string Path;
     const FTimerManager* Timers = nullptr;
-    std::unordered_set<const UObject*> LiveObjects;
-    std::unordered_set<const UObject*> Visited;
+    FAddressSet LiveObjects;
+    FAddressSet Visited;
     std::unordered_map<const UObject*, uint64> PathHashes;
-    std::unordered_map<const UStruct*, TArray<FProperty*>> Properties;
 };
 } // namespace
 
