@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Frame-exact determinism: plays every match of the table below three times (twice with the normal build's
-# kvr-match, once with the sanitizer build's), and compares the checksum of the simulation state on every
-# frame. A mismatch names the match, the first frame and the first field whose values differ.
+# kvr-match, the second time on a heap filled with a pattern, and once with the sanitizer build's), and
+# compares the checksum of the simulation state on every frame. A mismatch names the match, the first frame
+# and the first field whose values differ.
 #
 #   Scripts/sync.sh [--run PROGRAM]... [--only NAME] [--match NAME ARGS] [--jobs N]
 #
@@ -15,29 +16,30 @@ set -euo pipefail
 Self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
 
 # The matches: a name, then kvr-match's options. Twenty seeded CPU matches over the fighters, levels and
-# stages, and the key scripts with the modes they were written for.
+# stages (two played to their result through the rounds and their pauses, the others for their first 20 s,
+# which keeps the sanitizer's runs short), and the key scripts with the modes they were written for.
 MatchTable() {
     cat <<'EOF'
 cpu-01 --seed 1 --p1 Kael --p2 Vesko
-cpu-02 --seed 2 --p1 Vesko --p2 Kael
-cpu-03 --seed 3 --p1 Kael --p2 Kael
-cpu-04 --seed 4 --p1 Vesko --p2 Vesko
-cpu-05 --seed 5 --p1 Kael --p2 Vesko --cpu-level 0.5
-cpu-06 --seed 6 --p1 Vesko --p2 Kael --cpu-level 0
-cpu-07 --seed 7 --p1 Kael --p2 Vesko --p1-level 1 --p2-level 0.25
-cpu-08 --seed 8 --p1 Vesko --p2 Kael --p1-level 0.75 --p2-level 1
-cpu-09 --seed 9 --p1 Kael --p2 Vesko --stage Training
-cpu-10 --seed 10 --p1 Vesko --p2 Kael --stage Training --cpu-level 0.6
-cpu-11 --seed 11 --p1 Kael --p2 Kael --cpu-level 0.3
-cpu-12 --seed 12 --p1 Vesko --p2 Vesko --cpu-level 0.9
-cpu-13 --seed 1234 --p1 Kael --p2 Vesko
-cpu-14 --seed 77777 --p1 Vesko --p2 Kael
-cpu-15 --seed 31337 --p1 Kael --p2 Vesko --p1-level 0 --p2-level 1
-cpu-16 --seed 424242 --p1 Vesko --p2 Kael --p1-level 0.5 --p2-level 0.5
+cpu-02 --seed 2 --p1 Vesko --p2 Kael --frames 1200
+cpu-03 --seed 3 --p1 Kael --p2 Kael --frames 1200
+cpu-04 --seed 4 --p1 Vesko --p2 Vesko --frames 1200
+cpu-05 --seed 5 --p1 Kael --p2 Vesko --cpu-level 0.5 --frames 1200
+cpu-06 --seed 6 --p1 Vesko --p2 Kael --cpu-level 0 --frames 1200
+cpu-07 --seed 7 --p1 Kael --p2 Vesko --p1-level 1 --p2-level 0.25 --frames 1200
+cpu-08 --seed 8 --p1 Vesko --p2 Kael --p1-level 0.75 --p2-level 1 --frames 1200
+cpu-09 --seed 9 --p1 Kael --p2 Vesko --stage Training --frames 1200
+cpu-10 --seed 10 --p1 Vesko --p2 Kael --stage Training --cpu-level 0.6 --frames 1200
+cpu-11 --seed 11 --p1 Kael --p2 Kael --cpu-level 0.3 --frames 1200
+cpu-12 --seed 12 --p1 Vesko --p2 Vesko --cpu-level 0.9 --frames 1200
+cpu-13 --seed 1234 --p1 Kael --p2 Vesko --frames 1200
+cpu-14 --seed 77777 --p1 Vesko --p2 Kael --frames 1200
+cpu-15 --seed 31337 --p1 Kael --p2 Vesko --p1-level 0 --p2-level 1 --frames 1200
+cpu-16 --seed 424242 --p1 Vesko --p2 Kael --p1-level 0.5 --p2-level 0.5 --frames 1200
 cpu-17 --seed 2147483647 --p1 Kael --p2 Vesko
-cpu-18 --seed 0 --p1 Vesko --p2 Vesko --stage Training
-cpu-19 --seed 99 --p1 Kael --p2 Kael --p1-level 0.2 --p2-level 0.8
-cpu-20 --seed 65536 --p1 Vesko --p2 Kael --cpu-level 0.4
+cpu-18 --seed 0 --p1 Vesko --p2 Vesko --stage Training --frames 1200
+cpu-19 --seed 99 --p1 Kael --p2 Kael --p1-level 0.2 --p2-level 0.8 --frames 1200
+cpu-20 --seed 65536 --p1 Vesko --p2 Kael --cpu-level 0.4 --frames 1200
 keys-kael --mode training --p1 Kael --keys Content/KeyScripts/Kael.keys --frames 620
 keys-vesko --mode training --p1 Vesko --p2 Kael --keys Content/KeyScripts/Vesko.keys --frames 620
 keys-versus --mode versus --p1 Kael --p2 Vesko --keys Content/KeyScripts/Versus.keys --frames 780
@@ -74,16 +76,27 @@ CheckMatch() {
     local Work
     Work=$(mktemp -d)
     trap 'rm -rf "$Work"' RETURN
-    local Index=0
-    for Program in "${Runs[@]}"; do
-        if ! "$Program" "$@" --checksums >"$Work/account.$Index" 2>"$Work/errors.$Index"; then
-            echo "sync: $Name: run $((Index + 1)) ($Program) failed:" >&2
+    # The runs of a match play at once: the sanitizer's is the long one. Every other run fills the heap
+    # memory it is given and gives back with a pattern, so a value read before it was written shows.
+    local Pids=()
+    local Index
+    for ((Index = 0; Index < ${#Runs[@]}; ++Index)); do
+        MALLOC_PERTURB_=$((Index % 2 ? 165 : 0)) "${Runs[$Index]}" "$@" --checksums >"$Work/account.$Index" \
+            2>"$Work/errors.$Index" &
+        Pids+=($!)
+    done
+    local Failed=0
+    for ((Index = 0; Index < ${#Runs[@]}; ++Index)); do
+        if ! wait "${Pids[$Index]}"; then
+            echo "sync: $Name: run $((Index + 1)) (${Runs[$Index]}) failed:" >&2
             tail -n 5 "$Work/errors.$Index" >&2
-            return 1
+            Failed=1
         fi
         grep '^checksum ' "$Work/account.$Index" >"$Work/sums.$Index" || true
-        Index=$((Index + 1))
     done
+    if [ "$Failed" -ne 0 ]; then
+        return 1
+    fi
     local Frames
     Frames=$(wc -l <"$Work/sums.0")
     if [ "$Frames" -eq 0 ]; then
@@ -101,8 +114,8 @@ CheckMatch() {
                      END { if (!Found && FNR < Count) { split(First[FNR + 1], Words, " "); print Words[2] } }' \
                     "$Work/sums.0" "$Work/sums.$Other")
         "${Runs[0]}" "$@" --checksum-fields "$Frame" 2>/dev/null | grep '^field ' >"$Work/fields.0" || true
-        "${Runs[$Other]}" "$@" --checksum-fields "$Frame" 2>/dev/null | grep '^field ' >"$Work/fields.$Other" ||
-            true
+        MALLOC_PERTURB_=$((Other % 2 ? 165 : 0)) "${Runs[$Other]}" "$@" --checksum-fields "$Frame" 2>/dev/null |
+            grep '^field ' >"$Work/fields.$Other" || true
         local Field
         Field=$(awk 'NR == FNR { First[FNR] = $0; Count = FNR; next }
                      First[FNR] != $0 { split(First[FNR], A, " "); split($0, B, " ");
