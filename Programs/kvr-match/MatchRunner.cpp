@@ -559,6 +559,22 @@ bool IsMatchDecided(const AKVRGameMode& Mode)
     return Versus && Versus->bMatchOver;
 }
 
+/** The demo round flow's own state, which its class keeps outside reflection. */
+void ReadVersusState(FStateReader& Reader, UObject& Object)
+{
+    AVersusGameMode& Versus = static_cast<AVersusGameMode&>(Object);
+    Reader.Value("Round", Versus.Round);
+    Reader.Value("RoundWins[0]", Versus.RoundWins[0]);
+    Reader.Value("RoundWins[1]", Versus.RoundWins[1]);
+    Reader.Value("RoundFrames", Versus.RoundFrames);
+    Reader.Value("MatchFrames", Versus.MatchFrames);
+    Reader.Value("bRoundOver", Versus.bRoundOver);
+    Reader.Value("LastRoundEnd", Versus.LastRoundEnd);
+    Reader.Value("LastRoundWinner", Versus.LastRoundWinner);
+    Reader.Value("bMatchOver", Versus.bMatchOver);
+    Reader.Value("MatchWinner", Versus.MatchWinner);
+}
+
 /** The checksum line of a frame, and its values when they are asked for. */
 void AccountChecksum(const FMatchSink& Out, const FMatchOptions& Options, const UWorld& World, int Frame)
 {
@@ -567,6 +583,7 @@ void AccountChecksum(const FMatchSink& Out, const FMatchOptions& Options, const 
     {
         return;
     }
+    RegisterNativeState(AVersusGameMode::StaticClass(), &ReadVersusState);
     const FStateChecksum State = ComputeStateChecksum(World, Frame, bFields);
     if (Options.bChecksums)
     {

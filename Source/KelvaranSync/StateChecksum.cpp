@@ -182,6 +182,18 @@ struct FStructLayout
     TArray<FProperty*> Properties;
 };
 
+struct FRegisteredState
+{
+    FWeakObjectPtr Class;
+    FNativeStateReader Reader = nullptr;
+};
+
+std::vector<FRegisteredState>& RegisteredStates()
+{
+    static std::vector<FRegisteredState> States;
+    return States;
+}
+
 /** Walks one world's state into a checksum, keeping the path of each value when fields are wanted. */
 class FStateWalker
 {
@@ -615,8 +627,31 @@ private:
         }
     }
 
+    /** The walker's side of a registered reader. */
+    class FReader final : public FStateReader
+    {
+    public:
+        explicit FReader(FStateWalker& InWalker) : Walker(InWalker) {}
+        void Value(const char* Name, bool& Value) override { Walker.Native(Name, Value); }
+        void Value(const char* Name, uint8& Value) override { Walker.Native(Name, Value); }
+        void Value(const char* Name, int32& Value) override { Walker.Native(Name, Value); }
+        void Value(const char* Name, float& Value) override { Walker.Native(Name, Value); }
+
+    private:
+        FStateWalker& Walker;
+    };
+
     void WalkNativeState(UObject& Object)
     {
+        for (const FRegisteredState& State : RegisteredStates())
+        {
+            const UClass* Class = Cast<UClass>(State.Class.Get());
+            if (Class && Object.IsA(Class))
+            {
+                FReader Reader(*this);
+                State.Reader(Reader, Object);
+            }
+        }
         if (const AKVRPawn* Pawn = Cast<AKVRPawn>(&Object))
         {
             WalkFighter(*Pawn);
@@ -779,6 +814,20 @@ FStateChecksum ComputeStateChecksum(const UWorld& World, int64 Frame, bool bWith
     // The walk changes nothing, except the one value a test build's perturbation names.
     Walker.WalkWorld(const_cast<UWorld&>(World));
     return std::move(Walker.Result);
+}
+
+void RegisterNativeState(const UClass* Class, FNativeStateReader Reader)
+{
+    std::vector<FRegisteredState>& States = RegisteredStates();
+    for (FRegisteredState& State : States)
+    {
+        if (State.Class.Get() == Class)
+        {
+            State.Reader = Reader;
+            return;
+        }
+    }
+    States.push_back(FRegisteredState{FWeakObjectPtr(Class), Reader});
 }
 
 void SetStatePerturbation(const FStatePerturbation& Perturbation)

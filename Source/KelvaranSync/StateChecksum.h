@@ -4,7 +4,8 @@
 // its input buffers, anything whose outer chain leads to it), in creation order. Of each object the walk
 // takes its class and every reflected property of its class and parents: a field that is reflected is
 // covered without being named here. A few classes keep simulation state outside reflection (timers, hit-lag,
-// the brain of the CPU); their state is added by name below the reflected one (see StateChecksum.cpp).
+// the brain of the CPU); their state is added by name below the reflected one (see StateChecksum.cpp, and
+// RegisterNativeState for classes above the game module).
 //
 // Values are hashed exactly: numbers by their bit patterns (so -0 and +0 differ, NaN payloads count), names
 // and strings by their spelling, references to other objects by the path of the object they point to (never
@@ -15,8 +16,11 @@
 #include "Core/CoreTypes.h"
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
+class UClass;
+class UObject;
 class UWorld;
 
 /** One value of the walk: where it is, the hash of its value, and the value as text for a reader. */
@@ -43,6 +47,32 @@ struct FStatePerturbation
     /** The frame, as ComputeStateChecksum's caller counts it, at which the value is changed. */
     int64 Frame = 0;
 };
+
+/** Takes the values an object keeps outside reflection into the checksum, one call per value, by name. */
+class FStateReader
+{
+public:
+    virtual ~FStateReader() = default;
+    virtual void Value(const char* Name, bool& Value) = 0;
+    virtual void Value(const char* Name, uint8& Value) = 0;
+    virtual void Value(const char* Name, int32& Value) = 0;
+    virtual void Value(const char* Name, float& Value) = 0;
+    template <typename E>
+    requires(std::is_enum_v<E> && sizeof(E) == 1) void Value(const char* Name, E& Value)
+    {
+        this->Value(Name, reinterpret_cast<uint8&>(Value));
+    }
+};
+
+/** Reads an object's unreflected state (the object is of the class it was registered for, or below). */
+using FNativeStateReader = void (*)(FStateReader& Reader, UObject& Object);
+
+/**
+ * Adds the unreflected state of a class that this library cannot see (content classes above the game
+ * module), read for every object of the class or below it. A second registration for a class replaces the
+ * first.
+ */
+void RegisterNativeState(const UClass* Class, FNativeStateReader Reader);
 
 /** The checksum of the world's state as it stands at Frame (as the caller counts frames; only the test hook
  *  reads it); with bWithFields, also the list of its values. */
