@@ -16,12 +16,13 @@ set -euo pipefail
 Self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
 
 # The matches: a name, then kvr-match's options. Twenty seeded CPU matches over the fighters, levels and
-# stages (two played to their result through the rounds and their pauses, the others for their first 20 s,
-# which keeps the sanitizer's runs short), and the key scripts with the modes they were written for.
+# stages (the first two played to their result through the rounds and their pauses, the others for their
+# first 20 s, which keeps the sanitizer's runs short), and the key scripts with the modes they were written
+# for.
 MatchTable() {
     cat <<'EOF'
 cpu-01 --seed 1 --p1 Kael --p2 Vesko
-cpu-02 --seed 2 --p1 Vesko --p2 Kael --frames 1200
+cpu-02 --seed 2147483647 --p1 Kael --p2 Vesko
 cpu-03 --seed 3 --p1 Kael --p2 Kael --frames 1200
 cpu-04 --seed 4 --p1 Vesko --p2 Vesko --frames 1200
 cpu-05 --seed 5 --p1 Kael --p2 Vesko --cpu-level 0.5 --frames 1200
@@ -36,7 +37,7 @@ cpu-13 --seed 1234 --p1 Kael --p2 Vesko --frames 1200
 cpu-14 --seed 77777 --p1 Vesko --p2 Kael --frames 1200
 cpu-15 --seed 31337 --p1 Kael --p2 Vesko --p1-level 0 --p2-level 1 --frames 1200
 cpu-16 --seed 424242 --p1 Vesko --p2 Kael --p1-level 0.5 --p2-level 0.5 --frames 1200
-cpu-17 --seed 2147483647 --p1 Kael --p2 Vesko
+cpu-17 --seed 2 --p1 Vesko --p2 Kael --frames 1200
 cpu-18 --seed 0 --p1 Vesko --p2 Vesko --stage Training --frames 1200
 cpu-19 --seed 99 --p1 Kael --p2 Kael --p1-level 0.2 --p2-level 0.8 --frames 1200
 cpu-20 --seed 65536 --p1 Vesko --p2 Kael --cpu-level 0.4 --frames 1200

@@ -10,7 +10,10 @@
 // Values are hashed exactly: numbers by their bit patterns (so -0 and +0 differ, NaN payloads count), names
 // and strings by their spelling, references to other objects by the path of the object they point to (never
 // by address), so that two processes, and two builds of the same program, give the same checksum for the
-// same state. Delegates are left out: they hold code bindings, not simulation values.
+// same state. A raw pointer is followed only to an object that is still alive ("gone" otherwise), so a stale
+// one is never read. Transient fields count like the others: here they are state made at run time rather
+// than loaded from content, which is exactly what can drift. Delegates are left out: they hold code
+// bindings, not simulation values.
 #pragma once
 
 #include "Core/CoreTypes.h"

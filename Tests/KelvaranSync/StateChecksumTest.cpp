@@ -2,6 +2,7 @@
 // changed, never follows a pointer to a freed object, and the determinism check built on it names the first
 // frame and field where a planted drift appears.
 #include "KelvaranSync/StateChecksum.h"
+#include "kvr-match/MatchRunner.h"
 
 #include "Engine/Effects/Effects.h"
 #include "KelvaranMaster/KVRMovementComponent.h"
@@ -164,4 +165,20 @@ TEST(SyncCheckTest, NamesTheFrameAndFieldOfAPlantedDrift)
     EXPECT_EQ(Status, 1) << Report;
     EXPECT_NE(Report.find("planted: run 2"), std::string::npos) << Report;
     EXPECT_NE(Report.find("first at frame 90, first in field " + Field + " ("), std::string::npos) << Report;
+}
+
+TEST(SyncCheckTest, ChecksumOptionsAreReadAndBadFramesRefused)
+{
+    FMatchOptions Options;
+    std::string Error;
+    const char* const Good[] = {"kvr-match", "--checksums", "--checksum-fields", "42"};
+    ASSERT_TRUE(ParseMatchOptions(4, Good, Options, Error)) << Error;
+    EXPECT_TRUE(Options.bChecksums);
+    EXPECT_EQ(Options.ChecksumFieldsFrame, 42);
+    for (const char* Bad : {"-1", "x", ""})
+    {
+        const char* const Arguments[] = {"kvr-match", "--checksum-fields", Bad};
+        FMatchOptions Refused;
+        EXPECT_FALSE(ParseMatchOptions(3, Arguments, Refused, Error)) << Bad;
+    }
 }
