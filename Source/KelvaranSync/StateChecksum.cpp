@@ -198,7 +198,7 @@ std::vector<FRegisteredState>& RegisteredStates()
 class FStateWalker
 {
 public:
-    FStateWalker(int64 InFrame, bool bInWithFields) : Frame(InFrame), bWithFields(bInWithFields)
+    FStateWalker(int64 Frame, bool bInWithFields) : bWithFields(bInWithFields)
     {
         const FStatePerturbation& Perturbation = ArmedPerturbation();
         bPerturbing = !Perturbation.Path.empty() && Perturbation.Frame == Frame;
@@ -796,7 +796,6 @@ private:
         Native("LastThrowTechInputTime", Pawn.LastThrowTechInputTime);
     }
 
-    int64 Frame;
     bool bWithFields;
     bool bPerturbing = false;
     bool bTrackPath = false;
