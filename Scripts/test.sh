@@ -26,6 +26,9 @@ cmake --build Build/sanitize -j"$Jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir Build/sanitize --output-on-failure -j"$Jobs"
 
+echo "== Frame-exact determinism: two normal runs and a sanitizer run of each match agree on every frame"
+Scripts/sync.sh --jobs "$Jobs"
+
 echo "== Content loader fuzzing (${FuzzSeconds} s)"
 cmake -S . -B Build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DKVR_FUZZ=ON \
     -DKVR_TESTS=OFF -DKVR_BENCHMARKS=OFF -DKVR_SDL=OFF >/dev/null

@@ -26,6 +26,7 @@
 #include "KelvaranMaster/Match/KVRCamera.h"
 #include "KelvaranMaster/Match/KVRGameInstance.h"
 #include "KelvaranMaster/Match/KVRGameMode.h"
+#include "KelvaranSync/StateChecksum.h"
 #include "Modes/VersusGameMode.h"
 #include "Platform/Null/NullPlatform.h"
 
@@ -576,6 +577,42 @@ bool IsMatchDecided(const AKVRGameMode& Mode)
     return Versus && Versus->bMatchOver;
 }
 
+/** The demo round flow's own state, which its class keeps outside reflection. */
+void ReadVersusState(FStateReader& Reader, UObject& Object)
+{
+    AVersusGameMode& Versus = static_cast<AVersusGameMode&>(Object);
+    Reader.Value("Round", Versus.Round);
+    Reader.Value("RoundWins[0]", Versus.RoundWins[0]);
+    Reader.Value("RoundWins[1]", Versus.RoundWins[1]);
+    Reader.Value("RoundFrames", Versus.RoundFrames);
+    Reader.Value("MatchFrames", Versus.MatchFrames);
+    Reader.Value("bRoundOver", Versus.bRoundOver);
+    Reader.Value("LastRoundEnd", Versus.LastRoundEnd);
+    Reader.Value("LastRoundWinner", Versus.LastRoundWinner);
+    Reader.Value("bMatchOver", Versus.bMatchOver);
+    Reader.Value("MatchWinner", Versus.MatchWinner);
+}
+
+/** The checksum line of a frame, and its values when they are asked for. */
+void AccountChecksum(const FMatchSink& Out, const FMatchOptions& Options, const UWorld& World, int Frame)
+{
+    const bool bFields = Frame == Options.ChecksumFieldsFrame;
+    if (!Options.bChecksums && !bFields)
+    {
+        return;
+    }
+    RegisterNativeState(AVersusGameMode::StaticClass(), &ReadVersusState);
+    const FStateChecksum State = ComputeStateChecksum(World, Frame, bFields);
+    if (Options.bChecksums)
+    {
+        Out(Format("checksum %d %s\n", Frame, FormatChecksum(State.Checksum).c_str()));
+    }
+    for (const FStateField& Field : State.Fields)
+    {
+        Out("field " + Field.Path + " " + FormatChecksum(Field.Hash) + " " + Field.Value + "\n");
+    }
+}
+
 /** The frames of the match, until it has a result or the frames run out: the trace goes out a line per frame
  *  as it plays, the changes worth a line after the frames. Returns the last frame played. */
 int PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const AKVRGameMode& Mode,
@@ -602,6 +639,10 @@ int PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const 
     {
         Out("Frames\n");
     }
+    if (World)
+    {
+        AccountChecksum(Out, Options, *World, 0);
+    }
     for (int Frame = 1; Frame <= Options.Frames && !IsMatchDecided(Mode); ++Frame)
     {
         Keys.QueueFrame(Frame, Driver.GetInput());
@@ -618,6 +659,7 @@ int PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const 
         if (World)
         {
             Tally->Watch(*World, First, Second);
+            AccountChecksum(Out, Options, *World, Frame);
         }
         const FFighterSnapshot FirstNow = FFighterSnapshot::Of(*First);
         const FFighterSnapshot SecondNow = FFighterSnapshot::Of(*Second);
@@ -684,7 +726,11 @@ std::string GetMatchUsage()
            "  --trace             a line per frame with each fighter's position, facing, state and\n"
            "                      animation (with hit-lag left and freezes while they hold), and a\n"
            "                      line for each move started with its input, each wall bounce and\n"
-           "                      each tech\n";
+           "                      each tech\n"
+           "  --checksums         a line per frame from frame 0, 'checksum FRAME HEX': the checksum of\n"
+           "                      the simulation state, equal in runs that play the same match\n"
+           "  --checksum-fields FRAME\n"
+           "                      lists that frame's state value by value, 'field PATH HASH VALUE'\n";
 }
 
 bool ParseMatchOptions(int ArgC, const char* const* ArgV, FMatchOptions& OutOptions, std::string& OutError)
@@ -695,6 +741,11 @@ bool ParseMatchOptions(int ArgC, const char* const* ArgV, FMatchOptions& OutOpti
         if (Option == "--trace")
         {
             OutOptions.bTrace = true;
+            continue;
+        }
+        if (Option == "--checksums")
+        {
+            OutOptions.bChecksums = true;
             continue;
         }
         if (Option == "--help" || Option == "-h")
@@ -760,6 +811,15 @@ bool ParseMatchOptions(int ArgC, const char* const* ArgV, FMatchOptions& OutOpti
                 return false;
             }
             OutOptions.Frames = static_cast<int>(Number);
+        }
+        else if (Option == "--checksum-fields")
+        {
+            if (!ParseNumber(Value, 0, 10000000L, Number))
+            {
+                OutError = "the checksum frame is a whole number from 0 to 10000000, not '" + Value + "'";
+                return false;
+            }
+            OutOptions.ChecksumFieldsFrame = static_cast<int>(Number);
         }
         else if (Option == "--stage")
         {

@@ -42,6 +42,11 @@ struct FMatchOptions
      *  the camera, the hit-lag left and a freeze while they hold, a line for every move a fighter starts
      *  with the buffered input that started it, and a line for every wall bounce and tech. */
     bool bTrace = false;
+    /** A line per frame, from the start (frame 0), with the checksum of the simulation state ("checksum FRAME
+     *  HEX"), for comparing runs. */
+    bool bChecksums = false;
+    /** The frame whose state is also listed value by value ("field PATH HASH VALUE"); negative lists none. */
+    int ChecksumFieldsFrame = -1;
     /** A key script (see KeyScript.h) played by the human sides; empty plays none. */
     std::string KeysFile;
     /** The fighting stage the match is played on. */
