@@ -33,7 +33,7 @@ bool IsPathCharacter(char C)
 }
 
 /** Byte offset to "line L, column C" (both from 1). */
-FString DescribePosition(const std::string& Text, SIZE_T Offset)
+FString DescribePosition(std::string_view Text, SIZE_T Offset)
 {
     int32 Line = 1;
     int32 Column = 1;
@@ -313,11 +313,12 @@ bool ReadRecordText(FAssetRecord& Record, int32 LoadDepth, std::string& OutText)
 
 /** The file's JSON; refused when malformed, nested deeper than the limit or holding a number no double holds.
  */
-bool ParseRecordText(FAssetRecord& Record, const std::string& Text, FJson& OutRoot)
+bool ParseRecordText(FAssetRecord& Record, FJsonDocument& Document)
 {
     const int32 MaxDepth = FContentLoader::Get().GetLimits().MaxDepth;
+    const std::string_view Text = Document.GetText();
     FJsonSyntaxError Error;
-    if (ParseJsonText(Text, MaxDepth, OutRoot, Error))
+    if (Document.Parse(Text, MaxDepth, Error))
     {
         return true;
     }
@@ -339,9 +340,12 @@ bool ParseRecordText(FAssetRecord& Record, const std::string& Text, FJson& OutRo
     return false;
 }
 
-void ReadRecordObjects(FAssetRecord& Record, const FJson& Root, FLoadSession& Session)
+void ReadRecordObjects(FAssetRecord& Record, std::shared_ptr<const FJsonDocument> Document,
+                       FLoadSession& Session)
 {
+    const FJson& Root = Document->GetRoot();
     FFileReader Reader(Record, Record.Errors);
+    Reader.SetDocument(std::move(Document));
     if (!Reader.IsWithinLimits(Root))
     {
         return;
@@ -396,10 +400,14 @@ FAssetRecord* LoadPackage(const FString& PackagePath, FAssetRecord* Referrer)
         Referrer->DependsOn.AddUnique(Record);
     }
     std::string Text;
-    FJson Root;
-    if (ReadRecordText(*Record, Current->Depth, Text) && ParseRecordText(*Record, Text, Root))
+    if (ReadRecordText(*Record, Current->Depth, Text))
     {
-        ReadRecordObjects(*Record, Root, *Current);
+        auto Document = std::make_shared<FJsonDocument>();
+        Document->TakeText(std::move(Text));
+        if (ParseRecordText(*Record, *Document))
+        {
+            ReadRecordObjects(*Record, std::move(Document), *Current);
+        }
     }
     SettleRecord(*Record);
     return Record;

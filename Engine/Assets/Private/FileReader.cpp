@@ -37,7 +37,7 @@ FString JsonTypeName(const FJson& Json)
 
 FString ToFString(const FJson& Json)
 {
-    return FString(Json.get_ref<const std::string&>());
+    return FString(Json.GetString());
 }
 
 /** Storage for one value of a property's type, made and unmade through the property. */
@@ -84,9 +84,9 @@ void FKeyPath::AppendTo(FString& Out) const
         Out += FString::Printf("[%d]", Index);
         return;
     }
-    const std::string_view Part = Root   ? Root->View()
-                                  : Name ? std::string_view(*Name)
-                                         : std::string_view(Literal ? Literal : "");
+    const std::string_view Part = Root     ? Root->View()
+                                  : bNamed ? Name
+                                           : std::string_view(Literal ? Literal : "");
     if (Part.empty())
     {
         return;
@@ -110,7 +110,7 @@ void FFileReader::Error(const FKeyPath& Key, const FString& Reason)
     Errors.Add(FLoadError{Record.File, Key.ToString(), Reason});
 }
 
-FProperty* FFileReader::FindProperty(const UStruct* Type, const std::string& Name) const
+FProperty* FFileReader::FindProperty(const UStruct* Type, std::string_view Name) const
 {
     const FName Key(Name);
     if (FProperty* Property = Type->FindPropertyByName(Key))
@@ -229,7 +229,8 @@ namespace
 /** One step of the key of the value past a limit, collected on the way back out of the walk. */
 struct FJsonPathStep
 {
-    const std::string* Name = nullptr;
+    std::string_view Name;
+    bool bNamed = false;
     SIZE_T Index = 0;
 };
 
@@ -259,7 +260,7 @@ public:
             {
                 if (!It->is_primitive() && !Walk(*It))
                 {
-                    FailedAt.Add(FJsonPathStep{&It.key(), 0});
+                    FailedAt.Add(FJsonPathStep{It.key(), true, 0});
                     return false;
                 }
             }
@@ -275,7 +276,7 @@ public:
             {
                 if (!Node[Index].is_primitive() && !Walk(Node[Index]))
                 {
-                    FailedAt.Add(FJsonPathStep{nullptr, Index});
+                    FailedAt.Add(FJsonPathStep{std::string_view(), false, Index});
                     return false;
                 }
             }
@@ -289,7 +290,7 @@ public:
         FString Key;
         for (int32 Step = FailedAt.Num() - 1; Step >= 0; --Step)
         {
-            if (!FailedAt[Step].Name)
+            if (!FailedAt[Step].bNamed)
             {
                 Key += FString::Printf("[%d]", static_cast<int32>(FailedAt[Step].Index));
                 continue;
@@ -298,7 +299,7 @@ public:
             {
                 Key += ".";
             }
-            Key += FString(*FailedAt[Step].Name);
+            Key += FString(FailedAt[Step].Name);
         }
         return Key;
     }
@@ -513,7 +514,7 @@ UObject* FFileReader::CreateInnerObject(const FJson& Node, const UClass* Limit, 
     FName Name;
     if (const auto NameIt = Node.find("Name"); NameIt != Node.end())
     {
-        if (!NameIt->is_string() || NameIt->get_ref<const std::string&>().empty())
+        if (!NameIt->is_string() || NameIt->GetString().empty())
         {
             Error(JoinKey(Key, "Name"), "expected a non-empty string");
             return nullptr;
@@ -644,9 +645,9 @@ bool FFileReader::IsWithinDeclaredRange(const FNumericProperty* Property, const 
     {
         Error(Key,
               Range->Max == INT64_MAX
-                  ? FString::Printf("value %s is below %lld", Json.dump().c_str(),
+                  ? FString::Printf("value %s is below %lld", Json.ToLibraryJson().dump().c_str(),
                                     static_cast<long long>(Range->Min))
-                  : FString::Printf("value %s is outside %lld to %lld", Json.dump().c_str(),
+                  : FString::Printf("value %s is outside %lld to %lld", Json.ToLibraryJson().dump().c_str(),
                                     static_cast<long long>(Range->Min), static_cast<long long>(Range->Max)));
     }
     return bInside;
@@ -953,7 +954,7 @@ void FFileReader::ReadString(const FProperty* Property, void* Value, const FJson
     }
     if (CastField<FNameProperty>(Property))
     {
-        *static_cast<FName*>(Value) = FName(Json.get_ref<const std::string&>());
+        *static_cast<FName*>(Value) = FName(Json.GetString());
     }
     else if (CastField<FStrProperty>(Property))
     {
@@ -1096,10 +1097,26 @@ namespace
 class FJsonClassDefaults final : public IClassDefaults
 {
 public:
-    FJsonClassDefaults(std::shared_ptr<const FJson> InDefaults, std::shared_ptr<const FJson> InComponents,
-                       const FAssetRecord& Source)
-        : Defaults(std::move(InDefaults)), Components(std::move(InComponents))
+    FJsonClassDefaults(std::shared_ptr<const FJsonDocument> InDocument, const FJson* InDefaults,
+                       const FJson* InComponents, const FAssetRecord& Source)
+        : Document(std::move(InDocument)), Defaults(InDefaults), Components(InComponents)
     {
+        // Each component's values without the keys that place it, gathered once for every object made.
+        if (Components)
+        {
+            ComponentValues.resize(Components->size());
+            for (SIZE_T Index = 0; Index < Components->size(); ++Index)
+            {
+                const FJson& Entry = (*Components)[Index];
+                for (auto It = Entry.begin(); It != Entry.end(); ++It)
+                {
+                    if (!IsPlacementKey(It.key(), It.value()))
+                    {
+                        ComponentValues[Index].push_back(FJsonMember{It.key(), It.value()});
+                    }
+                }
+            }
+        }
         // A record of its own: the loader's records may be forgotten while the class lives on.
         Record.PackagePath = Source.PackagePath;
         Record.File = Source.File;
@@ -1141,13 +1158,14 @@ private:
             const FJson& Entry = (*Components)[Index];
             const FKeyPath List("Components");
             const FKeyPath Key = IndexKey(List, static_cast<int32>(Index));
-            if (!Entry.is_object() || !Entry.contains("Class") || !Entry["Class"].is_string())
+            const auto ClassIt = Entry.find("Class");
+            if (!Entry.is_object() || ClassIt == Entry.end() || !ClassIt->is_string())
             {
                 Reader.Error(Key, "a component names its \"Class\"");
                 continue;
             }
             UClass* ComponentBase = FindClassByName("/Script/Engine.ActorComponent");
-            UClass* Class = Reader.ResolveClass(ToFString(Entry["Class"]),
+            UClass* Class = Reader.ResolveClass(ToFString(*ClassIt),
                                                 ComponentBase ? ComponentBase : UObject::StaticClass(),
                                                 JoinKey(Key, "Class"), true);
             if (!Class)
@@ -1155,9 +1173,9 @@ private:
                 continue;
             }
             FName Name;
-            if (Entry.contains("Name") && Entry["Name"].is_string())
+            if (const auto NameIt = Entry.find("Name"); NameIt != Entry.end() && NameIt->is_string())
             {
-                Name = FName(ToFString(Entry["Name"]));
+                Name = FName(ToFString(*NameIt));
             }
             UObject* Component = NewObject<UObject>(Object, Class, Name, RF_Public);
             if (!Component)
@@ -1165,24 +1183,18 @@ private:
                 Reader.Error(Key, "cannot create the component (is its name taken?)");
                 continue;
             }
-            FJson Values = FJson::object();
             FName ParentName;
             FName SocketName;
-            for (auto It = Entry.begin(); It != Entry.end(); ++It)
+            if (const auto ParentIt = Entry.find("Parent"); ParentIt != Entry.end() && ParentIt->is_string())
             {
-                if (It.key() == "Parent" && It.value().is_string())
-                {
-                    ParentName = FName(ToFString(It.value()));
-                }
-                else if (It.key() == "Socket" && It.value().is_string())
-                {
-                    SocketName = FName(ToFString(It.value()));
-                }
-                else if (It.key() != "Class" && It.key() != "Name")
-                {
-                    Values[It.key()] = It.value();
-                }
+                ParentName = FName(ToFString(*ParentIt));
             }
+            if (const auto SocketIt = Entry.find("Socket"); SocketIt != Entry.end() && SocketIt->is_string())
+            {
+                SocketName = FName(ToFString(*SocketIt));
+            }
+            const std::vector<FJsonMember>& Members = ComponentValues[Index];
+            const FJson Values = FJson::MakeObject(Members.data(), Members.size());
             Reader.ApplyToObject(Component, Values, Key);
             FString Reason;
             if (FContentHooks::AttachComponent &&
@@ -1193,8 +1205,17 @@ private:
         }
     }
 
-    std::shared_ptr<const FJson> Defaults;
-    std::shared_ptr<const FJson> Components;
+    /** "Class" and "Name" make the component, a string "Parent" or "Socket" places it. */
+    static bool IsPlacementKey(std::string_view Key, const FJson& Value)
+    {
+        return Key == "Class" || Key == "Name" || ((Key == "Parent" || Key == "Socket") && Value.is_string());
+    }
+
+    /** Keeps the values below alive: they are parts of the class file's document. */
+    std::shared_ptr<const FJsonDocument> Document;
+    const FJson* Defaults = nullptr;
+    const FJson* Components = nullptr;
+    std::vector<std::vector<FJsonMember>> ComponentValues;
     mutable FAssetRecord Record;
 };
 } // namespace
@@ -1220,8 +1241,8 @@ UObject* FFileReader::ReadContentClass(const FJson& Root, const FString& AssetNa
     {
         return nullptr;
     }
-    std::shared_ptr<const FJson> Defaults;
-    std::shared_ptr<const FJson> Components;
+    const FJson* Defaults = nullptr;
+    const FJson* Components = nullptr;
     if (const auto DefaultsIt = Root.find("Defaults"); DefaultsIt != Root.end())
     {
         if (!DefaultsIt->is_object())
@@ -1229,7 +1250,7 @@ UObject* FFileReader::ReadContentClass(const FJson& Root, const FString& AssetNa
             Error("Defaults", "expected an object of property values");
             return nullptr;
         }
-        Defaults = std::make_shared<const FJson>(*DefaultsIt);
+        Defaults = &*DefaultsIt;
     }
     if (const auto ComponentsIt = Root.find("Components"); ComponentsIt != Root.end())
     {
@@ -1238,7 +1259,7 @@ UObject* FFileReader::ReadContentClass(const FJson& Root, const FString& AssetNa
             Error("Components", "expected an array of components");
             return nullptr;
         }
-        Components = std::make_shared<const FJson>(*ComponentsIt);
+        Components = &*ComponentsIt;
     }
 
     const FString ClassName = AssetName + "_C";
@@ -1259,7 +1280,7 @@ UObject* FFileReader::ReadContentClass(const FJson& Root, const FString& AssetNa
 
     // The default object is built and checked now, with this file's errors; later objects get the same
     // values.
-    auto Applier = std::make_shared<FJsonClassDefaults>(Defaults, Components, Record);
+    auto Applier = std::make_shared<FJsonClassDefaults>(Document, Defaults, Components, Record);
     Applier->ApplyWith(*this, Class->GetDefaultObject());
     Class->AddContentDefaults(TSharedPtr<IClassDefaults>(Applier));
     // The newest definition of a content class answers lookups by its short name.

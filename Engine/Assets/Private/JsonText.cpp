@@ -1,21 +1,164 @@
-// A strict JSON parser for content files: one pass over the text, values built in place.
+// A strict JSON parser for content files: one pass over the text into a document that allocates in blocks.
 #include "Assets/Private/JsonText.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <unordered_map>
 
 namespace AssetsPrivate
 {
+FJsonValue FJsonValue::MakeBool(bool bValue)
+{
+    FJsonValue Value;
+    Value.Type = value_t::boolean;
+    Value.Bool = bValue;
+    return Value;
+}
+
+FJsonValue FJsonValue::MakeInteger(int64 InValue)
+{
+    FJsonValue Value;
+    Value.Type = value_t::number_integer;
+    Value.Integer = InValue;
+    return Value;
+}
+
+FJsonValue FJsonValue::MakeUnsigned(uint64 InValue)
+{
+    FJsonValue Value;
+    Value.Type = value_t::number_unsigned;
+    Value.Unsigned = InValue;
+    return Value;
+}
+
+FJsonValue FJsonValue::MakeFloat(double InValue)
+{
+    FJsonValue Value;
+    Value.Type = value_t::number_float;
+    Value.Float = InValue;
+    return Value;
+}
+
+FJsonValue FJsonValue::MakeArray(const FJsonValue* InElements, SIZE_T Num)
+{
+    FJsonValue Value;
+    Value.Type = value_t::array;
+    Value.Count = static_cast<uint32>(Num);
+    Value.Elements = InElements;
+    return Value;
+}
+
+FJsonValue FJsonValue::MakeObject(const FJsonMember* InMembers, SIZE_T Num)
+{
+    FJsonValue Value;
+    Value.Type = value_t::object;
+    Value.Count = static_cast<uint32>(Num);
+    Value.Members = InMembers;
+    return Value;
+}
+
+FJsonValue::const_iterator FJsonValue::begin() const
+{
+    return const_iterator(is_object() ? Members : nullptr);
+}
+
+FJsonValue::const_iterator FJsonValue::end() const
+{
+    return const_iterator(is_object() ? Members + Count : nullptr);
+}
+
+FJsonValue::const_iterator FJsonValue::find(std::string_view Key) const
+{
+    for (auto It = begin(); It != end(); ++It)
+    {
+        if (It.key() == Key)
+        {
+            return It;
+        }
+    }
+    return end();
+}
+
+nlohmann::ordered_json FJsonValue::ToLibraryJson() const
+{
+    using FLibraryJson = nlohmann::ordered_json;
+    switch (Type)
+    {
+    case value_t::boolean:
+        return FLibraryJson(Bool);
+    case value_t::number_integer:
+        return FLibraryJson(Integer);
+    case value_t::number_unsigned:
+        return FLibraryJson(Unsigned);
+    case value_t::number_float:
+        return FLibraryJson(Float);
+    case value_t::string:
+        return FLibraryJson(std::string(GetString()));
+    case value_t::array:
+    {
+        FLibraryJson Out = FLibraryJson::array();
+        for (SIZE_T Index = 0; Index < Count; ++Index)
+        {
+            Out.push_back(Elements[Index].ToLibraryJson());
+        }
+        return Out;
+    }
+    case value_t::object:
+    {
+        FLibraryJson Out = FLibraryJson::object();
+        for (auto It = begin(); It != end(); ++It)
+        {
+            Out[std::string(It.key())] = It.value().ToLibraryJson();
+        }
+        return Out;
+    }
+    default:
+        return FLibraryJson();
+    }
+}
+
+void* FJsonDocument::AllocateBytes(SIZE_T Bytes, SIZE_T Alignment)
+{
+    const SIZE_T Padding = (Alignment - reinterpret_cast<uintptr_t>(Cursor) % Alignment) % Alignment;
+    if (!Cursor || Padding + Bytes > Left)
+    {
+        // Blocks grow with the document, so a big file takes few of them and a small one wastes little.
+        constexpr SIZE_T MinBlock = 4096;
+        const SIZE_T Block = std::max({MinBlock, Bytes + Alignment, Blocks.size() * 2 * MinBlock});
+        Blocks.push_back(std::unique_ptr<char[]>(new char[Block]));
+        Cursor = Blocks.back().get();
+        Left = Block;
+        return AllocateBytes(Bytes, Alignment);
+    }
+    void* Result = Cursor + Padding;
+    Cursor += Padding + Bytes;
+    Left -= Padding + Bytes;
+    return Result;
+}
+
+std::string_view FJsonDocument::CopyString(std::string_view Text)
+{
+    if (Text.empty())
+    {
+        return std::string_view();
+    }
+    char* Copy = Allocate<char>(Text.size());
+    std::memcpy(Copy, Text.data(), Text.size());
+    return std::string_view(Copy, Text.size());
+}
+
 namespace
 {
-using FJson = nlohmann::ordered_json;
+using FJson = FJsonValue;
 
 class FJsonParser
 {
 public:
-    FJsonParser(std::string_view InText, int32 InMaxDepth, FJsonSyntaxError& InError)
-        : Text(InText), MaxDepth(InMaxDepth), Error(InError)
+    FJsonParser(std::string_view InText, int32 InMaxDepth, FJsonDocument& InDocument,
+                FJsonSyntaxError& InError)
+        : Text(InText), MaxDepth(InMaxDepth), Document(InDocument), Error(InError)
     {
     }
 
@@ -68,20 +211,20 @@ private:
             return EnterNested() && ParseArray(Out) && LeaveNested();
         case '"':
         {
-            std::string Value;
+            std::string_view Value;
             if (!ParseString(Value))
             {
                 return false;
             }
-            Out = std::move(Value);
+            Out = FJson(Value);
             return true;
         }
         case 't':
-            return ParseLiteral("true", FJson(true), Out);
+            return ParseLiteral("true", FJson::MakeBool(true), Out);
         case 'f':
-            return ParseLiteral("false", FJson(false), Out);
+            return ParseLiteral("false", FJson::MakeBool(false), Out);
         case 'n':
-            return ParseLiteral("null", FJson(nullptr), Out);
+            return ParseLiteral("null", FJson(), Out);
         default:
             return ParseNumber(Out);
         }
@@ -104,26 +247,26 @@ private:
         return true;
     }
 
-    bool ParseLiteral(std::string_view Word, FJson&& Value, FJson& Out)
+    bool ParseLiteral(std::string_view Word, const FJson& Value, FJson& Out)
     {
         if (Text.substr(Pos, Word.size()) != Word)
         {
             return Fail("invalid literal");
         }
         Pos += Word.size();
-        Out = std::move(Value);
+        Out = Value;
         return true;
     }
 
     bool ParseObject(FJson& Out)
     {
         ++Pos; // '{'
-        Out = FJson(FJson::value_t::object);
-        FJson::object_t& Members = Out.get_ref<FJson::object_t&>();
+        const SIZE_T First = MemberStack.size();
         SkipSpace();
         if (!AtEnd() && Peek() == '}')
         {
             ++Pos;
+            Out = FJson::MakeObject(nullptr, 0);
             return true;
         }
         while (true)
@@ -133,7 +276,7 @@ private:
             {
                 return Fail(AtEnd() ? "unexpected end of input; expected a key" : "expected a key string");
             }
-            std::string Key;
+            std::string_view Key;
             if (!ParseString(Key))
             {
                 return false;
@@ -150,8 +293,7 @@ private:
             {
                 return false;
             }
-            // A repeated key keeps its first place and takes the last value.
-            Members[std::move(Key)] = std::move(Value);
+            MemberStack.push_back(FJsonMember{Key, Value});
             SkipSpace();
             if (AtEnd())
             {
@@ -165,6 +307,7 @@ private:
             if (Peek() == '}')
             {
                 ++Pos;
+                Out = CloseObject(First);
                 return true;
             }
             return Fail("expected ',' or '}'");
@@ -174,22 +317,23 @@ private:
     bool ParseArray(FJson& Out)
     {
         ++Pos; // '['
-        Out = FJson(FJson::value_t::array);
-        FJson::array_t& Elements = Out.get_ref<FJson::array_t&>();
+        const SIZE_T First = ElementStack.size();
         SkipSpace();
         if (!AtEnd() && Peek() == ']')
         {
             ++Pos;
+            Out = FJson::MakeArray(nullptr, 0);
             return true;
         }
         while (true)
         {
             SkipSpace();
-            Elements.emplace_back();
-            if (!ParseValue(Elements.back()))
+            FJson Element;
+            if (!ParseValue(Element))
             {
                 return false;
             }
+            ElementStack.push_back(Element);
             SkipSpace();
             if (AtEnd())
             {
@@ -203,10 +347,68 @@ private:
             if (Peek() == ']')
             {
                 ++Pos;
+                const SIZE_T Num = ElementStack.size() - First;
+                FJson* Elements = Document.Allocate<FJson>(Num);
+                std::copy(ElementStack.begin() + static_cast<std::ptrdiff_t>(First), ElementStack.end(),
+                          Elements);
+                ElementStack.resize(First);
+                Out = FJson::MakeArray(Elements, Num);
                 return true;
             }
             return Fail("expected ',' or ']'");
         }
+    }
+
+    /** The object of the members from First on; a repeated key keeps its first place and takes the last
+     * value. */
+    FJson CloseObject(SIZE_T First)
+    {
+        SIZE_T Num = MemberStack.size() - First;
+        FJsonMember* Members = MemberStack.data() + First;
+        // Objects are mostly small: comparing each key with those before it is cheaper than hashing them.
+        constexpr SIZE_T MaxPairwise = 16;
+        bool bRepeated = false;
+        if (Num <= MaxPairwise)
+        {
+            for (SIZE_T Index = 1; Index < Num && !bRepeated; ++Index)
+            {
+                for (SIZE_T Before = 0; Before < Index; ++Before)
+                {
+                    if (Members[Before].Key == Members[Index].Key)
+                    {
+                        bRepeated = true;
+                        break;
+                    }
+                }
+            }
+        }
+        else
+        {
+            bRepeated = true; // checked below with a table
+        }
+        if (bRepeated)
+        {
+            std::unordered_map<std::string_view, SIZE_T> Places;
+            Places.reserve(Num);
+            SIZE_T Kept = 0;
+            for (SIZE_T Index = 0; Index < Num; ++Index)
+            {
+                const auto [Place, bNew] = Places.emplace(Members[Index].Key, Kept);
+                if (bNew)
+                {
+                    Members[Kept++] = Members[Index];
+                }
+                else
+                {
+                    Members[Place->second].Value = Members[Index].Value;
+                }
+            }
+            Num = Kept;
+        }
+        FJsonMember* Stored = Document.Allocate<FJsonMember>(Num);
+        std::copy(Members, Members + Num, Stored);
+        MemberStack.resize(First);
+        return FJson::MakeObject(Stored, Num);
     }
 
     static int32 HexValue(char C)
@@ -386,13 +588,15 @@ private:
         return Length;
     }
 
-    bool ParseString(std::string& Out)
+    /** A string without escapes is a view of the text; one with escapes is decoded into the document. */
+    bool ParseString(std::string_view& Out)
     {
         ++Pos; // '"'
+        const SIZE_T Start = Pos;
+        SIZE_T RunStart = Pos;
+        bool bEscaped = false;
         while (true)
         {
-            // Copy the plain run in one go.
-            const SIZE_T RunStart = Pos;
             while (Pos < Text.size())
             {
                 const auto C = static_cast<uint8>(Text[Pos]);
@@ -402,7 +606,6 @@ private:
                 }
                 ++Pos;
             }
-            Out.append(Text.data() + RunStart, Pos - RunStart);
             if (AtEnd())
             {
                 return Fail("unexpected end of input in a string");
@@ -410,15 +613,31 @@ private:
             const auto C = static_cast<uint8>(Peek());
             if (C == '"')
             {
+                if (bEscaped)
+                {
+                    Scratch.append(Text.data() + RunStart, Pos - RunStart);
+                    Out = Document.CopyString(Scratch);
+                }
+                else
+                {
+                    Out = Text.substr(Start, Pos - Start);
+                }
                 ++Pos;
                 return true;
             }
             if (C == '\\')
             {
-                if (!ParseEscape(Out))
+                if (!bEscaped)
+                {
+                    Scratch.clear();
+                    bEscaped = true;
+                }
+                Scratch.append(Text.data() + RunStart, Pos - RunStart);
+                if (!ParseEscape(Scratch))
                 {
                     return false;
                 }
+                RunStart = Pos;
                 continue;
             }
             if (C < 0x20)
@@ -430,7 +649,6 @@ private:
             {
                 return Fail("invalid string: ill-formed UTF-8 byte");
             }
-            Out.append(Text.data() + Pos, Length);
             Pos += Length;
         }
     }
@@ -497,7 +715,8 @@ private:
                 int64 Value = 0;
                 if (std::from_chars(First, Last, Value).ec == std::errc())
                 {
-                    Out = Value;
+                    Out = bNegative ? FJson::MakeInteger(static_cast<int64>(Value))
+                                    : FJson::MakeUnsigned(static_cast<uint64>(Value));
                     return true;
                 }
             }
@@ -506,7 +725,8 @@ private:
                 uint64 Value = 0;
                 if (std::from_chars(First, Last, Value).ec == std::errc())
                 {
-                    Out = Value;
+                    Out = bNegative ? FJson::MakeInteger(static_cast<int64>(Value))
+                                    : FJson::MakeUnsigned(static_cast<uint64>(Value));
                     return true;
                 }
             }
@@ -527,22 +747,40 @@ private:
             Error.bNumberOverflow = true;
             return false;
         }
-        Out = Value;
+        Out = FJson::MakeFloat(Value);
         return true;
     }
 
     std::string_view Text;
     int32 MaxDepth;
     int32 Depth = 0;
+    FJsonDocument& Document;
     FJsonSyntaxError& Error;
     SIZE_T Pos = 0;
+    /** The values of the arrays and objects still open, innermost last. */
+    std::vector<FJson> ElementStack;
+    std::vector<FJsonMember> MemberStack;
+    /** The decoded text of a string with escapes. */
+    std::string Scratch;
 };
 } // namespace
+
+bool FJsonDocument::Parse(std::string_view Text, int32 MaxDepth, FJsonSyntaxError& OutError)
+{
+    FJsonParser Parser(Text, MaxDepth, *this, OutError);
+    Root = FJsonValue();
+    return Parser.ParseDocument(Root);
+}
 
 bool ParseJsonText(std::string_view Text, int32 MaxDepth, nlohmann::ordered_json& Out,
                    FJsonSyntaxError& OutError)
 {
-    FJsonParser Parser(Text, MaxDepth, OutError);
-    return Parser.ParseDocument(Out);
+    FJsonDocument Document;
+    if (!Document.Parse(Text, MaxDepth, OutError))
+    {
+        return false;
+    }
+    Out = Document.GetRoot().ToLibraryJson();
+    return true;
 }
 } // namespace AssetsPrivate

@@ -4,7 +4,7 @@
 #include "Assets/AssetLoader.h"
 #include "CoreUObject/CoreUObject.h"
 
-#include <nlohmann/json.hpp>
+#include "Assets/Private/JsonText.h"
 
 #include <memory>
 #include <string>
@@ -12,7 +12,7 @@
 
 namespace AssetsPrivate
 {
-using FJson = nlohmann::ordered_json;
+using FJson = FJsonValue;
 
 enum class EAssetState : uint8
 {
@@ -90,7 +90,10 @@ class FKeyPath
 public:
     FKeyPath(const FString& InRoot) : Root(&InRoot) {}
     FKeyPath(const char* InLiteral) : Literal(InLiteral) {}
-    FKeyPath(const FKeyPath& InParent, const std::string& InName) : Parent(&InParent), Name(&InName) {}
+    FKeyPath(const FKeyPath& InParent, std::string_view InName)
+        : Parent(&InParent), Name(InName), bNamed(true)
+    {
+    }
     FKeyPath(const FKeyPath& InParent, const char* InLiteral) : Parent(&InParent), Literal(InLiteral) {}
     FKeyPath(const FKeyPath& InParent, int32 InIndex) : Parent(&InParent), Index(InIndex) {}
 
@@ -101,12 +104,13 @@ private:
 
     const FKeyPath* Parent = nullptr;
     const FString* Root = nullptr;
-    const std::string* Name = nullptr;
+    std::string_view Name;
+    bool bNamed = false;
     const char* Literal = nullptr;
     int32 Index = INDEX_NONE;
 };
 
-inline FKeyPath JoinKey(const FKeyPath& Prefix, const std::string& Name)
+inline FKeyPath JoinKey(const FKeyPath& Prefix, std::string_view Name)
 {
     return FKeyPath(Prefix, Name);
 }
@@ -124,6 +128,8 @@ class FFileReader
 {
 public:
     FFileReader(FAssetRecord& InRecord, TArray<FLoadError>& InErrors) : Record(InRecord), Errors(InErrors) {}
+    /** The file's parsed document, which content classes keep for the values they give later objects. */
+    void SetDocument(std::shared_ptr<const FJsonDocument> InDocument) { Document = std::move(InDocument); }
 
     /**
      * Whether the file keeps to the loader's limits on array lengths and object count, checked before any
@@ -184,16 +190,17 @@ private:
                  const FKeyPath& Key);
     UObject* ResolveObjectPath(const FString& Path, const UClass* Limit, const FKeyPath& Key);
 
-    FProperty* FindProperty(const UStruct* Type, const std::string& Name) const;
+    FProperty* FindProperty(const UStruct* Type, std::string_view Name) const;
     /** "Class" always names the class; "Name" names an inner object, but is a property of the file's top
      * object. */
-    bool IsReservedKey(const std::string& Name, bool bTopLevel) const
+    bool IsReservedKey(std::string_view Name, bool bTopLevel) const
     {
         return Name == "Class" || (Name == "Name" && !bTopLevel);
     }
 
     FAssetRecord& Record;
     TArray<FLoadError>& Errors;
+    std::shared_ptr<const FJsonDocument> Document;
     int32 ErrorsAtStart = Errors.Num();
     /** The object whose JSON is being applied as a whole (the asset, or an object given class defaults). */
     UObject* TopObject = nullptr;
