@@ -5,8 +5,8 @@
 
 #include "Core/Misc/Paths.h"
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 FContentHooks::FAttachComponent FContentHooks::AttachComponent = nullptr;
 
@@ -72,10 +72,18 @@ bool ReadWholeFile(const FString& File, int64 MaxBytes, std::string& OutText, FS
         OutReason = FString::Printf("the file is larger than %lld bytes", static_cast<long long>(MaxBytes));
         return false;
     }
-    std::ifstream Stream(Path, std::ios::binary);
+    // One read straight into the text, without a stream's own buffer.
+    std::FILE* Stream = std::fopen(Path.string().c_str(), "rb");
+    if (!Stream)
+    {
+        OutReason = "cannot read the file";
+        return false;
+    }
+    std::setvbuf(Stream, nullptr, _IONBF, 0);
     OutText.resize(static_cast<SIZE_T>(Size));
-    Stream.read(OutText.data(), static_cast<std::streamsize>(Size));
-    if (!Stream || Stream.gcount() != static_cast<std::streamsize>(Size))
+    const SIZE_T Read = Size > 0 ? std::fread(OutText.data(), 1, static_cast<SIZE_T>(Size), Stream) : 0;
+    std::fclose(Stream);
+    if (Read != static_cast<SIZE_T>(Size))
     {
         OutReason = "cannot read the file";
         return false;

@@ -64,13 +64,6 @@ private:
     void* Memory;
 };
 
-bool IsAllNumeric(const UStruct* Type, TArray<FProperty*>& OutFields)
-{
-    OutFields = Type->GetAllProperties();
-    return OutFields.Num() > 0 &&
-           !OutFields.ContainsByPredicate([](const FProperty* Field)
-                                          { return !CastField<FNumericProperty>(Field); });
-}
 } // namespace
 
 void FKeyPath::AppendTo(FString& Out) const
@@ -111,6 +104,26 @@ void FFileReader::Error(const FKeyPath& Key, const FString& Reason)
 }
 
 FProperty* FFileReader::FindProperty(const UStruct* Type, std::string_view Name) const
+{
+    // A file names the same few fields of the same few types over and over: each answer is kept.
+    if (Type != LastLookupType)
+    {
+        LastLookupType = Type;
+        LastLookups = &FieldLookups[Type];
+    }
+    for (const auto& [Known, Property] : *LastLookups)
+    {
+        if (Known == Name)
+        {
+            return Property;
+        }
+    }
+    FProperty* Found = FindPropertyUncached(Type, Name);
+    LastLookups->emplace_back(Name, Found);
+    return Found;
+}
+
+FProperty* FFileReader::FindPropertyUncached(const UStruct* Type, std::string_view Name)
 {
     const FName Key(Name);
     if (FProperty* Property = Type->FindPropertyByName(Key))
@@ -1003,7 +1016,7 @@ void FFileReader::ReadSoftPath(void* Value, const FJson& Json, const FKeyPath& K
 void FFileReader::ReadStruct(const UScriptStruct* Type, void* Value, const FJson& Json, UObject* Owner,
                              const FKeyPath& Key)
 {
-    TArray<FProperty*> Fields;
+    const FStructShape& Shape = GetShape(Type);
     if (Json.is_object())
     {
         ReadStructFields(Type, Value, Json, Owner, Key);
@@ -1015,21 +1028,36 @@ void FFileReader::ReadStruct(const UScriptStruct* Type, void* Value, const FJson
             Error(Key, "'" + ToFString(Json) + "' is not a valid " + Type->GetName());
         }
     }
-    else if (Json.is_array() && Type->GetAllProperties().Num() == 1 &&
-             CastField<FArrayProperty>(Type->GetAllProperties()[0]))
+    else if (Json.is_array() && Shape.bOnlyList)
     {
         // A structure that is only a list (a tag container) may be written as the bare list.
-        FProperty* List = Type->GetAllProperties()[0];
+        FProperty* List = Shape.Fields[0];
         ReadValue(List, List->ContainerPtrToValuePtr(Value), Json, Owner, Key);
     }
-    else if (Json.is_array() && IsAllNumeric(Type, Fields))
+    else if (Json.is_array() && Shape.bAllNumeric)
     {
-        ReadNumberList(Fields, Type, Value, Json, Owner, Key);
+        ReadNumberList(Shape.Fields, Type, Value, Json, Owner, Key);
     }
     else
     {
         Error(Key, "expected an object of " + Type->GetName() + " fields, not " + JsonTypeName(Json));
     }
+}
+
+const FFileReader::FStructShape& FFileReader::GetShape(const UScriptStruct* Type)
+{
+    const auto Known = Shapes.find(Type);
+    if (Known != Shapes.end())
+    {
+        return Known->second;
+    }
+    FStructShape Shape;
+    Shape.Fields = Type->GetAllProperties();
+    Shape.bOnlyList = Shape.Fields.Num() == 1 && CastField<FArrayProperty>(Shape.Fields[0]);
+    Shape.bAllNumeric = Shape.Fields.Num() > 0 &&
+                        !Shape.Fields.ContainsByPredicate([](const FProperty* Field)
+                                                          { return !CastField<FNumericProperty>(Field); });
+    return Shapes.emplace(Type, std::move(Shape)).first->second;
 }
 
 void FFileReader::ReadNumberList(const TArray<FProperty*>& Fields, const UScriptStruct* Type, void* Value,

@@ -160,6 +160,10 @@ public:
                 FJsonSyntaxError& InError)
         : Text(InText), MaxDepth(InMaxDepth), Document(InDocument), Error(InError)
     {
+        // Room for the open arrays and objects of a typical file, so that the stacks rarely grow.
+        constexpr SIZE_T TypicalOpenValues = 256;
+        ElementStack.reserve(TypicalOpenValues);
+        MemberStack.reserve(TypicalOpenValues);
     }
 
     bool ParseDocument(FJson& Out)
@@ -663,6 +667,72 @@ private:
         return Pos > Start;
     }
 
+    /**
+     * The double of a well-formed decimal whose digits fit 53 bits and whose power of ten is within 22: both
+     * are exact doubles, so one multiplication or division rounds as the full conversion does. False for any
+     * other number (the full conversion reads it).
+     */
+    static bool ReadShortDecimal(const char* First, const char* Last, double& OutValue)
+    {
+        static constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        constexpr uint64 MaxExactMantissa = uint64(1) << 53;
+        constexpr int32 MaxDigits = 18; // so that the mantissa cannot wrap before it is checked
+        const bool bNegative = *First == '-';
+        const char* Cursor = bNegative ? First + 1 : First;
+        uint64 Mantissa = 0;
+        int32 Digits = 0;
+        int32 Exponent = 0;
+        bool bFraction = false;
+        for (; Cursor < Last; ++Cursor)
+        {
+            const char C = *Cursor;
+            if (C == '.')
+            {
+                bFraction = true;
+                continue;
+            }
+            if (C < '0' || C > '9')
+            {
+                break;
+            }
+            if (Mantissa != 0 || C != '0')
+            {
+                if (++Digits > MaxDigits)
+                {
+                    return false;
+                }
+            }
+            Mantissa = Mantissa * 10 + static_cast<uint64>(C - '0');
+            Exponent -= bFraction ? 1 : 0;
+        }
+        if (Cursor < Last) // the exponent: the text is well formed, so 'e' or 'E', a sign, then digits
+        {
+            ++Cursor;
+            const bool bNegativeExponent = *Cursor == '-';
+            Cursor += (*Cursor == '-' || *Cursor == '+') ? 1 : 0;
+            int32 Written = 0;
+            for (; Cursor < Last; ++Cursor)
+            {
+                Written = Written * 10 + (*Cursor - '0');
+                if (Written > 1000)
+                {
+                    return false;
+                }
+            }
+            Exponent += bNegativeExponent ? -Written : Written;
+        }
+        if (Mantissa > MaxExactMantissa || Exponent < -22 || Exponent > 22)
+        {
+            return false;
+        }
+        double Value = static_cast<double>(Mantissa);
+        Value = Exponent < 0 ? Value / PowersOfTen[-Exponent] : Value * PowersOfTen[Exponent];
+        OutValue = bNegative ? -Value : Value;
+        return true;
+    }
+
     bool ParseNumber(FJson& Out)
     {
         const SIZE_T Start = Pos;
@@ -733,6 +803,11 @@ private:
             // Integers past 64 bits are read as numbers with a fraction, as JSON readers commonly do.
         }
         double Value = 0.0;
+        if (ReadShortDecimal(First, Last, Value))
+        {
+            Out = FJson::MakeFloat(Value);
+            return true;
+        }
         const auto Result = std::from_chars(First, Last, Value);
         if (Result.ec == std::errc::result_out_of_range)
         {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace AssetsPrivate
 {
@@ -191,6 +192,18 @@ private:
     UObject* ResolveObjectPath(const FString& Path, const UClass* Limit, const FKeyPath& Key);
 
     FProperty* FindProperty(const UStruct* Type, std::string_view Name) const;
+    static FProperty* FindPropertyUncached(const UStruct* Type, std::string_view Name);
+
+    /** What reading a structure's value needs of its fields. */
+    struct FStructShape
+    {
+        TArray<FProperty*> Fields;
+        /** Its one field is an array: the value may be written as that bare array. */
+        bool bOnlyList = false;
+        /** Every field is a number: the value may be written as an array of them. */
+        bool bAllNumeric = false;
+    };
+    const FStructShape& GetShape(const UScriptStruct* Type);
     /** "Class" always names the class; "Name" names an inner object, but is a property of the file's top
      * object. */
     bool IsReservedKey(std::string_view Name, bool bTopLevel) const
@@ -205,6 +218,12 @@ private:
     /** The object whose JSON is being applied as a whole (the asset, or an object given class defaults). */
     UObject* TopObject = nullptr;
     std::unordered_map<const FJson*, UObject*> Created;
+    /** FindProperty's answers by type, for names that view this file's text (or literals). */
+    mutable std::unordered_map<const UStruct*, std::vector<std::pair<std::string_view, FProperty*>>>
+        FieldLookups;
+    mutable const UStruct* LastLookupType = nullptr;
+    mutable std::vector<std::pair<std::string_view, FProperty*>>* LastLookups = nullptr;
+    std::unordered_map<const UScriptStruct*, FStructShape> Shapes;
     std::unordered_map<const FProperty*, bool> ObjectBearing;
     TMap<FName, UObject*> Named;
     TSet<FName> AmbiguousNames;
