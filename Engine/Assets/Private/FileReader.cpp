@@ -328,6 +328,13 @@ private:
 
 bool FFileReader::IsWithinLimits(const FJson& Root)
 {
+    // The parser counted what the walk would: the walk is needed only to name the key past a limit.
+    const FContentLimits& Limits = FContentLoader::Get().GetLimits();
+    if (Document && &Document->GetRoot() == &Root && Document->GetObjectCount() <= Limits.MaxObjects &&
+        Document->GetLargestContainer() <= static_cast<SIZE_T>(Limits.MaxArrayLength))
+    {
+        return true;
+    }
     FLimitsWalk Walk(FContentLoader::Get().GetLimits());
     if (Walk.Walk(Root))
     {
@@ -1017,6 +1024,10 @@ void FFileReader::ReadStruct(const UScriptStruct* Type, void* Value, const FJson
                              const FKeyPath& Key)
 {
     const FStructShape& Shape = GetShape(Type);
+    if (Shape.bPlainFloats && ReadPlainFloats(Shape, Value, Json))
+    {
+        return;
+    }
     if (Json.is_object())
     {
         ReadStructFields(Type, Value, Json, Owner, Key);
@@ -1046,18 +1057,103 @@ void FFileReader::ReadStruct(const UScriptStruct* Type, void* Value, const FJson
 
 const FFileReader::FStructShape& FFileReader::GetShape(const UScriptStruct* Type)
 {
-    const auto Known = Shapes.find(Type);
-    if (Known != Shapes.end())
+    if (Type == LastShapeType)
     {
-        return Known->second;
+        return *LastShape;
     }
-    FStructShape Shape;
-    Shape.Fields = Type->GetAllProperties();
-    Shape.bOnlyList = Shape.Fields.Num() == 1 && CastField<FArrayProperty>(Shape.Fields[0]);
-    Shape.bAllNumeric = Shape.Fields.Num() > 0 &&
-                        !Shape.Fields.ContainsByPredicate([](const FProperty* Field)
-                                                          { return !CastField<FNumericProperty>(Field); });
-    return Shapes.emplace(Type, std::move(Shape)).first->second;
+    auto Known = Shapes.find(Type);
+    if (Known == Shapes.end())
+    {
+        FStructShape Shape;
+        Shape.Fields = Type->GetAllProperties();
+        Shape.bOnlyList = Shape.Fields.Num() == 1 && CastField<FArrayProperty>(Shape.Fields[0]);
+        Shape.bAllNumeric = Shape.Fields.Num() > 0 &&
+                            !Shape.Fields.ContainsByPredicate(
+                                [](const FProperty* Field) { return !CastField<FNumericProperty>(Field); });
+        Shape.bPlainFloats = Shape.bAllNumeric;
+        for (int32 Index = 0; Index < Shape.Fields.Num() && Shape.bPlainFloats; ++Index)
+        {
+            const auto* Number = CastField<FNumericProperty>(Shape.Fields[Index]);
+            Shape.bPlainFloats = Number->IsFloatingPoint() && !Number->GetValueRange();
+            Shape.FieldNames.Add(std::string_view(Number->GetFName().GetPlainNameChars()));
+            // Names that differ only in case would make the exact match below disagree with FindProperty.
+            for (int32 Before = 0; Before < Index && Shape.bPlainFloats; ++Before)
+            {
+                Shape.bPlainFloats = Shape.Fields[Before]->GetFName() != Number->GetFName();
+            }
+        }
+        Known = Shapes.emplace(Type, std::move(Shape)).first;
+    }
+    LastShapeType = Type;
+    LastShape = &Known->second;
+    return Known->second;
+}
+
+namespace
+{
+/** Whether Json is a number a floating-point field takes as it stands (else the full reading says why not).
+ */
+bool IsPlainFloat(const FNumericProperty* Field, const FJson& Json)
+{
+    if (!Json.is_number())
+    {
+        return false;
+    }
+    const double Number = Json.get<double>();
+    return std::isfinite(Number) && (Field->GetNumericKind() != FNumericProperty::ENumericKind::Float ||
+                                     std::fabs(Number) <= std::numeric_limits<float>::max());
+}
+} // namespace
+
+bool FFileReader::ReadPlainFloats(const FStructShape& Shape, void* Data, const FJson& Json)
+{
+    // Keys and animation tracks are mostly structures of plain numbers: this reads them as the full reading
+    // would, and leaves anything else (an unknown field, a value out of range) to it. Values set before it
+    // gives up are set again, to the same, by the full reading.
+    const auto Set = [Data](const FProperty* Field, const FJson& Number)
+    {
+        static_cast<const FNumericProperty*>(Field)->SetFloatingPointPropertyValue(
+            Field->ContainerPtrToValuePtr(Data), Number.get<double>());
+    };
+    if (Json.is_array())
+    {
+        if (Json.size() != static_cast<SIZE_T>(Shape.Fields.Num()))
+        {
+            return false;
+        }
+        for (int32 Index = 0; Index < Shape.Fields.Num(); ++Index)
+        {
+            if (!IsPlainFloat(static_cast<const FNumericProperty*>(Shape.Fields[Index]),
+                              Json[static_cast<SIZE_T>(Index)]))
+            {
+                return false;
+            }
+        }
+        for (int32 Index = 0; Index < Shape.Fields.Num(); ++Index)
+        {
+            Set(Shape.Fields[Index], Json[static_cast<SIZE_T>(Index)]);
+        }
+        return true;
+    }
+    if (!Json.is_object())
+    {
+        return false;
+    }
+    for (auto It = Json.begin(); It != Json.end(); ++It)
+    {
+        int32 Index = 0;
+        while (Index < Shape.FieldNames.Num() && Shape.FieldNames[Index] != It.key())
+        {
+            ++Index;
+        }
+        if (Index == Shape.FieldNames.Num() ||
+            !IsPlainFloat(static_cast<const FNumericProperty*>(Shape.Fields[Index]), It.value()))
+        {
+            return false;
+        }
+        Set(Shape.Fields[Index], It.value());
+    }
+    return true;
 }
 
 void FFileReader::ReadNumberList(const TArray<FProperty*>& Fields, const UScriptStruct* Type, void* Value,
@@ -1086,6 +1182,16 @@ void FFileReader::ReadArray(const FArrayProperty* Property, void* Value, const F
     const FArrayOps& Ops = Property->GetArrayOps();
     Ops.Resize(Value, 0);
     Ops.Resize(Value, static_cast<int32>(Json.size()));
+    if (const auto* Struct = CastField<FStructProperty>(Property->GetInner()))
+    {
+        // As ReadValue does for each element, without asking each one its kind again.
+        for (SIZE_T Index = 0; Index < Json.size(); ++Index)
+        {
+            ReadStruct(Struct->GetStruct(), Ops.GetElement(Value, static_cast<int32>(Index)), Json[Index],
+                       Owner, IndexKey(Key, static_cast<int32>(Index)));
+        }
+        return;
+    }
     for (SIZE_T Index = 0; Index < Json.size(); ++Index)
     {
         ReadValue(Property->GetInner(), Ops.GetElement(Value, static_cast<int32>(Index)), Json[Index], Owner,

@@ -271,6 +271,7 @@ private:
         {
             ++Pos;
             Out = FJson::MakeObject(nullptr, 0);
+            Document.NoteContainer(0, true);
             return true;
         }
         while (true)
@@ -327,6 +328,7 @@ private:
         {
             ++Pos;
             Out = FJson::MakeArray(nullptr, 0);
+            Document.NoteContainer(0, false);
             return true;
         }
         while (true)
@@ -357,6 +359,7 @@ private:
                           Elements);
                 ElementStack.resize(First);
                 Out = FJson::MakeArray(Elements, Num);
+                Document.NoteContainer(Num, false);
                 return true;
             }
             return Fail("expected ',' or ']'");
@@ -412,6 +415,7 @@ private:
         FJsonMember* Stored = Document.Allocate<FJsonMember>(Num);
         std::copy(Members, Members + Num, Stored);
         MemberStack.resize(First);
+        Document.NoteContainer(Num, true);
         return FJson::MakeObject(Stored, Num);
     }
 
@@ -844,6 +848,8 @@ bool FJsonDocument::Parse(std::string_view Text, int32 MaxDepth, FJsonSyntaxErro
 {
     FJsonParser Parser(Text, MaxDepth, *this, OutError);
     Root = FJsonValue();
+    ObjectCount = 0;
+    LargestContainer = 0;
     return Parser.ParseDocument(Root);
 }
 

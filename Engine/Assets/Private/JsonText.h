@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -174,6 +175,14 @@ public:
      */
     bool Parse(std::string_view Text, int32 MaxDepth, FJsonSyntaxError& OutError);
     const FJsonValue& GetRoot() const { return Root; }
+    /** Objects in the document, and the most elements or members of any one array or object. */
+    int32 GetObjectCount() const { return ObjectCount; }
+    SIZE_T GetLargestContainer() const { return LargestContainer; }
+    void NoteContainer(SIZE_T Num, bool bObject)
+    {
+        LargestContainer = std::max(LargestContainer, Num);
+        ObjectCount += bObject ? 1 : 0;
+    }
 
     /** Storage for Num values of T (trivially destructible), kept until the document goes. */
     template <typename T>
@@ -189,6 +198,8 @@ private:
 
     std::string OwnedText;
     FJsonValue Root;
+    int32 ObjectCount = 0;
+    SIZE_T LargestContainer = 0;
     std::vector<std::unique_ptr<char[]>> Blocks;
     char* Cursor = nullptr;
     SIZE_T Left = 0;

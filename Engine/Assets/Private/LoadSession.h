@@ -202,8 +202,15 @@ private:
         bool bOnlyList = false;
         /** Every field is a number: the value may be written as an array of them. */
         bool bAllNumeric = false;
+        /** Every field is a floating-point number without a declared range (ReadPlainFloats applies). */
+        bool bPlainFloats = false;
+        /** The fields' names, while bPlainFloats. */
+        TArray<std::string_view> FieldNames;
     };
     const FStructShape& GetShape(const UScriptStruct* Type);
+    /** Reads a structure of plain floating-point fields written plainly; false (maybe part set) for any
+     * other. */
+    bool ReadPlainFloats(const FStructShape& Shape, void* Data, const FJson& Json);
     /** "Class" always names the class; "Name" names an inner object, but is a property of the file's top
      * object. */
     bool IsReservedKey(std::string_view Name, bool bTopLevel) const
@@ -224,6 +231,8 @@ private:
     mutable const UStruct* LastLookupType = nullptr;
     mutable std::vector<std::pair<std::string_view, FProperty*>>* LastLookups = nullptr;
     std::unordered_map<const UScriptStruct*, FStructShape> Shapes;
+    const UScriptStruct* LastShapeType = nullptr;
+    const FStructShape* LastShape = nullptr;
     std::unordered_map<const FProperty*, bool> ObjectBearing;
     TMap<FName, UObject*> Named;
     TSet<FName> AmbiguousNames;
