@@ -1139,19 +1139,30 @@ bool FFileReader::ReadPlainFloats(const FStructShape& Shape, void* Data, const F
     {
         return false;
     }
+    // Fields are mostly written in their order, so the search starts after the last one found.
+    const int32 Num = Shape.FieldNames.Num();
+    int32 Next = 0;
     for (auto It = Json.begin(); It != Json.end(); ++It)
     {
-        int32 Index = 0;
-        while (Index < Shape.FieldNames.Num() && Shape.FieldNames[Index] != It.key())
+        const std::string_view Name = It.key();
+        int32 Found = INDEX_NONE;
+        for (int32 Probe = 0; Probe < Num; ++Probe)
         {
-            ++Index;
+            const int32 Index = (Next + Probe) % Num;
+            const std::string_view Field = Shape.FieldNames[Index];
+            if (Field.size() == Name.size() && !Name.empty() && Field[0] == Name[0] && Field == Name)
+            {
+                Found = Index;
+                break;
+            }
         }
-        if (Index == Shape.FieldNames.Num() ||
-            !IsPlainFloat(static_cast<const FNumericProperty*>(Shape.Fields[Index]), It.value()))
+        if (Found == INDEX_NONE ||
+            !IsPlainFloat(static_cast<const FNumericProperty*>(Shape.Fields[Found]), It.value()))
         {
             return false;
         }
-        Set(Shape.Fields[Index], It.value());
+        Set(Shape.Fields[Found], It.value());
+        Next = Found + 1;
     }
     return true;
 }

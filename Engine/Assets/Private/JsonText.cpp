@@ -124,9 +124,9 @@ void* FJsonDocument::AllocateBytes(SIZE_T Bytes, SIZE_T Alignment)
     const SIZE_T Padding = (Alignment - reinterpret_cast<uintptr_t>(Cursor) % Alignment) % Alignment;
     if (!Cursor || Padding + Bytes > Left)
     {
-        // Blocks grow with the document, so a big file takes few of them and a small one wastes little.
-        constexpr SIZE_T MinBlock = 4096;
-        const SIZE_T Block = std::max({MinBlock, Bytes + Alignment, Blocks.size() * 2 * MinBlock});
+        // Blocks double, starting near what the text is likely to need, so a file takes one or two of them.
+        const SIZE_T Block = std::max(NextBlockBytes, Bytes + Alignment);
+        NextBlockBytes = Block * 2;
         Blocks.push_back(std::unique_ptr<char[]>(new char[Block]));
         Cursor = Blocks.back().get();
         Left = Block;
@@ -847,6 +847,8 @@ private:
 bool FJsonDocument::Parse(std::string_view Text, int32 MaxDepth, FJsonSyntaxError& OutError)
 {
     FJsonParser Parser(Text, MaxDepth, *this, OutError);
+    // Values take about twice the bytes of their text in files of numbers, less in files of words.
+    NextBlockBytes = std::max(NextBlockBytes, Text.size() * 2);
     Root = FJsonValue();
     ObjectCount = 0;
     LargestContainer = 0;

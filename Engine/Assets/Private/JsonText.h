@@ -203,6 +203,7 @@ private:
     std::vector<std::unique_ptr<char[]>> Blocks;
     char* Cursor = nullptr;
     SIZE_T Left = 0;
+    SIZE_T NextBlockBytes = 4096;
 };
 
 /** ParseJsonText into the general JSON library's tree (with the same rules as FJsonDocument::Parse). */

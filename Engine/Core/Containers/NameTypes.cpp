@@ -56,17 +56,24 @@ struct FNameIndices
 
 struct FNameTable
 {
+    // The keys of the maps view the text of these, which a deque never moves.
     std::deque<std::string> Spellings; // by display index; entry 0 is "None"
+    /** Spellings of None other than "None", which read "None" but are known by their own text. */
+    std::deque<std::string> OtherSpellingsOfNone;
     /** Every spelling seen, with both of its indices: the lookup of a known spelling makes no copy. */
-    std::unordered_map<std::string, FNameIndices, FExactHash, std::equal_to<>> BySpelling;
+    std::unordered_map<std::string_view, FNameIndices, FExactHash, std::equal_to<>> BySpelling;
     /** The comparison index of each spelling, case folded. */
-    std::unordered_map<std::string, uint32, FFoldedHash, FFoldedEqual> ComparisonByFolded;
+    std::unordered_map<std::string_view, uint32, FFoldedHash, FFoldedEqual> ComparisonByFolded;
 
     FNameTable()
     {
-        Spellings.emplace_back("None");
-        BySpelling.emplace("None", FNameIndices{0, 0});
-        ComparisonByFolded.emplace("None", 0);
+        // Room for the names of the content a match loads, so that start-up does not rehash as it grows.
+        constexpr SIZE_T ExpectedNames = 8192;
+        BySpelling.reserve(ExpectedNames);
+        ComparisonByFolded.reserve(ExpectedNames);
+        const std::string_view None = Spellings.emplace_back("None");
+        BySpelling.emplace(None, FNameIndices{0, 0});
+        ComparisonByFolded.emplace(None, 0);
     }
 
     static FNameTable& Get()
@@ -91,15 +98,18 @@ FName::FName(std::string_view Text)
         return;
     }
     const uint32 NewDisplay = static_cast<uint32>(Table.Spellings.size());
-    const auto [Comparison, bAdded] = Table.ComparisonByFolded.emplace(std::string(Text), NewDisplay);
-    ComparisonIndex = Comparison->second;
+    const auto Comparison = Table.ComparisonByFolded.find(Text);
+    ComparisonIndex = Comparison == Table.ComparisonByFolded.end() ? NewDisplay : Comparison->second;
     // Every spelling of None reads "None"; other spellings keep their own text.
     DisplayIndex = ComparisonIndex == 0 ? 0 : NewDisplay;
-    if (DisplayIndex == NewDisplay)
+    const std::string_view Stored = DisplayIndex == NewDisplay
+                                        ? Table.Spellings.emplace_back(Text)
+                                        : Table.OtherSpellingsOfNone.emplace_back(Text);
+    if (Comparison == Table.ComparisonByFolded.end())
     {
-        Table.Spellings.emplace_back(Text);
+        Table.ComparisonByFolded.emplace(Stored, NewDisplay);
     }
-    Table.BySpelling.emplace(std::string(Text), FNameIndices{DisplayIndex, ComparisonIndex});
+    Table.BySpelling.emplace(Stored, FNameIndices{DisplayIndex, ComparisonIndex});
 }
 
 FString FName::ToString() const
