@@ -661,78 +661,70 @@ private:
         }
     }
 
-    bool SkipDigits()
+    /** A decimal's digits as they are read: enough of them to convert a short one without reading it again.
+     */
+    struct FDecimal
+    {
+        uint64 Mantissa = 0;
+        /** Digits from the first that is not zero. */
+        int32 Digits = 0;
+        /** The power of ten the mantissa is scaled by. */
+        int32 Exponent = 0;
+    };
+
+    /** Skips a run of digits, gathering them into Decimal; false when there is none. */
+    bool ReadDigits(FDecimal& Decimal, bool bFraction)
     {
         const SIZE_T Start = Pos;
+        constexpr int32 MaxDigits = 18; // past it the mantissa could wrap: such a number is read in full
         while (Pos < Text.size() && Text[Pos] >= '0' && Text[Pos] <= '9')
         {
+            const auto Digit = static_cast<uint64>(Text[Pos] - '0');
+            Decimal.Digits += (Decimal.Mantissa != 0 || Digit != 0) ? 1 : 0;
+            if (Decimal.Digits <= MaxDigits)
+            {
+                Decimal.Mantissa = Decimal.Mantissa * 10 + Digit;
+                Decimal.Exponent -= bFraction ? 1 : 0;
+            }
+            ++Pos;
+        }
+        return Pos > Start;
+    }
+
+    /** Skips the exponent's digits; false when there are none. Its value is kept while it is small. */
+    bool ReadExponentDigits(int32& OutValue)
+    {
+        const SIZE_T Start = Pos;
+        constexpr int32 Large = 100000;
+        OutValue = 0;
+        while (Pos < Text.size() && Text[Pos] >= '0' && Text[Pos] <= '9')
+        {
+            OutValue = std::min(Large, OutValue * 10 + (Text[Pos] - '0'));
             ++Pos;
         }
         return Pos > Start;
     }
 
     /**
-     * The double of a well-formed decimal whose digits fit 53 bits and whose power of ten is within 22: both
-     * are exact doubles, so one multiplication or division rounds as the full conversion does. False for any
-     * other number (the full conversion reads it).
+     * The double of a decimal whose digits fit 53 bits and whose power of ten is within 22: both are exact
+     * doubles, so one multiplication or division rounds as the full conversion does. False for any other
+     * number (the full conversion reads it).
      */
-    static bool ReadShortDecimal(const char* First, const char* Last, double& OutValue)
+    static bool ConvertShortDecimal(const FDecimal& Decimal, bool bNegative, double& OutValue)
     {
         static constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
         constexpr uint64 MaxExactMantissa = uint64(1) << 53;
-        constexpr int32 MaxDigits = 18; // so that the mantissa cannot wrap before it is checked
-        const bool bNegative = *First == '-';
-        const char* Cursor = bNegative ? First + 1 : First;
-        uint64 Mantissa = 0;
-        int32 Digits = 0;
-        int32 Exponent = 0;
-        bool bFraction = false;
-        for (; Cursor < Last; ++Cursor)
-        {
-            const char C = *Cursor;
-            if (C == '.')
-            {
-                bFraction = true;
-                continue;
-            }
-            if (C < '0' || C > '9')
-            {
-                break;
-            }
-            if (Mantissa != 0 || C != '0')
-            {
-                if (++Digits > MaxDigits)
-                {
-                    return false;
-                }
-            }
-            Mantissa = Mantissa * 10 + static_cast<uint64>(C - '0');
-            Exponent -= bFraction ? 1 : 0;
-        }
-        if (Cursor < Last) // the exponent: the text is well formed, so 'e' or 'E', a sign, then digits
-        {
-            ++Cursor;
-            const bool bNegativeExponent = *Cursor == '-';
-            Cursor += (*Cursor == '-' || *Cursor == '+') ? 1 : 0;
-            int32 Written = 0;
-            for (; Cursor < Last; ++Cursor)
-            {
-                Written = Written * 10 + (*Cursor - '0');
-                if (Written > 1000)
-                {
-                    return false;
-                }
-            }
-            Exponent += bNegativeExponent ? -Written : Written;
-        }
-        if (Mantissa > MaxExactMantissa || Exponent < -22 || Exponent > 22)
+        constexpr int32 MaxDigits = 18;
+        if (Decimal.Digits > MaxDigits || Decimal.Mantissa > MaxExactMantissa || Decimal.Exponent < -22 ||
+            Decimal.Exponent > 22)
         {
             return false;
         }
-        double Value = static_cast<double>(Mantissa);
-        Value = Exponent < 0 ? Value / PowersOfTen[-Exponent] : Value * PowersOfTen[Exponent];
+        double Value = static_cast<double>(Decimal.Mantissa);
+        Value = Decimal.Exponent < 0 ? Value / PowersOfTen[-Decimal.Exponent]
+                                     : Value * PowersOfTen[Decimal.Exponent];
         OutValue = bNegative ? -Value : Value;
         return true;
     }
@@ -749,20 +741,21 @@ private:
         {
             return Fail(bNegative ? "invalid number; expected a digit after '-'" : "unexpected character");
         }
+        FDecimal Decimal;
         if (Peek() == '0')
         {
             ++Pos;
         }
         else
         {
-            SkipDigits();
+            ReadDigits(Decimal, false);
         }
         bool bInteger = true;
         if (!AtEnd() && Peek() == '.')
         {
             ++Pos;
             bInteger = false;
-            if (!SkipDigits())
+            if (!ReadDigits(Decimal, true))
             {
                 return Fail("invalid number; expected a digit after '.'");
             }
@@ -771,14 +764,17 @@ private:
         {
             ++Pos;
             bInteger = false;
+            const bool bNegativeExponent = !AtEnd() && Peek() == '-';
             if (!AtEnd() && (Peek() == '+' || Peek() == '-'))
             {
                 ++Pos;
             }
-            if (!SkipDigits())
+            int32 Written = 0;
+            if (!ReadExponentDigits(Written))
             {
                 return Fail("invalid number; expected a digit in the exponent");
             }
+            Decimal.Exponent += bNegativeExponent ? -Written : Written;
         }
         const char* First = Text.data() + Start;
         const char* Last = Text.data() + Pos;
@@ -807,7 +803,7 @@ private:
             // Integers past 64 bits are read as numbers with a fraction, as JSON readers commonly do.
         }
         double Value = 0.0;
-        if (ReadShortDecimal(First, Last, Value))
+        if (ConvertShortDecimal(Decimal, bNegative, Value))
         {
             Out = FJson::MakeFloat(Value);
             return true;
