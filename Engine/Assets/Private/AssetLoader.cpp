@@ -505,34 +505,78 @@ bool FContentLoader::ToRelativeContentPath(const FString& Path, bool bAllowRoot,
     return true;
 }
 
+namespace
+{
+bool IsBelow(const std::filesystem::path& Root, const std::filesystem::path& Resolved)
+{
+    const auto Mismatch = std::mismatch(Root.begin(), Root.end(), Resolved.begin(), Resolved.end());
+    return Mismatch.first == Root.end();
+}
+} // namespace
+
+const FContentLoader::FCanonicalDirectory*
+FContentLoader::FindCanonicalDirectory(const std::string& Directory) const
+{
+    auto Found = CanonicalDirectories.find(Directory);
+    if (Found == CanonicalDirectories.end())
+    {
+        std::error_code Error;
+        const std::filesystem::path Canonical = std::filesystem::weakly_canonical(Directory, Error);
+        if (Error)
+        {
+            return nullptr;
+        }
+        const bool bInside = IsBelow(std::filesystem::path(GetCanonicalRoot()), Canonical);
+        Found =
+            CanonicalDirectories.emplace(Directory, FCanonicalDirectory{Canonical.string(), bInside}).first;
+    }
+    return &Found->second;
+}
+
 bool FContentLoader::StaysInsideRoot(const FString& DiskPath) const
 {
     // A link inside the content root must not lead out of it.
     std::error_code Error;
-    const std::filesystem::path Root(GetCanonicalRoot());
     // Each directory is resolved once; the file itself only when it is a link.
     const std::filesystem::path Path(DiskPath.ToStdString());
-    const std::string Directory = Path.parent_path().string();
-    auto Found = CanonicalDirectories.find(Directory);
-    if (Found == CanonicalDirectories.end())
+    const FCanonicalDirectory* Directory = FindCanonicalDirectory(Path.parent_path().string());
+    if (!Directory)
     {
-        const std::filesystem::path Canonical = std::filesystem::weakly_canonical(Directory, Error);
-        if (Error)
-        {
-            return false;
-        }
-        Found = CanonicalDirectories.emplace(Directory, Canonical.string()).first;
+        return false;
     }
     std::error_code NoFile; // a missing file is no link (it fails to load later, as missing)
-    const std::filesystem::path Resolved = std::filesystem::is_symlink(Path, NoFile)
-                                               ? std::filesystem::weakly_canonical(Path, Error)
-                                               : std::filesystem::path(Found->second) / Path.filename();
+    const bool bLink = std::filesystem::is_symlink(Path, NoFile);
+    if (!bLink && Directory->bInsideRoot)
+    {
+        return true; // a name in a directory inside the root is inside it
+    }
+    const std::filesystem::path Resolved = bLink ? std::filesystem::weakly_canonical(Path, Error)
+                                                 : std::filesystem::path(Directory->Path) / Path.filename();
     if (Error)
     {
         return false;
     }
-    const auto Mismatch = std::mismatch(Root.begin(), Root.end(), Resolved.begin(), Resolved.end());
-    return Mismatch.first == Root.end();
+    return IsBelow(std::filesystem::path(GetCanonicalRoot()), Resolved);
+}
+
+std::string FContentLoader::WeaklyCanonicalFile(const std::string& FilePath, std::error_code& OutError) const
+{
+    // A file that is no link resolves as its directory does, and directories are resolved once.
+    const std::filesystem::path Path(FilePath);
+    const std::filesystem::path Name = Path.filename();
+    std::error_code NoFile;
+    if (!Path.has_parent_path() || Name.empty() || Name == "." || Name == ".." ||
+        std::filesystem::is_symlink(Path, NoFile))
+    {
+        return std::filesystem::weakly_canonical(Path, OutError).string();
+    }
+    const FCanonicalDirectory* Directory = FindCanonicalDirectory(Path.parent_path().string());
+    if (!Directory)
+    {
+        return std::filesystem::weakly_canonical(Path, OutError).string();
+    }
+    OutError.clear();
+    return (std::filesystem::path(Directory->Path) / Name).string();
 }
 
 FString FContentLoader::AssetPathToFile(const FString& AssetPath, FString* OutReason) const
@@ -633,7 +677,7 @@ UObject* FContentLoader::LoadFile(const FString& FilePath)
 {
     std::error_code Error;
     const std::filesystem::path Root(GetCanonicalRoot());
-    const std::filesystem::path File = std::filesystem::weakly_canonical(FilePath.ToStdString(), Error);
+    const std::filesystem::path File(WeaklyCanonicalFile(FilePath.ToStdString(), Error));
     std::filesystem::path Relative = File.lexically_relative(Root);
     if (Error || Relative.empty() || Relative.begin()->string() == ".." || Relative.extension() != ".json")
     {
