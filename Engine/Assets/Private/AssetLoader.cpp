@@ -61,25 +61,39 @@ bool ReadWholeFile(const FString& File, int64 MaxBytes, std::string& OutText, FS
         OutReason = "missing asset (no file)";
         return false;
     }
-    const auto Size = std::filesystem::file_size(Path, Error);
-    if (Error)
+    // The size comes from the open file, and the text in one read straight into it, without a stream's own
+    // buffer.
+    std::FILE* Stream = std::fopen(Path.string().c_str(), "rb");
+    long Size = -1;
+    if (Stream)
     {
-        OutReason = "cannot read the file";
+        std::setvbuf(Stream, nullptr, _IONBF, 0);
+        Size = std::fseek(Stream, 0, SEEK_END) == 0 ? std::ftell(Stream) : -1;
+        if (Size < 0 || std::fseek(Stream, 0, SEEK_SET) != 0)
+        {
+            Size = -1;
+        }
+    }
+    if (Size < 0)
+    {
+        // Said as it was before the file was opened: too large, or unreadable.
+        const auto OnDisk = std::filesystem::file_size(Path, Error);
+        if (Stream)
+        {
+            std::fclose(Stream);
+        }
+        OutReason =
+            !Error && static_cast<int64>(OnDisk) > MaxBytes
+                ? FString::Printf("the file is larger than %lld bytes", static_cast<long long>(MaxBytes))
+                : FString("cannot read the file");
         return false;
     }
     if (static_cast<int64>(Size) > MaxBytes)
     {
+        std::fclose(Stream);
         OutReason = FString::Printf("the file is larger than %lld bytes", static_cast<long long>(MaxBytes));
         return false;
     }
-    // One read straight into the text, without a stream's own buffer.
-    std::FILE* Stream = std::fopen(Path.string().c_str(), "rb");
-    if (!Stream)
-    {
-        OutReason = "cannot read the file";
-        return false;
-    }
-    std::setvbuf(Stream, nullptr, _IONBF, 0);
     OutText.resize(static_cast<SIZE_T>(Size));
     const SIZE_T Read = Size > 0 ? std::fread(OutText.data(), 1, static_cast<SIZE_T>(Size), Stream) : 0;
     std::fclose(Stream);
