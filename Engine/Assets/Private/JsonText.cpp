@@ -153,6 +153,29 @@ namespace
 {
 using FJson = FJsonValue;
 
+/** The values of the arrays or objects still open, innermost last: a push is a store in the common case. */
+template <typename T>
+class TOpenValues
+{
+public:
+    explicit TOpenValues(SIZE_T Room) : Storage(Room) {}
+    SIZE_T Num() const { return Count; }
+    T* GetData() { return Storage.data(); }
+    void Push(const T& Value)
+    {
+        if (Count == Storage.size())
+        {
+            Storage.resize(Storage.size() * 2);
+        }
+        Storage[Count++] = Value;
+    }
+    void SetNum(SIZE_T InCount) { Count = InCount; }
+
+private:
+    std::vector<T> Storage;
+    SIZE_T Count = 0;
+};
+
 class FJsonParser
 {
 public:
@@ -160,10 +183,6 @@ public:
                 FJsonSyntaxError& InError)
         : Text(InText), MaxDepth(InMaxDepth), Document(InDocument), Error(InError)
     {
-        // Room for the open arrays and objects of a typical file, so that the stacks rarely grow.
-        constexpr SIZE_T TypicalOpenValues = 256;
-        ElementStack.reserve(TypicalOpenValues);
-        MemberStack.reserve(TypicalOpenValues);
     }
 
     bool ParseDocument(FJson& Out)
@@ -265,7 +284,7 @@ private:
     bool ParseObject(FJson& Out)
     {
         ++Pos; // '{'
-        const SIZE_T First = MemberStack.size();
+        const SIZE_T First = MemberStack.Num();
         SkipSpace();
         if (!AtEnd() && Peek() == '}')
         {
@@ -298,7 +317,7 @@ private:
             {
                 return false;
             }
-            MemberStack.push_back(FJsonMember{Key, Value});
+            MemberStack.Push(FJsonMember{Key, Value});
             SkipSpace();
             if (AtEnd())
             {
@@ -322,7 +341,7 @@ private:
     bool ParseArray(FJson& Out)
     {
         ++Pos; // '['
-        const SIZE_T First = ElementStack.size();
+        const SIZE_T First = ElementStack.Num();
         SkipSpace();
         if (!AtEnd() && Peek() == ']')
         {
@@ -339,7 +358,7 @@ private:
             {
                 return false;
             }
-            ElementStack.push_back(Element);
+            ElementStack.Push(Element);
             SkipSpace();
             if (AtEnd())
             {
@@ -353,11 +372,11 @@ private:
             if (Peek() == ']')
             {
                 ++Pos;
-                const SIZE_T Num = ElementStack.size() - First;
+                const SIZE_T Num = ElementStack.Num() - First;
                 FJson* Elements = Document.Allocate<FJson>(Num);
-                std::copy(ElementStack.begin() + static_cast<std::ptrdiff_t>(First), ElementStack.end(),
+                std::copy(ElementStack.GetData() + First, ElementStack.GetData() + ElementStack.Num(),
                           Elements);
-                ElementStack.resize(First);
+                ElementStack.SetNum(First);
                 Out = FJson::MakeArray(Elements, Num);
                 Document.NoteContainer(Num, false);
                 return true;
@@ -370,8 +389,8 @@ private:
      * value. */
     FJson CloseObject(SIZE_T First)
     {
-        SIZE_T Num = MemberStack.size() - First;
-        FJsonMember* Members = MemberStack.data() + First;
+        SIZE_T Num = MemberStack.Num() - First;
+        FJsonMember* Members = MemberStack.GetData() + First;
         // Objects are mostly small: comparing each key with those before it is cheaper than hashing them.
         constexpr SIZE_T MaxPairwise = 16;
         bool bRepeated = false;
@@ -414,7 +433,7 @@ private:
         }
         FJsonMember* Stored = Document.Allocate<FJsonMember>(Num);
         std::copy(Members, Members + Num, Stored);
-        MemberStack.resize(First);
+        MemberStack.SetNum(First);
         Document.NoteContainer(Num, true);
         return FJson::MakeObject(Stored, Num);
     }
@@ -833,8 +852,9 @@ private:
     FJsonSyntaxError& Error;
     SIZE_T Pos = 0;
     /** The values of the arrays and objects still open, innermost last. */
-    std::vector<FJson> ElementStack;
-    std::vector<FJsonMember> MemberStack;
+    // Room for the open arrays and objects of a typical file, so that they rarely grow.
+    TOpenValues<FJson> ElementStack{256};
+    TOpenValues<FJsonMember> MemberStack{256};
     /** The decoded text of a string with escapes. */
     std::string Scratch;
 };
