@@ -385,6 +385,12 @@ private:
         }
     }
 
+    /** Keys mostly differ in their length or first letter, which is cheaper to see than a full compare. */
+    static bool IsSameKey(std::string_view A, std::string_view B)
+    {
+        return A.size() == B.size() && (A.empty() || (A[0] == B[0] && A == B));
+    }
+
     /** The object of the members from First on; a repeated key keeps its first place and takes the last
      * value. */
     FJson CloseObject(SIZE_T First)
@@ -400,7 +406,7 @@ private:
             {
                 for (SIZE_T Before = 0; Before < Index; ++Before)
                 {
-                    if (Members[Before].Key == Members[Index].Key)
+                    if (IsSameKey(Members[Before].Key, Members[Index].Key))
                     {
                         bRepeated = true;
                         break;
