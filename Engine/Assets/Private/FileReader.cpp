@@ -1139,22 +1139,28 @@ bool FFileReader::ReadPlainFloats(const FStructShape& Shape, void* Data, const F
     {
         return false;
     }
-    // Fields are mostly written in their order, so the search starts after the last one found.
+    // Fields are mostly written in their order, and values of one type mostly start with the same field: the
+    // search starts after the last field found, or where the last value's first field was.
     const int32 Num = Shape.FieldNames.Num();
-    int32 Next = 0;
+    int32 Next = Shape.FirstFieldHint;
     for (auto It = Json.begin(); It != Json.end(); ++It)
     {
         const std::string_view Name = It.key();
         int32 Found = INDEX_NONE;
-        for (int32 Probe = 0; Probe < Num; ++Probe)
+        int32 Index = Next;
+        for (int32 Probe = 0; Probe < Num; ++Probe, ++Index)
         {
-            const int32 Index = (Next + Probe) % Num;
+            Index = Index < Num ? Index : 0;
             const std::string_view Field = Shape.FieldNames[Index];
             if (Field.size() == Name.size() && !Name.empty() && Field[0] == Name[0] && Field == Name)
             {
                 Found = Index;
                 break;
             }
+        }
+        if (It == Json.begin() && Found != INDEX_NONE)
+        {
+            Shape.FirstFieldHint = Found;
         }
         if (Found == INDEX_NONE ||
             !IsPlainFloat(static_cast<const FNumericProperty*>(Shape.Fields[Found]), It.value()))

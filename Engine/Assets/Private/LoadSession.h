@@ -206,6 +206,8 @@ private:
         bool bPlainFloats = false;
         /** The fields' names, while bPlainFloats. */
         TArray<std::string_view> FieldNames;
+        /** Where the last value written as an object began, where the next is likely to. */
+        mutable int32 FirstFieldHint = 0;
     };
     const FStructShape& GetShape(const UScriptStruct* Type);
     /** Reads a structure of plain floating-point fields written plainly; false (maybe part set) for any
