@@ -400,14 +400,14 @@ void SettleRecord(FAssetRecord& Record)
 }
 } // namespace
 
-FAssetRecord* LoadPackage(const FString& PackagePath, FAssetRecord* Referrer)
+FAssetRecord* LoadPackage(const FString& PackagePath, FAssetRecord* Referrer, const FString* KnownFile)
 {
     // Only paths that passed the check below have records, so a known one needs no second look at the disk.
     if (FAssetRecord* Known = FindKnownRecord(PackagePath, Referrer))
     {
         return Known;
     }
-    const FString File = FContentLoader::Get().AssetPathToFile(PackagePath);
+    const FString File = KnownFile ? *KnownFile : FContentLoader::Get().AssetPathToFile(PackagePath);
     if (File.IsEmpty())
     {
         return nullptr;
@@ -654,14 +654,20 @@ UObject* FContentLoader::LoadObject(const UClass* Class, const FString& Path)
     }
     else
     {
+        // A path never loaded is checked here, to say why it cannot be; the load then needs no second check.
         FString Reason;
-        if (!FAssetRegistry::Get().Find(PackagePathOf(Redirected)) &&
-            AssetPathToFile(Redirected, &Reason).IsEmpty())
+        FString File;
+        if (!FAssetRegistry::Get().Find(PackagePathOf(Redirected)))
         {
-            Errors.Add(FLoadError{Redirected, "", Reason});
-            return nullptr;
+            File = AssetPathToFile(Redirected, &Reason);
+            if (File.IsEmpty())
+            {
+                Errors.Add(FLoadError{Redirected, "", Reason});
+                return nullptr;
+            }
         }
-        FAssetRecord* Record = LoadPackage(PackagePathOf(Redirected), nullptr);
+        FAssetRecord* Record =
+            LoadPackage(PackagePathOf(Redirected), nullptr, File.IsEmpty() ? nullptr : &File);
         if (!Record || Record->State == EAssetState::Failed)
         {
             return nullptr;

@@ -75,8 +75,12 @@ private:
     TArray<FAssetRecord*> Records;
 };
 
-/** Loads (or finds) the package of a "/Game/..." path; null when it cannot exist. */
-FAssetRecord* LoadPackage(const FString& PackagePath, FAssetRecord* Referrer);
+/**
+ * Loads (or finds) the package of a "/Game/..." path; null when it cannot exist. KnownFile: the path's file,
+ * when the caller has just checked it.
+ */
+FAssetRecord* LoadPackage(const FString& PackagePath, FAssetRecord* Referrer,
+                          const FString* KnownFile = nullptr);
 /** "/Game/Dir/Name.Name:Inner" -> "/Game/Dir/Name". */
 FString PackagePathOf(const FString& Path);
 /** Marks every object of a failed package destroyed. */
