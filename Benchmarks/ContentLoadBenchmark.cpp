@@ -31,7 +31,7 @@ std::vector<FString> DemoContentFiles()
 }
 } // namespace
 
-// Goal: the whole pack in under 50 ms on one core.
+// Goal: the whole pack in under 25 ms on one core.
 static void BM_LoadDemoContentPack(benchmark::State& State)
 {
     const std::vector<FString> Files = DemoContentFiles();
