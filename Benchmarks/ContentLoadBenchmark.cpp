@@ -1,5 +1,6 @@
 // Loading the whole demo content pack, as the content checker does: every .json file below Content/.
 #include "Assets/AssetLoader.h"
+#include "Assets/Private/JsonText.h"
 #include "Core/Misc/Paths.h"
 #include "CoreUObject/UObject/ObjectArray.h"
 
@@ -7,6 +8,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace
@@ -28,7 +31,7 @@ std::vector<FString> DemoContentFiles()
 }
 } // namespace
 
-// Goal: the whole pack in under 50 ms on one core.
+// Goal: the whole pack in under 25 ms on one core.
 static void BM_LoadDemoContentPack(benchmark::State& State)
 {
     const std::vector<FString> Files = DemoContentFiles();
@@ -53,3 +56,35 @@ static void BM_LoadDemoContentPack(benchmark::State& State)
     State.counters["files"] = static_cast<double>(Files.size());
 }
 BENCHMARK(BM_LoadDemoContentPack)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The parse alone (the files already read): the share of the load that is the text, not the objects.
+static void BM_ParseDemoContentPack(benchmark::State& State)
+{
+    std::vector<std::string> Texts;
+    int64 Bytes = 0;
+    for (const FString& File : DemoContentFiles())
+    {
+        std::ifstream Stream(File.ToStdString(), std::ios::binary);
+        std::ostringstream Text;
+        Text << Stream.rdbuf();
+        Texts.push_back(Text.str());
+        Bytes += static_cast<int64>(Texts.back().size());
+    }
+    int64 Failed = 0;
+    for (auto _ : State)
+    {
+        for (const std::string& Text : Texts)
+        {
+            AssetsPrivate::FJsonDocument Document;
+            AssetsPrivate::FJsonSyntaxError Error;
+            Failed += Document.Parse(Text, 64, Error) ? 0 : 1;
+            benchmark::DoNotOptimize(Document.GetRoot());
+        }
+    }
+    if (Failed > 0)
+    {
+        State.SkipWithError("the demo content does not parse");
+    }
+    State.SetBytesProcessed(State.iterations() * Bytes);
+}
+BENCHMARK(BM_ParseDemoContentPack)->Unit(benchmark::kMillisecond)->Iterations(20);

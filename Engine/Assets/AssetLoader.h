@@ -94,13 +94,23 @@ private:
     const std::string& GetCanonicalRoot() const;
     /** Whether a file or directory below the root resolves inside it (links included). */
     bool StaysInsideRoot(const FString& DiskPath) const;
+    struct FCanonicalDirectory
+    {
+        std::string Path;
+        /** Whether it resolves inside the root, and so does everything named in it that is not a link. */
+        bool bInsideRoot = false;
+    };
+    /** The directory with its links resolved (kept until the cache is reset), or null when it cannot be. */
+    const FCanonicalDirectory* FindCanonicalDirectory(const std::string& Directory) const;
+    /** The path with its links resolved, as std::filesystem::weakly_canonical gives it. */
+    std::string WeaklyCanonicalFile(const std::string& FilePath, std::error_code& OutError) const;
 
     FString ContentRoot;
     /** The root with its links resolved, and the root it was resolved for. */
     mutable std::string CanonicalRoot;
     mutable FString CanonicalRootOf;
     /** Directories below the root with their links resolved, until the cache is reset. */
-    mutable std::unordered_map<std::string, std::string> CanonicalDirectories;
+    mutable std::unordered_map<std::string, FCanonicalDirectory> CanonicalDirectories;
     FContentLimits Limits;
     TArray<FLoadError> Errors;
 };

@@ -5,8 +5,8 @@
 
 #include "Core/Misc/Paths.h"
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 FContentHooks::FAttachComponent FContentHooks::AttachComponent = nullptr;
 
@@ -33,7 +33,7 @@ bool IsPathCharacter(char C)
 }
 
 /** Byte offset to "line L, column C" (both from 1). */
-FString DescribePosition(const std::string& Text, SIZE_T Offset)
+FString DescribePosition(std::string_view Text, SIZE_T Offset)
 {
     int32 Line = 1;
     int32 Column = 1;
@@ -61,21 +61,43 @@ bool ReadWholeFile(const FString& File, int64 MaxBytes, std::string& OutText, FS
         OutReason = "missing asset (no file)";
         return false;
     }
-    const auto Size = std::filesystem::file_size(Path, Error);
-    if (Error)
+    // The size comes from the open file, and the text in one read straight into it, without a stream's own
+    // buffer.
+    std::FILE* Stream = std::fopen(Path.string().c_str(), "rb");
+    long Size = -1;
+    if (Stream)
     {
-        OutReason = "cannot read the file";
+        std::setvbuf(Stream, nullptr, _IONBF, 0);
+        Size = std::fseek(Stream, 0, SEEK_END) == 0 ? std::ftell(Stream) : -1;
+        if (Size < 0 || std::fseek(Stream, 0, SEEK_SET) != 0)
+        {
+            Size = -1;
+        }
+    }
+    if (Size < 0)
+    {
+        // Said as it was before the file was opened: too large, or unreadable.
+        const auto OnDisk = std::filesystem::file_size(Path, Error);
+        if (Stream)
+        {
+            std::fclose(Stream);
+        }
+        OutReason =
+            !Error && static_cast<int64>(OnDisk) > MaxBytes
+                ? FString::Printf("the file is larger than %lld bytes", static_cast<long long>(MaxBytes))
+                : FString("cannot read the file");
         return false;
     }
     if (static_cast<int64>(Size) > MaxBytes)
     {
+        std::fclose(Stream);
         OutReason = FString::Printf("the file is larger than %lld bytes", static_cast<long long>(MaxBytes));
         return false;
     }
-    std::ifstream Stream(Path, std::ios::binary);
     OutText.resize(static_cast<SIZE_T>(Size));
-    Stream.read(OutText.data(), static_cast<std::streamsize>(Size));
-    if (!Stream || Stream.gcount() != static_cast<std::streamsize>(Size))
+    const SIZE_T Read = Size > 0 ? std::fread(OutText.data(), 1, static_cast<SIZE_T>(Size), Stream) : 0;
+    std::fclose(Stream);
+    if (Read != static_cast<SIZE_T>(Size))
     {
         OutReason = "cannot read the file";
         return false;
@@ -313,11 +335,12 @@ bool ReadRecordText(FAssetRecord& Record, int32 LoadDepth, std::string& OutText)
 
 /** The file's JSON; refused when malformed, nested deeper than the limit or holding a number no double holds.
  */
-bool ParseRecordText(FAssetRecord& Record, const std::string& Text, FJson& OutRoot)
+bool ParseRecordText(FAssetRecord& Record, FJsonDocument& Document)
 {
     const int32 MaxDepth = FContentLoader::Get().GetLimits().MaxDepth;
+    const std::string_view Text = Document.GetText();
     FJsonSyntaxError Error;
-    if (ParseJsonText(Text, MaxDepth, OutRoot, Error))
+    if (Document.Parse(Text, MaxDepth, Error))
     {
         return true;
     }
@@ -339,9 +362,12 @@ bool ParseRecordText(FAssetRecord& Record, const std::string& Text, FJson& OutRo
     return false;
 }
 
-void ReadRecordObjects(FAssetRecord& Record, const FJson& Root, FLoadSession& Session)
+void ReadRecordObjects(FAssetRecord& Record, std::shared_ptr<const FJsonDocument> Document,
+                       FLoadSession& Session)
 {
+    const FJson& Root = Document->GetRoot();
     FFileReader Reader(Record, Record.Errors);
+    Reader.SetDocument(std::move(Document));
     if (!Reader.IsWithinLimits(Root))
     {
         return;
@@ -374,14 +400,14 @@ void SettleRecord(FAssetRecord& Record)
 }
 } // namespace
 
-FAssetRecord* LoadPackage(const FString& PackagePath, FAssetRecord* Referrer)
+FAssetRecord* LoadPackage(const FString& PackagePath, FAssetRecord* Referrer, const FString* KnownFile)
 {
     // Only paths that passed the check below have records, so a known one needs no second look at the disk.
     if (FAssetRecord* Known = FindKnownRecord(PackagePath, Referrer))
     {
         return Known;
     }
-    const FString File = FContentLoader::Get().AssetPathToFile(PackagePath);
+    const FString File = KnownFile ? *KnownFile : FContentLoader::Get().AssetPathToFile(PackagePath);
     if (File.IsEmpty())
     {
         return nullptr;
@@ -396,10 +422,14 @@ FAssetRecord* LoadPackage(const FString& PackagePath, FAssetRecord* Referrer)
         Referrer->DependsOn.AddUnique(Record);
     }
     std::string Text;
-    FJson Root;
-    if (ReadRecordText(*Record, Current->Depth, Text) && ParseRecordText(*Record, Text, Root))
+    if (ReadRecordText(*Record, Current->Depth, Text))
     {
-        ReadRecordObjects(*Record, Root, *Current);
+        auto Document = std::make_shared<FJsonDocument>();
+        Document->TakeText(std::move(Text));
+        if (ParseRecordText(*Record, *Document))
+        {
+            ReadRecordObjects(*Record, std::move(Document), *Current);
+        }
     }
     SettleRecord(*Record);
     return Record;
@@ -489,34 +519,78 @@ bool FContentLoader::ToRelativeContentPath(const FString& Path, bool bAllowRoot,
     return true;
 }
 
+namespace
+{
+bool IsBelow(const std::filesystem::path& Root, const std::filesystem::path& Resolved)
+{
+    const auto Mismatch = std::mismatch(Root.begin(), Root.end(), Resolved.begin(), Resolved.end());
+    return Mismatch.first == Root.end();
+}
+} // namespace
+
+const FContentLoader::FCanonicalDirectory*
+FContentLoader::FindCanonicalDirectory(const std::string& Directory) const
+{
+    auto Found = CanonicalDirectories.find(Directory);
+    if (Found == CanonicalDirectories.end())
+    {
+        std::error_code Error;
+        const std::filesystem::path Canonical = std::filesystem::weakly_canonical(Directory, Error);
+        if (Error)
+        {
+            return nullptr;
+        }
+        const bool bInside = IsBelow(std::filesystem::path(GetCanonicalRoot()), Canonical);
+        Found =
+            CanonicalDirectories.emplace(Directory, FCanonicalDirectory{Canonical.string(), bInside}).first;
+    }
+    return &Found->second;
+}
+
 bool FContentLoader::StaysInsideRoot(const FString& DiskPath) const
 {
     // A link inside the content root must not lead out of it.
     std::error_code Error;
-    const std::filesystem::path Root(GetCanonicalRoot());
     // Each directory is resolved once; the file itself only when it is a link.
     const std::filesystem::path Path(DiskPath.ToStdString());
-    const std::string Directory = Path.parent_path().string();
-    auto Found = CanonicalDirectories.find(Directory);
-    if (Found == CanonicalDirectories.end())
+    const FCanonicalDirectory* Directory = FindCanonicalDirectory(Path.parent_path().string());
+    if (!Directory)
     {
-        const std::filesystem::path Canonical = std::filesystem::weakly_canonical(Directory, Error);
-        if (Error)
-        {
-            return false;
-        }
-        Found = CanonicalDirectories.emplace(Directory, Canonical.string()).first;
+        return false;
     }
     std::error_code NoFile; // a missing file is no link (it fails to load later, as missing)
-    const std::filesystem::path Resolved = std::filesystem::is_symlink(Path, NoFile)
-                                               ? std::filesystem::weakly_canonical(Path, Error)
-                                               : std::filesystem::path(Found->second) / Path.filename();
+    const bool bLink = std::filesystem::is_symlink(Path, NoFile);
+    if (!bLink && Directory->bInsideRoot)
+    {
+        return true; // a name in a directory inside the root is inside it
+    }
+    const std::filesystem::path Resolved = bLink ? std::filesystem::weakly_canonical(Path, Error)
+                                                 : std::filesystem::path(Directory->Path) / Path.filename();
     if (Error)
     {
         return false;
     }
-    const auto Mismatch = std::mismatch(Root.begin(), Root.end(), Resolved.begin(), Resolved.end());
-    return Mismatch.first == Root.end();
+    return IsBelow(std::filesystem::path(GetCanonicalRoot()), Resolved);
+}
+
+std::string FContentLoader::WeaklyCanonicalFile(const std::string& FilePath, std::error_code& OutError) const
+{
+    // A file that is no link resolves as its directory does, and directories are resolved once.
+    const std::filesystem::path Path(FilePath);
+    const std::filesystem::path Name = Path.filename();
+    std::error_code NoFile;
+    if (!Path.has_parent_path() || Name.empty() || Name == "." || Name == ".." ||
+        std::filesystem::is_symlink(Path, NoFile))
+    {
+        return std::filesystem::weakly_canonical(Path, OutError).string();
+    }
+    const FCanonicalDirectory* Directory = FindCanonicalDirectory(Path.parent_path().string());
+    if (!Directory)
+    {
+        return std::filesystem::weakly_canonical(Path, OutError).string();
+    }
+    OutError.clear();
+    return (std::filesystem::path(Directory->Path) / Name).string();
 }
 
 FString FContentLoader::AssetPathToFile(const FString& AssetPath, FString* OutReason) const
@@ -580,14 +654,20 @@ UObject* FContentLoader::LoadObject(const UClass* Class, const FString& Path)
     }
     else
     {
+        // A path never loaded is checked here, to say why it cannot be; the load then needs no second check.
         FString Reason;
-        if (!FAssetRegistry::Get().Find(PackagePathOf(Redirected)) &&
-            AssetPathToFile(Redirected, &Reason).IsEmpty())
+        FString File;
+        if (!FAssetRegistry::Get().Find(PackagePathOf(Redirected)))
         {
-            Errors.Add(FLoadError{Redirected, "", Reason});
-            return nullptr;
+            File = AssetPathToFile(Redirected, &Reason);
+            if (File.IsEmpty())
+            {
+                Errors.Add(FLoadError{Redirected, "", Reason});
+                return nullptr;
+            }
         }
-        FAssetRecord* Record = LoadPackage(PackagePathOf(Redirected), nullptr);
+        FAssetRecord* Record =
+            LoadPackage(PackagePathOf(Redirected), nullptr, File.IsEmpty() ? nullptr : &File);
         if (!Record || Record->State == EAssetState::Failed)
         {
             return nullptr;
@@ -617,7 +697,7 @@ UObject* FContentLoader::LoadFile(const FString& FilePath)
 {
     std::error_code Error;
     const std::filesystem::path Root(GetCanonicalRoot());
-    const std::filesystem::path File = std::filesystem::weakly_canonical(FilePath.ToStdString(), Error);
+    const std::filesystem::path File(WeaklyCanonicalFile(FilePath.ToStdString(), Error));
     std::filesystem::path Relative = File.lexically_relative(Root);
     if (Error || Relative.empty() || Relative.begin()->string() == ".." || Relative.extension() != ".json")
     {

@@ -37,7 +37,7 @@ FString JsonTypeName(const FJson& Json)
 
 FString ToFString(const FJson& Json)
 {
-    return FString(Json.get_ref<const std::string&>());
+    return FString(Json.GetString());
 }
 
 /** Storage for one value of a property's type, made and unmade through the property. */
@@ -64,13 +64,6 @@ private:
     void* Memory;
 };
 
-bool IsAllNumeric(const UStruct* Type, TArray<FProperty*>& OutFields)
-{
-    OutFields = Type->GetAllProperties();
-    return OutFields.Num() > 0 &&
-           !OutFields.ContainsByPredicate([](const FProperty* Field)
-                                          { return !CastField<FNumericProperty>(Field); });
-}
 } // namespace
 
 void FKeyPath::AppendTo(FString& Out) const
@@ -84,9 +77,9 @@ void FKeyPath::AppendTo(FString& Out) const
         Out += FString::Printf("[%d]", Index);
         return;
     }
-    const std::string_view Part = Root   ? Root->View()
-                                  : Name ? std::string_view(*Name)
-                                         : std::string_view(Literal ? Literal : "");
+    const std::string_view Part = Root     ? Root->View()
+                                  : bNamed ? Name
+                                           : std::string_view(Literal ? Literal : "");
     if (Part.empty())
     {
         return;
@@ -110,7 +103,27 @@ void FFileReader::Error(const FKeyPath& Key, const FString& Reason)
     Errors.Add(FLoadError{Record.File, Key.ToString(), Reason});
 }
 
-FProperty* FFileReader::FindProperty(const UStruct* Type, const std::string& Name) const
+FProperty* FFileReader::FindProperty(const UStruct* Type, std::string_view Name) const
+{
+    // A file names the same few fields of the same few types over and over: each answer is kept.
+    if (Type != LastLookupType)
+    {
+        LastLookupType = Type;
+        LastLookups = &FieldLookups[Type];
+    }
+    for (const auto& [Known, Property] : *LastLookups)
+    {
+        if (Known == Name)
+        {
+            return Property;
+        }
+    }
+    FProperty* Found = FindPropertyUncached(Type, Name);
+    LastLookups->emplace_back(Name, Found);
+    return Found;
+}
+
+FProperty* FFileReader::FindPropertyUncached(const UStruct* Type, std::string_view Name)
 {
     const FName Key(Name);
     if (FProperty* Property = Type->FindPropertyByName(Key))
@@ -229,7 +242,8 @@ namespace
 /** One step of the key of the value past a limit, collected on the way back out of the walk. */
 struct FJsonPathStep
 {
-    const std::string* Name = nullptr;
+    std::string_view Name;
+    bool bNamed = false;
     SIZE_T Index = 0;
 };
 
@@ -259,7 +273,7 @@ public:
             {
                 if (!It->is_primitive() && !Walk(*It))
                 {
-                    FailedAt.Add(FJsonPathStep{&It.key(), 0});
+                    FailedAt.Add(FJsonPathStep{It.key(), true, 0});
                     return false;
                 }
             }
@@ -275,7 +289,7 @@ public:
             {
                 if (!Node[Index].is_primitive() && !Walk(Node[Index]))
                 {
-                    FailedAt.Add(FJsonPathStep{nullptr, Index});
+                    FailedAt.Add(FJsonPathStep{std::string_view(), false, Index});
                     return false;
                 }
             }
@@ -289,7 +303,7 @@ public:
         FString Key;
         for (int32 Step = FailedAt.Num() - 1; Step >= 0; --Step)
         {
-            if (!FailedAt[Step].Name)
+            if (!FailedAt[Step].bNamed)
             {
                 Key += FString::Printf("[%d]", static_cast<int32>(FailedAt[Step].Index));
                 continue;
@@ -298,7 +312,7 @@ public:
             {
                 Key += ".";
             }
-            Key += FString(*FailedAt[Step].Name);
+            Key += FString(FailedAt[Step].Name);
         }
         return Key;
     }
@@ -314,6 +328,13 @@ private:
 
 bool FFileReader::IsWithinLimits(const FJson& Root)
 {
+    // The parser counted what the walk would: the walk is needed only to name the key past a limit.
+    const FContentLimits& Limits = FContentLoader::Get().GetLimits();
+    if (Document && &Document->GetRoot() == &Root && Document->GetObjectCount() <= Limits.MaxObjects &&
+        Document->GetLargestContainer() <= static_cast<SIZE_T>(Limits.MaxArrayLength))
+    {
+        return true;
+    }
     FLimitsWalk Walk(FContentLoader::Get().GetLimits());
     if (Walk.Walk(Root))
     {
@@ -513,7 +534,7 @@ UObject* FFileReader::CreateInnerObject(const FJson& Node, const UClass* Limit, 
     FName Name;
     if (const auto NameIt = Node.find("Name"); NameIt != Node.end())
     {
-        if (!NameIt->is_string() || NameIt->get_ref<const std::string&>().empty())
+        if (!NameIt->is_string() || NameIt->GetString().empty())
         {
             Error(JoinKey(Key, "Name"), "expected a non-empty string");
             return nullptr;
@@ -644,9 +665,9 @@ bool FFileReader::IsWithinDeclaredRange(const FNumericProperty* Property, const 
     {
         Error(Key,
               Range->Max == INT64_MAX
-                  ? FString::Printf("value %s is below %lld", Json.dump().c_str(),
+                  ? FString::Printf("value %s is below %lld", Json.ToLibraryJson().dump().c_str(),
                                     static_cast<long long>(Range->Min))
-                  : FString::Printf("value %s is outside %lld to %lld", Json.dump().c_str(),
+                  : FString::Printf("value %s is outside %lld to %lld", Json.ToLibraryJson().dump().c_str(),
                                     static_cast<long long>(Range->Min), static_cast<long long>(Range->Max)));
     }
     return bInside;
@@ -953,7 +974,7 @@ void FFileReader::ReadString(const FProperty* Property, void* Value, const FJson
     }
     if (CastField<FNameProperty>(Property))
     {
-        *static_cast<FName*>(Value) = FName(Json.get_ref<const std::string&>());
+        *static_cast<FName*>(Value) = FName(Json.GetString());
     }
     else if (CastField<FStrProperty>(Property))
     {
@@ -1002,7 +1023,11 @@ void FFileReader::ReadSoftPath(void* Value, const FJson& Json, const FKeyPath& K
 void FFileReader::ReadStruct(const UScriptStruct* Type, void* Value, const FJson& Json, UObject* Owner,
                              const FKeyPath& Key)
 {
-    TArray<FProperty*> Fields;
+    const FStructShape& Shape = GetShape(Type);
+    if (Shape.bPlainFloats && ReadPlainFloats(Shape, Value, Json))
+    {
+        return;
+    }
     if (Json.is_object())
     {
         ReadStructFields(Type, Value, Json, Owner, Key);
@@ -1014,21 +1039,138 @@ void FFileReader::ReadStruct(const UScriptStruct* Type, void* Value, const FJson
             Error(Key, "'" + ToFString(Json) + "' is not a valid " + Type->GetName());
         }
     }
-    else if (Json.is_array() && Type->GetAllProperties().Num() == 1 &&
-             CastField<FArrayProperty>(Type->GetAllProperties()[0]))
+    else if (Json.is_array() && Shape.bOnlyList)
     {
         // A structure that is only a list (a tag container) may be written as the bare list.
-        FProperty* List = Type->GetAllProperties()[0];
+        FProperty* List = Shape.Fields[0];
         ReadValue(List, List->ContainerPtrToValuePtr(Value), Json, Owner, Key);
     }
-    else if (Json.is_array() && IsAllNumeric(Type, Fields))
+    else if (Json.is_array() && Shape.bAllNumeric)
     {
-        ReadNumberList(Fields, Type, Value, Json, Owner, Key);
+        ReadNumberList(Shape.Fields, Type, Value, Json, Owner, Key);
     }
     else
     {
         Error(Key, "expected an object of " + Type->GetName() + " fields, not " + JsonTypeName(Json));
     }
+}
+
+const FFileReader::FStructShape& FFileReader::GetShape(const UScriptStruct* Type)
+{
+    if (Type == LastShapeType)
+    {
+        return *LastShape;
+    }
+    auto Known = Shapes.find(Type);
+    if (Known == Shapes.end())
+    {
+        FStructShape Shape;
+        Shape.Fields = Type->GetAllProperties();
+        Shape.bOnlyList = Shape.Fields.Num() == 1 && CastField<FArrayProperty>(Shape.Fields[0]);
+        Shape.bAllNumeric = Shape.Fields.Num() > 0 &&
+                            !Shape.Fields.ContainsByPredicate(
+                                [](const FProperty* Field) { return !CastField<FNumericProperty>(Field); });
+        Shape.bPlainFloats = Shape.bAllNumeric;
+        for (int32 Index = 0; Index < Shape.Fields.Num() && Shape.bPlainFloats; ++Index)
+        {
+            const auto* Number = CastField<FNumericProperty>(Shape.Fields[Index]);
+            Shape.bPlainFloats = Number->IsFloatingPoint() && !Number->GetValueRange();
+            Shape.FieldNames.Add(std::string_view(Number->GetFName().GetPlainNameChars()));
+            // Names that differ only in case would make the exact match below disagree with FindProperty.
+            for (int32 Before = 0; Before < Index && Shape.bPlainFloats; ++Before)
+            {
+                Shape.bPlainFloats = Shape.Fields[Before]->GetFName() != Number->GetFName();
+            }
+        }
+        Known = Shapes.emplace(Type, std::move(Shape)).first;
+    }
+    LastShapeType = Type;
+    LastShape = &Known->second;
+    return Known->second;
+}
+
+namespace
+{
+/** Whether Json is a number a floating-point field takes as it stands (else the full reading says why not).
+ */
+bool IsPlainFloat(const FNumericProperty* Field, const FJson& Json)
+{
+    if (!Json.is_number())
+    {
+        return false;
+    }
+    const double Number = Json.get<double>();
+    return std::isfinite(Number) && (Field->GetNumericKind() != FNumericProperty::ENumericKind::Float ||
+                                     std::fabs(Number) <= std::numeric_limits<float>::max());
+}
+} // namespace
+
+bool FFileReader::ReadPlainFloats(const FStructShape& Shape, void* Data, const FJson& Json)
+{
+    // Keys and animation tracks are mostly structures of plain numbers: this reads them as the full reading
+    // would, and leaves anything else (an unknown field, a value out of range) to it. Values set before it
+    // gives up are set again, to the same, by the full reading.
+    const auto Set = [Data](const FProperty* Field, const FJson& Number)
+    {
+        static_cast<const FNumericProperty*>(Field)->SetFloatingPointPropertyValue(
+            Field->ContainerPtrToValuePtr(Data), Number.get<double>());
+    };
+    if (Json.is_array())
+    {
+        if (Json.size() != static_cast<SIZE_T>(Shape.Fields.Num()))
+        {
+            return false;
+        }
+        for (int32 Index = 0; Index < Shape.Fields.Num(); ++Index)
+        {
+            if (!IsPlainFloat(static_cast<const FNumericProperty*>(Shape.Fields[Index]),
+                              Json[static_cast<SIZE_T>(Index)]))
+            {
+                return false;
+            }
+        }
+        for (int32 Index = 0; Index < Shape.Fields.Num(); ++Index)
+        {
+            Set(Shape.Fields[Index], Json[static_cast<SIZE_T>(Index)]);
+        }
+        return true;
+    }
+    if (!Json.is_object())
+    {
+        return false;
+    }
+    // Fields are mostly written in their order, and values of one type mostly start with the same field: the
+    // search starts after the last field found, or where the last value's first field was.
+    const int32 Num = Shape.FieldNames.Num();
+    int32 Next = Shape.FirstFieldHint;
+    for (auto It = Json.begin(); It != Json.end(); ++It)
+    {
+        const std::string_view Name = It.key();
+        int32 Found = INDEX_NONE;
+        int32 Index = Next;
+        for (int32 Probe = 0; Probe < Num; ++Probe, ++Index)
+        {
+            Index = Index < Num ? Index : 0;
+            const std::string_view Field = Shape.FieldNames[Index];
+            if (Field.size() == Name.size() && !Name.empty() && Field[0] == Name[0] && Field == Name)
+            {
+                Found = Index;
+                break;
+            }
+        }
+        if (It == Json.begin() && Found != INDEX_NONE)
+        {
+            Shape.FirstFieldHint = Found;
+        }
+        if (Found == INDEX_NONE ||
+            !IsPlainFloat(static_cast<const FNumericProperty*>(Shape.Fields[Found]), It.value()))
+        {
+            return false;
+        }
+        Set(Shape.Fields[Found], It.value());
+        Next = Found + 1;
+    }
+    return true;
 }
 
 void FFileReader::ReadNumberList(const TArray<FProperty*>& Fields, const UScriptStruct* Type, void* Value,
@@ -1057,6 +1199,16 @@ void FFileReader::ReadArray(const FArrayProperty* Property, void* Value, const F
     const FArrayOps& Ops = Property->GetArrayOps();
     Ops.Resize(Value, 0);
     Ops.Resize(Value, static_cast<int32>(Json.size()));
+    if (const auto* Struct = CastField<FStructProperty>(Property->GetInner()))
+    {
+        // As ReadValue does for each element, without asking each one its kind again.
+        for (SIZE_T Index = 0; Index < Json.size(); ++Index)
+        {
+            ReadStruct(Struct->GetStruct(), Ops.GetElement(Value, static_cast<int32>(Index)), Json[Index],
+                       Owner, IndexKey(Key, static_cast<int32>(Index)));
+        }
+        return;
+    }
     for (SIZE_T Index = 0; Index < Json.size(); ++Index)
     {
         ReadValue(Property->GetInner(), Ops.GetElement(Value, static_cast<int32>(Index)), Json[Index], Owner,
@@ -1096,10 +1248,26 @@ namespace
 class FJsonClassDefaults final : public IClassDefaults
 {
 public:
-    FJsonClassDefaults(std::shared_ptr<const FJson> InDefaults, std::shared_ptr<const FJson> InComponents,
-                       const FAssetRecord& Source)
-        : Defaults(std::move(InDefaults)), Components(std::move(InComponents))
+    FJsonClassDefaults(std::shared_ptr<const FJsonDocument> InDocument, const FJson* InDefaults,
+                       const FJson* InComponents, const FAssetRecord& Source)
+        : Document(std::move(InDocument)), Defaults(InDefaults), Components(InComponents)
     {
+        // Each component's values without the keys that place it, gathered once for every object made.
+        if (Components)
+        {
+            ComponentValues.resize(Components->size());
+            for (SIZE_T Index = 0; Index < Components->size(); ++Index)
+            {
+                const FJson& Entry = (*Components)[Index];
+                for (auto It = Entry.begin(); It != Entry.end(); ++It)
+                {
+                    if (!IsPlacementKey(It.key(), It.value()))
+                    {
+                        ComponentValues[Index].push_back(FJsonMember{It.key(), It.value()});
+                    }
+                }
+            }
+        }
         // A record of its own: the loader's records may be forgotten while the class lives on.
         Record.PackagePath = Source.PackagePath;
         Record.File = Source.File;
@@ -1141,13 +1309,14 @@ private:
             const FJson& Entry = (*Components)[Index];
             const FKeyPath List("Components");
             const FKeyPath Key = IndexKey(List, static_cast<int32>(Index));
-            if (!Entry.is_object() || !Entry.contains("Class") || !Entry["Class"].is_string())
+            const auto ClassIt = Entry.find("Class");
+            if (!Entry.is_object() || ClassIt == Entry.end() || !ClassIt->is_string())
             {
                 Reader.Error(Key, "a component names its \"Class\"");
                 continue;
             }
             UClass* ComponentBase = FindClassByName("/Script/Engine.ActorComponent");
-            UClass* Class = Reader.ResolveClass(ToFString(Entry["Class"]),
+            UClass* Class = Reader.ResolveClass(ToFString(*ClassIt),
                                                 ComponentBase ? ComponentBase : UObject::StaticClass(),
                                                 JoinKey(Key, "Class"), true);
             if (!Class)
@@ -1155,9 +1324,9 @@ private:
                 continue;
             }
             FName Name;
-            if (Entry.contains("Name") && Entry["Name"].is_string())
+            if (const auto NameIt = Entry.find("Name"); NameIt != Entry.end() && NameIt->is_string())
             {
-                Name = FName(ToFString(Entry["Name"]));
+                Name = FName(ToFString(*NameIt));
             }
             UObject* Component = NewObject<UObject>(Object, Class, Name, RF_Public);
             if (!Component)
@@ -1165,24 +1334,18 @@ private:
                 Reader.Error(Key, "cannot create the component (is its name taken?)");
                 continue;
             }
-            FJson Values = FJson::object();
             FName ParentName;
             FName SocketName;
-            for (auto It = Entry.begin(); It != Entry.end(); ++It)
+            if (const auto ParentIt = Entry.find("Parent"); ParentIt != Entry.end() && ParentIt->is_string())
             {
-                if (It.key() == "Parent" && It.value().is_string())
-                {
-                    ParentName = FName(ToFString(It.value()));
-                }
-                else if (It.key() == "Socket" && It.value().is_string())
-                {
-                    SocketName = FName(ToFString(It.value()));
-                }
-                else if (It.key() != "Class" && It.key() != "Name")
-                {
-                    Values[It.key()] = It.value();
-                }
+                ParentName = FName(ToFString(*ParentIt));
             }
+            if (const auto SocketIt = Entry.find("Socket"); SocketIt != Entry.end() && SocketIt->is_string())
+            {
+                SocketName = FName(ToFString(*SocketIt));
+            }
+            const std::vector<FJsonMember>& Members = ComponentValues[Index];
+            const FJson Values = FJson::MakeObject(Members.data(), Members.size());
             Reader.ApplyToObject(Component, Values, Key);
             FString Reason;
             if (FContentHooks::AttachComponent &&
@@ -1193,8 +1356,17 @@ private:
         }
     }
 
-    std::shared_ptr<const FJson> Defaults;
-    std::shared_ptr<const FJson> Components;
+    /** "Class" and "Name" make the component, a string "Parent" or "Socket" places it. */
+    static bool IsPlacementKey(std::string_view Key, const FJson& Value)
+    {
+        return Key == "Class" || Key == "Name" || ((Key == "Parent" || Key == "Socket") && Value.is_string());
+    }
+
+    /** Keeps the values below alive: they are parts of the class file's document. */
+    std::shared_ptr<const FJsonDocument> Document;
+    const FJson* Defaults = nullptr;
+    const FJson* Components = nullptr;
+    std::vector<std::vector<FJsonMember>> ComponentValues;
     mutable FAssetRecord Record;
 };
 } // namespace
@@ -1220,8 +1392,8 @@ UObject* FFileReader::ReadContentClass(const FJson& Root, const FString& AssetNa
     {
         return nullptr;
     }
-    std::shared_ptr<const FJson> Defaults;
-    std::shared_ptr<const FJson> Components;
+    const FJson* Defaults = nullptr;
+    const FJson* Components = nullptr;
     if (const auto DefaultsIt = Root.find("Defaults"); DefaultsIt != Root.end())
     {
         if (!DefaultsIt->is_object())
@@ -1229,7 +1401,7 @@ UObject* FFileReader::ReadContentClass(const FJson& Root, const FString& AssetNa
             Error("Defaults", "expected an object of property values");
             return nullptr;
         }
-        Defaults = std::make_shared<const FJson>(*DefaultsIt);
+        Defaults = &*DefaultsIt;
     }
     if (const auto ComponentsIt = Root.find("Components"); ComponentsIt != Root.end())
     {
@@ -1238,7 +1410,7 @@ UObject* FFileReader::ReadContentClass(const FJson& Root, const FString& AssetNa
             Error("Components", "expected an array of components");
             return nullptr;
         }
-        Components = std::make_shared<const FJson>(*ComponentsIt);
+        Components = &*ComponentsIt;
     }
 
     const FString ClassName = AssetName + "_C";
@@ -1259,7 +1431,7 @@ UObject* FFileReader::ReadContentClass(const FJson& Root, const FString& AssetNa
 
     // The default object is built and checked now, with this file's errors; later objects get the same
     // values.
-    auto Applier = std::make_shared<FJsonClassDefaults>(Defaults, Components, Record);
+    auto Applier = std::make_shared<FJsonClassDefaults>(Document, Defaults, Components, Record);
     Applier->ApplyWith(*this, Class->GetDefaultObject());
     Class->AddContentDefaults(TSharedPtr<IClassDefaults>(Applier));
     // The newest definition of a content class answers lookups by its short name.

@@ -1,21 +1,187 @@
-// A strict JSON parser for content files: one pass over the text, values built in place.
+// A strict JSON parser for content files: one pass over the text into a document that allocates in blocks.
 #include "Assets/Private/JsonText.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <unordered_map>
 
 namespace AssetsPrivate
 {
+FJsonValue FJsonValue::MakeBool(bool bValue)
+{
+    FJsonValue Value;
+    Value.Type = value_t::boolean;
+    Value.Bool = bValue;
+    return Value;
+}
+
+FJsonValue FJsonValue::MakeInteger(int64 InValue)
+{
+    FJsonValue Value;
+    Value.Type = value_t::number_integer;
+    Value.Integer = InValue;
+    return Value;
+}
+
+FJsonValue FJsonValue::MakeUnsigned(uint64 InValue)
+{
+    FJsonValue Value;
+    Value.Type = value_t::number_unsigned;
+    Value.Unsigned = InValue;
+    return Value;
+}
+
+FJsonValue FJsonValue::MakeFloat(double InValue)
+{
+    FJsonValue Value;
+    Value.Type = value_t::number_float;
+    Value.Float = InValue;
+    return Value;
+}
+
+FJsonValue FJsonValue::MakeArray(const FJsonValue* InElements, SIZE_T Num)
+{
+    FJsonValue Value;
+    Value.Type = value_t::array;
+    Value.Count = static_cast<uint32>(Num);
+    Value.Elements = InElements;
+    return Value;
+}
+
+FJsonValue FJsonValue::MakeObject(const FJsonMember* InMembers, SIZE_T Num)
+{
+    FJsonValue Value;
+    Value.Type = value_t::object;
+    Value.Count = static_cast<uint32>(Num);
+    Value.Members = InMembers;
+    return Value;
+}
+
+FJsonValue::const_iterator FJsonValue::begin() const
+{
+    return const_iterator(is_object() ? Members : nullptr);
+}
+
+FJsonValue::const_iterator FJsonValue::end() const
+{
+    return const_iterator(is_object() ? Members + Count : nullptr);
+}
+
+FJsonValue::const_iterator FJsonValue::find(std::string_view Key) const
+{
+    for (auto It = begin(); It != end(); ++It)
+    {
+        if (It.key() == Key)
+        {
+            return It;
+        }
+    }
+    return end();
+}
+
+nlohmann::ordered_json FJsonValue::ToLibraryJson() const
+{
+    using FLibraryJson = nlohmann::ordered_json;
+    switch (Type)
+    {
+    case value_t::boolean:
+        return FLibraryJson(Bool);
+    case value_t::number_integer:
+        return FLibraryJson(Integer);
+    case value_t::number_unsigned:
+        return FLibraryJson(Unsigned);
+    case value_t::number_float:
+        return FLibraryJson(Float);
+    case value_t::string:
+        return FLibraryJson(std::string(GetString()));
+    case value_t::array:
+    {
+        FLibraryJson Out = FLibraryJson::array();
+        for (SIZE_T Index = 0; Index < Count; ++Index)
+        {
+            Out.push_back(Elements[Index].ToLibraryJson());
+        }
+        return Out;
+    }
+    case value_t::object:
+    {
+        FLibraryJson Out = FLibraryJson::object();
+        for (auto It = begin(); It != end(); ++It)
+        {
+            Out[std::string(It.key())] = It.value().ToLibraryJson();
+        }
+        return Out;
+    }
+    default:
+        return FLibraryJson();
+    }
+}
+
+void* FJsonDocument::AllocateBytes(SIZE_T Bytes, SIZE_T Alignment)
+{
+    const SIZE_T Padding = (Alignment - reinterpret_cast<uintptr_t>(Cursor) % Alignment) % Alignment;
+    if (!Cursor || Padding + Bytes > Left)
+    {
+        // Blocks double, starting near what the text is likely to need, so a file takes one or two of them.
+        const SIZE_T Block = std::max(NextBlockBytes, Bytes + Alignment);
+        NextBlockBytes = Block * 2;
+        Blocks.push_back(std::unique_ptr<char[]>(new char[Block]));
+        Cursor = Blocks.back().get();
+        Left = Block;
+        return AllocateBytes(Bytes, Alignment);
+    }
+    void* Result = Cursor + Padding;
+    Cursor += Padding + Bytes;
+    Left -= Padding + Bytes;
+    return Result;
+}
+
+std::string_view FJsonDocument::CopyString(std::string_view Text)
+{
+    if (Text.empty())
+    {
+        return std::string_view();
+    }
+    char* Copy = Allocate<char>(Text.size());
+    std::memcpy(Copy, Text.data(), Text.size());
+    return std::string_view(Copy, Text.size());
+}
+
 namespace
 {
-using FJson = nlohmann::ordered_json;
+using FJson = FJsonValue;
+
+/** The values of the arrays or objects still open, innermost last: a push is a store in the common case. */
+template <typename T>
+class TOpenValues
+{
+public:
+    explicit TOpenValues(SIZE_T Room) : Storage(Room) {}
+    SIZE_T Num() const { return Count; }
+    T* GetData() { return Storage.data(); }
+    void Push(const T& Value)
+    {
+        if (Count == Storage.size())
+        {
+            Storage.resize(Storage.size() * 2);
+        }
+        Storage[Count++] = Value;
+    }
+    void SetNum(SIZE_T InCount) { Count = InCount; }
+
+private:
+    std::vector<T> Storage;
+    SIZE_T Count = 0;
+};
 
 class FJsonParser
 {
 public:
-    FJsonParser(std::string_view InText, int32 InMaxDepth, FJsonSyntaxError& InError)
-        : Text(InText), MaxDepth(InMaxDepth), Error(InError)
+    FJsonParser(std::string_view InText, int32 InMaxDepth, FJsonDocument& InDocument,
+                FJsonSyntaxError& InError)
+        : Text(InText), MaxDepth(InMaxDepth), Document(InDocument), Error(InError)
     {
     }
 
@@ -68,20 +234,20 @@ private:
             return EnterNested() && ParseArray(Out) && LeaveNested();
         case '"':
         {
-            std::string Value;
+            std::string_view Value;
             if (!ParseString(Value))
             {
                 return false;
             }
-            Out = std::move(Value);
+            Out = FJson(Value);
             return true;
         }
         case 't':
-            return ParseLiteral("true", FJson(true), Out);
+            return ParseLiteral("true", FJson::MakeBool(true), Out);
         case 'f':
-            return ParseLiteral("false", FJson(false), Out);
+            return ParseLiteral("false", FJson::MakeBool(false), Out);
         case 'n':
-            return ParseLiteral("null", FJson(nullptr), Out);
+            return ParseLiteral("null", FJson(), Out);
         default:
             return ParseNumber(Out);
         }
@@ -104,26 +270,27 @@ private:
         return true;
     }
 
-    bool ParseLiteral(std::string_view Word, FJson&& Value, FJson& Out)
+    bool ParseLiteral(std::string_view Word, const FJson& Value, FJson& Out)
     {
         if (Text.substr(Pos, Word.size()) != Word)
         {
             return Fail("invalid literal");
         }
         Pos += Word.size();
-        Out = std::move(Value);
+        Out = Value;
         return true;
     }
 
     bool ParseObject(FJson& Out)
     {
         ++Pos; // '{'
-        Out = FJson(FJson::value_t::object);
-        FJson::object_t& Members = Out.get_ref<FJson::object_t&>();
+        const SIZE_T First = MemberStack.Num();
         SkipSpace();
         if (!AtEnd() && Peek() == '}')
         {
             ++Pos;
+            Out = FJson::MakeObject(nullptr, 0);
+            Document.NoteContainer(0, true);
             return true;
         }
         while (true)
@@ -133,7 +300,7 @@ private:
             {
                 return Fail(AtEnd() ? "unexpected end of input; expected a key" : "expected a key string");
             }
-            std::string Key;
+            std::string_view Key;
             if (!ParseString(Key))
             {
                 return false;
@@ -150,8 +317,7 @@ private:
             {
                 return false;
             }
-            // A repeated key keeps its first place and takes the last value.
-            Members[std::move(Key)] = std::move(Value);
+            MemberStack.Push(FJsonMember{Key, Value});
             SkipSpace();
             if (AtEnd())
             {
@@ -165,6 +331,7 @@ private:
             if (Peek() == '}')
             {
                 ++Pos;
+                Out = CloseObject(First);
                 return true;
             }
             return Fail("expected ',' or '}'");
@@ -174,22 +341,24 @@ private:
     bool ParseArray(FJson& Out)
     {
         ++Pos; // '['
-        Out = FJson(FJson::value_t::array);
-        FJson::array_t& Elements = Out.get_ref<FJson::array_t&>();
+        const SIZE_T First = ElementStack.Num();
         SkipSpace();
         if (!AtEnd() && Peek() == ']')
         {
             ++Pos;
+            Out = FJson::MakeArray(nullptr, 0);
+            Document.NoteContainer(0, false);
             return true;
         }
         while (true)
         {
             SkipSpace();
-            Elements.emplace_back();
-            if (!ParseValue(Elements.back()))
+            FJson Element;
+            if (!ParseValue(Element))
             {
                 return false;
             }
+            ElementStack.Push(Element);
             SkipSpace();
             if (AtEnd())
             {
@@ -203,10 +372,76 @@ private:
             if (Peek() == ']')
             {
                 ++Pos;
+                const SIZE_T Num = ElementStack.Num() - First;
+                FJson* Elements = Document.Allocate<FJson>(Num);
+                std::copy(ElementStack.GetData() + First, ElementStack.GetData() + ElementStack.Num(),
+                          Elements);
+                ElementStack.SetNum(First);
+                Out = FJson::MakeArray(Elements, Num);
+                Document.NoteContainer(Num, false);
                 return true;
             }
             return Fail("expected ',' or ']'");
         }
+    }
+
+    /** Keys mostly differ in their length or first letter, which is cheaper to see than a full compare. */
+    static bool IsSameKey(std::string_view A, std::string_view B)
+    {
+        return A.size() == B.size() && (A.empty() || (A[0] == B[0] && A == B));
+    }
+
+    /** The object of the members from First on; a repeated key keeps its first place and takes the last
+     * value. */
+    FJson CloseObject(SIZE_T First)
+    {
+        SIZE_T Num = MemberStack.Num() - First;
+        FJsonMember* Members = MemberStack.GetData() + First;
+        // Objects are mostly small: comparing each key with those before it is cheaper than hashing them.
+        constexpr SIZE_T MaxPairwise = 16;
+        bool bRepeated = false;
+        if (Num <= MaxPairwise)
+        {
+            for (SIZE_T Index = 1; Index < Num && !bRepeated; ++Index)
+            {
+                for (SIZE_T Before = 0; Before < Index; ++Before)
+                {
+                    if (IsSameKey(Members[Before].Key, Members[Index].Key))
+                    {
+                        bRepeated = true;
+                        break;
+                    }
+                }
+            }
+        }
+        else
+        {
+            bRepeated = true; // checked below with a table
+        }
+        if (bRepeated)
+        {
+            std::unordered_map<std::string_view, SIZE_T> Places;
+            Places.reserve(Num);
+            SIZE_T Kept = 0;
+            for (SIZE_T Index = 0; Index < Num; ++Index)
+            {
+                const auto [Place, bNew] = Places.emplace(Members[Index].Key, Kept);
+                if (bNew)
+                {
+                    Members[Kept++] = Members[Index];
+                }
+                else
+                {
+                    Members[Place->second].Value = Members[Index].Value;
+                }
+            }
+            Num = Kept;
+        }
+        FJsonMember* Stored = Document.Allocate<FJsonMember>(Num);
+        std::copy(Members, Members + Num, Stored);
+        MemberStack.SetNum(First);
+        Document.NoteContainer(Num, true);
+        return FJson::MakeObject(Stored, Num);
     }
 
     static int32 HexValue(char C)
@@ -386,13 +621,15 @@ private:
         return Length;
     }
 
-    bool ParseString(std::string& Out)
+    /** A string without escapes is a view of the text; one with escapes is decoded into the document. */
+    bool ParseString(std::string_view& Out)
     {
         ++Pos; // '"'
+        const SIZE_T Start = Pos;
+        SIZE_T RunStart = Pos;
+        bool bEscaped = false;
         while (true)
         {
-            // Copy the plain run in one go.
-            const SIZE_T RunStart = Pos;
             while (Pos < Text.size())
             {
                 const auto C = static_cast<uint8>(Text[Pos]);
@@ -402,7 +639,6 @@ private:
                 }
                 ++Pos;
             }
-            Out.append(Text.data() + RunStart, Pos - RunStart);
             if (AtEnd())
             {
                 return Fail("unexpected end of input in a string");
@@ -410,15 +646,31 @@ private:
             const auto C = static_cast<uint8>(Peek());
             if (C == '"')
             {
+                if (bEscaped)
+                {
+                    Scratch.append(Text.data() + RunStart, Pos - RunStart);
+                    Out = Document.CopyString(Scratch);
+                }
+                else
+                {
+                    Out = Text.substr(Start, Pos - Start);
+                }
                 ++Pos;
                 return true;
             }
             if (C == '\\')
             {
-                if (!ParseEscape(Out))
+                if (!bEscaped)
+                {
+                    Scratch.clear();
+                    bEscaped = true;
+                }
+                Scratch.append(Text.data() + RunStart, Pos - RunStart);
+                if (!ParseEscape(Scratch))
                 {
                     return false;
                 }
+                RunStart = Pos;
                 continue;
             }
             if (C < 0x20)
@@ -430,19 +682,76 @@ private:
             {
                 return Fail("invalid string: ill-formed UTF-8 byte");
             }
-            Out.append(Text.data() + Pos, Length);
             Pos += Length;
         }
     }
 
-    bool SkipDigits()
+    /** A decimal's digits as they are read: enough of them to convert a short one without reading it again.
+     */
+    struct FDecimal
+    {
+        uint64 Mantissa = 0;
+        /** Digits from the first that is not zero. */
+        int32 Digits = 0;
+        /** The power of ten the mantissa is scaled by. */
+        int32 Exponent = 0;
+    };
+
+    /** Skips a run of digits, gathering them into Decimal; false when there is none. */
+    bool ReadDigits(FDecimal& Decimal, bool bFraction)
     {
         const SIZE_T Start = Pos;
+        constexpr int32 MaxDigits = 18; // past it the mantissa could wrap: such a number is read in full
         while (Pos < Text.size() && Text[Pos] >= '0' && Text[Pos] <= '9')
         {
+            const auto Digit = static_cast<uint64>(Text[Pos] - '0');
+            Decimal.Digits += (Decimal.Mantissa != 0 || Digit != 0) ? 1 : 0;
+            if (Decimal.Digits <= MaxDigits)
+            {
+                Decimal.Mantissa = Decimal.Mantissa * 10 + Digit;
+                Decimal.Exponent -= bFraction ? 1 : 0;
+            }
             ++Pos;
         }
         return Pos > Start;
+    }
+
+    /** Skips the exponent's digits; false when there are none. Its value is kept while it is small. */
+    bool ReadExponentDigits(int32& OutValue)
+    {
+        const SIZE_T Start = Pos;
+        constexpr int32 Large = 100000;
+        OutValue = 0;
+        while (Pos < Text.size() && Text[Pos] >= '0' && Text[Pos] <= '9')
+        {
+            OutValue = std::min(Large, OutValue * 10 + (Text[Pos] - '0'));
+            ++Pos;
+        }
+        return Pos > Start;
+    }
+
+    /**
+     * The double of a decimal whose digits fit 53 bits and whose power of ten is within 22: both are exact
+     * doubles, so one multiplication or division rounds as the full conversion does. False for any other
+     * number (the full conversion reads it).
+     */
+    static bool ConvertShortDecimal(const FDecimal& Decimal, bool bNegative, double& OutValue)
+    {
+        static constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        constexpr uint64 MaxExactMantissa = uint64(1) << 53;
+        constexpr int32 MaxDigits = 18;
+        if (Decimal.Digits > MaxDigits || Decimal.Mantissa > MaxExactMantissa || Decimal.Exponent < -22 ||
+            Decimal.Exponent > 22)
+        {
+            return false;
+        }
+        double Value = static_cast<double>(Decimal.Mantissa);
+        Value = Decimal.Exponent < 0 ? Value / PowersOfTen[-Decimal.Exponent]
+                                     : Value * PowersOfTen[Decimal.Exponent];
+        OutValue = bNegative ? -Value : Value;
+        return true;
     }
 
     bool ParseNumber(FJson& Out)
@@ -457,20 +766,21 @@ private:
         {
             return Fail(bNegative ? "invalid number; expected a digit after '-'" : "unexpected character");
         }
+        FDecimal Decimal;
         if (Peek() == '0')
         {
             ++Pos;
         }
         else
         {
-            SkipDigits();
+            ReadDigits(Decimal, false);
         }
         bool bInteger = true;
         if (!AtEnd() && Peek() == '.')
         {
             ++Pos;
             bInteger = false;
-            if (!SkipDigits())
+            if (!ReadDigits(Decimal, true))
             {
                 return Fail("invalid number; expected a digit after '.'");
             }
@@ -479,14 +789,17 @@ private:
         {
             ++Pos;
             bInteger = false;
+            const bool bNegativeExponent = !AtEnd() && Peek() == '-';
             if (!AtEnd() && (Peek() == '+' || Peek() == '-'))
             {
                 ++Pos;
             }
-            if (!SkipDigits())
+            int32 Written = 0;
+            if (!ReadExponentDigits(Written))
             {
                 return Fail("invalid number; expected a digit in the exponent");
             }
+            Decimal.Exponent += bNegativeExponent ? -Written : Written;
         }
         const char* First = Text.data() + Start;
         const char* Last = Text.data() + Pos;
@@ -497,7 +810,8 @@ private:
                 int64 Value = 0;
                 if (std::from_chars(First, Last, Value).ec == std::errc())
                 {
-                    Out = Value;
+                    Out = bNegative ? FJson::MakeInteger(static_cast<int64>(Value))
+                                    : FJson::MakeUnsigned(static_cast<uint64>(Value));
                     return true;
                 }
             }
@@ -506,13 +820,19 @@ private:
                 uint64 Value = 0;
                 if (std::from_chars(First, Last, Value).ec == std::errc())
                 {
-                    Out = Value;
+                    Out = bNegative ? FJson::MakeInteger(static_cast<int64>(Value))
+                                    : FJson::MakeUnsigned(static_cast<uint64>(Value));
                     return true;
                 }
             }
             // Integers past 64 bits are read as numbers with a fraction, as JSON readers commonly do.
         }
         double Value = 0.0;
+        if (ConvertShortDecimal(Decimal, bNegative, Value))
+        {
+            Out = FJson::MakeFloat(Value);
+            return true;
+        }
         const auto Result = std::from_chars(First, Last, Value);
         if (Result.ec == std::errc::result_out_of_range)
         {
@@ -527,22 +847,45 @@ private:
             Error.bNumberOverflow = true;
             return false;
         }
-        Out = Value;
+        Out = FJson::MakeFloat(Value);
         return true;
     }
 
     std::string_view Text;
     int32 MaxDepth;
     int32 Depth = 0;
+    FJsonDocument& Document;
     FJsonSyntaxError& Error;
     SIZE_T Pos = 0;
+    /** The values of the arrays and objects still open, innermost last. */
+    // Room for the open arrays and objects of a typical file, so that they rarely grow.
+    TOpenValues<FJson> ElementStack{256};
+    TOpenValues<FJsonMember> MemberStack{256};
+    /** The decoded text of a string with escapes. */
+    std::string Scratch;
 };
 } // namespace
+
+bool FJsonDocument::Parse(std::string_view Text, int32 MaxDepth, FJsonSyntaxError& OutError)
+{
+    FJsonParser Parser(Text, MaxDepth, *this, OutError);
+    // Values take about twice the bytes of their text in files of numbers, less in files of words.
+    NextBlockBytes = std::max(NextBlockBytes, Text.size() * 2);
+    Root = FJsonValue();
+    ObjectCount = 0;
+    LargestContainer = 0;
+    return Parser.ParseDocument(Root);
+}
 
 bool ParseJsonText(std::string_view Text, int32 MaxDepth, nlohmann::ordered_json& Out,
                    FJsonSyntaxError& OutError)
 {
-    FJsonParser Parser(Text, MaxDepth, OutError);
-    return Parser.ParseDocument(Out);
+    FJsonDocument Document;
+    if (!Document.Parse(Text, MaxDepth, OutError))
+    {
+        return false;
+    }
+    Out = Document.GetRoot().ToLibraryJson();
+    return true;
 }
 } // namespace AssetsPrivate

@@ -4,15 +4,16 @@
 #include "Assets/AssetLoader.h"
 #include "CoreUObject/CoreUObject.h"
 
-#include <nlohmann/json.hpp>
+#include "Assets/Private/JsonText.h"
 
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace AssetsPrivate
 {
-using FJson = nlohmann::ordered_json;
+using FJson = FJsonValue;
 
 enum class EAssetState : uint8
 {
@@ -74,8 +75,12 @@ private:
     TArray<FAssetRecord*> Records;
 };
 
-/** Loads (or finds) the package of a "/Game/..." path; null when it cannot exist. */
-FAssetRecord* LoadPackage(const FString& PackagePath, FAssetRecord* Referrer);
+/**
+ * Loads (or finds) the package of a "/Game/..." path; null when it cannot exist. KnownFile: the path's file,
+ * when the caller has just checked it.
+ */
+FAssetRecord* LoadPackage(const FString& PackagePath, FAssetRecord* Referrer,
+                          const FString* KnownFile = nullptr);
 /** "/Game/Dir/Name.Name:Inner" -> "/Game/Dir/Name". */
 FString PackagePathOf(const FString& Path);
 /** Marks every object of a failed package destroyed. */
@@ -90,7 +95,10 @@ class FKeyPath
 public:
     FKeyPath(const FString& InRoot) : Root(&InRoot) {}
     FKeyPath(const char* InLiteral) : Literal(InLiteral) {}
-    FKeyPath(const FKeyPath& InParent, const std::string& InName) : Parent(&InParent), Name(&InName) {}
+    FKeyPath(const FKeyPath& InParent, std::string_view InName)
+        : Parent(&InParent), Name(InName), bNamed(true)
+    {
+    }
     FKeyPath(const FKeyPath& InParent, const char* InLiteral) : Parent(&InParent), Literal(InLiteral) {}
     FKeyPath(const FKeyPath& InParent, int32 InIndex) : Parent(&InParent), Index(InIndex) {}
 
@@ -101,12 +109,13 @@ private:
 
     const FKeyPath* Parent = nullptr;
     const FString* Root = nullptr;
-    const std::string* Name = nullptr;
+    std::string_view Name;
+    bool bNamed = false;
     const char* Literal = nullptr;
     int32 Index = INDEX_NONE;
 };
 
-inline FKeyPath JoinKey(const FKeyPath& Prefix, const std::string& Name)
+inline FKeyPath JoinKey(const FKeyPath& Prefix, std::string_view Name)
 {
     return FKeyPath(Prefix, Name);
 }
@@ -124,6 +133,8 @@ class FFileReader
 {
 public:
     FFileReader(FAssetRecord& InRecord, TArray<FLoadError>& InErrors) : Record(InRecord), Errors(InErrors) {}
+    /** The file's parsed document, which content classes keep for the values they give later objects. */
+    void SetDocument(std::shared_ptr<const FJsonDocument> InDocument) { Document = std::move(InDocument); }
 
     /**
      * Whether the file keeps to the loader's limits on array lengths and object count, checked before any
@@ -184,20 +195,50 @@ private:
                  const FKeyPath& Key);
     UObject* ResolveObjectPath(const FString& Path, const UClass* Limit, const FKeyPath& Key);
 
-    FProperty* FindProperty(const UStruct* Type, const std::string& Name) const;
+    FProperty* FindProperty(const UStruct* Type, std::string_view Name) const;
+    static FProperty* FindPropertyUncached(const UStruct* Type, std::string_view Name);
+
+    /** What reading a structure's value needs of its fields. */
+    struct FStructShape
+    {
+        TArray<FProperty*> Fields;
+        /** Its one field is an array: the value may be written as that bare array. */
+        bool bOnlyList = false;
+        /** Every field is a number: the value may be written as an array of them. */
+        bool bAllNumeric = false;
+        /** Every field is a floating-point number without a declared range (ReadPlainFloats applies). */
+        bool bPlainFloats = false;
+        /** The fields' names, while bPlainFloats. */
+        TArray<std::string_view> FieldNames;
+        /** Where the last value written as an object began, where the next is likely to. */
+        mutable int32 FirstFieldHint = 0;
+    };
+    const FStructShape& GetShape(const UScriptStruct* Type);
+    /** Reads a structure of plain floating-point fields written plainly; false (maybe part set) for any
+     * other. */
+    bool ReadPlainFloats(const FStructShape& Shape, void* Data, const FJson& Json);
     /** "Class" always names the class; "Name" names an inner object, but is a property of the file's top
      * object. */
-    bool IsReservedKey(const std::string& Name, bool bTopLevel) const
+    bool IsReservedKey(std::string_view Name, bool bTopLevel) const
     {
         return Name == "Class" || (Name == "Name" && !bTopLevel);
     }
 
     FAssetRecord& Record;
     TArray<FLoadError>& Errors;
+    std::shared_ptr<const FJsonDocument> Document;
     int32 ErrorsAtStart = Errors.Num();
     /** The object whose JSON is being applied as a whole (the asset, or an object given class defaults). */
     UObject* TopObject = nullptr;
     std::unordered_map<const FJson*, UObject*> Created;
+    /** FindProperty's answers by type, for names that view this file's text (or literals). */
+    mutable std::unordered_map<const UStruct*, std::vector<std::pair<std::string_view, FProperty*>>>
+        FieldLookups;
+    mutable const UStruct* LastLookupType = nullptr;
+    mutable std::vector<std::pair<std::string_view, FProperty*>>* LastLookups = nullptr;
+    std::unordered_map<const UScriptStruct*, FStructShape> Shapes;
+    const UScriptStruct* LastShapeType = nullptr;
+    const FStructShape* LastShape = nullptr;
     std::unordered_map<const FProperty*, bool> ObjectBearing;
     TMap<FName, UObject*> Named;
     TSet<FName> AmbiguousNames;

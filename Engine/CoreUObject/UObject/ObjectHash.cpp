@@ -24,7 +24,14 @@ struct FObjectKeyHash
 
 std::unordered_map<FObjectKey, UObject*, FObjectKeyHash>& Table()
 {
-    static auto* Objects = new std::unordered_map<FObjectKey, UObject*, FObjectKeyHash>(); // never destroyed
+    static auto* Objects = []
+    {
+        auto* Made = new std::unordered_map<FObjectKey, UObject*, FObjectKeyHash>(); // never destroyed
+        // Room for the types and the content of a match, so that start-up does not rehash as it grows.
+        constexpr SIZE_T ExpectedObjects = 16384;
+        Made->reserve(ExpectedObjects);
+        return Made;
+    }();
     return *Objects;
 }
 } // namespace
