@@ -118,20 +118,21 @@ void UAnimSequence::ValidateTracks()
     for (int32 Index = 0; Index < Tracks.Num(); ++Index)
     {
         const FRawAnimTrack& Track = Tracks[Index];
-        const FString Key = IndexKey("Tracks", Index);
+        // Error keys are spelled only when there is an error to report: a clean pack has none.
+        const auto Key = [Index] { return IndexKey("Tracks", Index); };
         if (Track.BoneName.IsNone())
         {
-            ReportError(this, Key + ".BoneName", "a track needs a bone");
+            ReportError(this, Key() + ".BoneName", "a track needs a bone");
         }
         else if (Reference && Reference->FindBoneIndex(Track.BoneName) == INDEX_NONE)
         {
-            ReportError(this, Key + ".BoneName", "unknown bone '" + Track.BoneName.ToString() + "'");
+            ReportError(this, Key() + ".BoneName", "unknown bone '" + Track.BoneName.ToString() + "'");
         }
         for (int32 Earlier = 0; Earlier < Index; ++Earlier)
         {
             if (!Track.BoneName.IsNone() && Tracks[Earlier].BoneName == Track.BoneName)
             {
-                ReportError(this, Key + ".BoneName",
+                ReportError(this, Key() + ".BoneName",
                             "bone '" + Track.BoneName.ToString() +
                                 "' already has a track; this one is ignored");
                 break;
@@ -141,7 +142,7 @@ void UAnimSequence::ValidateTracks()
         {
             if (Count > 1 && Count != CompiledNumberOfKeys)
             {
-                ReportError(this, Key + "." + Field,
+                ReportError(this, Key() + "." + Field,
                             FString::Printf("%d keys for %d frames (give 0, 1 or one per frame)", Count,
                                             CompiledNumberOfKeys));
             }
@@ -149,13 +150,20 @@ void UAnimSequence::ValidateTracks()
         CheckCount("PosKeys", Track.PosKeys.Num());
         CheckCount("RotKeys", Track.RotKeys.Num());
         CheckCount("ScaleKeys", Track.ScaleKeys.Num());
+        // A malformed key was compiled to the identity, so only identity keys are converted again to
+        // learn whether they were given so or stand for a fault.
+        const TArray<FQuat>& Compiled = CompiledTracks[Index].RotKeys;
         for (int32 RotIndex = 0; RotIndex < Track.RotKeys.Num(); ++RotIndex)
         {
+            if (!(Compiled[RotIndex] == FQuat::Identity))
+            {
+                continue;
+            }
             FQuat Unused;
             FString Reason;
             if (!Track.RotKeys[RotIndex].ToQuat(Unused, Reason))
             {
-                ReportError(this, Key + "." + IndexKey("RotKeys", RotIndex), Reason);
+                ReportError(this, Key() + "." + IndexKey("RotKeys", RotIndex), Reason);
             }
         }
     }
