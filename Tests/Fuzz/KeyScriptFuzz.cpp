@@ -4,6 +4,7 @@
 #include "Platform/Null/NullPlatform.h"
 #include "kvr-match/KeyScript.h"
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +57,60 @@ std::string Write(const std::vector<FKeyScriptEvent>& Events)
         Text += Line;
     }
     return Text;
+}
+
+/** The words of line Number (from 1) of Text, before its comment. */
+std::vector<std::string> WordsOfLine(const std::string& Text, int Number)
+{
+    size_t Start = 0;
+    for (int Line = 1; Line < Number; ++Line)
+    {
+        Start = Text.find('\n', Start) + 1;
+    }
+    std::string Line = Text.substr(Start, Text.find('\n', Start) - Start);
+    Line = Line.substr(0, Line.find('#'));
+    std::vector<std::string> Words;
+    const char* const Blanks = " \t\r\v\f";
+    for (size_t At = Line.find_first_not_of(Blanks); At != std::string::npos;
+         At = Line.find_first_not_of(Blanks, At))
+    {
+        const size_t End = Line.find_first_of(Blanks, At);
+        Words.push_back(Line.substr(At, End - At));
+        At = End;
+    }
+    return Words;
+}
+
+bool SameIgnoringCase(const std::string& A, const std::string& B)
+{
+    if (A.size() != B.size())
+    {
+        return false;
+    }
+    for (size_t Index = 0; Index < A.size(); ++Index)
+    {
+        if (std::tolower(static_cast<unsigned char>(A[Index])) !=
+            std::tolower(static_cast<unsigned char>(B[Index])))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+/** An accepted line says what its event is, word for word: no part of a word is ignored. */
+void CheckWords(const std::string& Text, const FKeyScriptEvent& Event)
+{
+    const std::vector<std::string> Words = WordsOfLine(Text, Event.Line);
+    Require(Words.size() == 4, "an event's line has four words");
+    Require(SameIgnoringCase(Words[2], Event.Key.ToString().ToStdString()), "the key word is the key's name");
+    if (Event.Type == FKeyScriptEvent::EType::Axis)
+    {
+        char* End = nullptr;
+        const float Value = std::strtof(Words[3].c_str(), &End);
+        Require(End == Words[3].c_str() + Words[3].size() && Value == Event.Value,
+                "the axis word is the value, all of it");
+    }
 }
 
 void CheckEvents(const std::vector<FKeyScriptEvent>& Events, int Lines)
@@ -111,6 +166,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         return 0;
     }
     CheckEvents(Script.GetEvents(), Lines);
+    for (const FKeyScriptEvent& Event : Script.GetEvents())
+    {
+        CheckWords(Text, Event);
+    }
 
     // What the events write reads back as the same events.
     const std::string Written = Write(Script.GetEvents());
