@@ -28,8 +28,10 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir Build/sanitize --output-on-failure -j"$Jobs"
 
 SoakCount=${KVR_SOAK_COUNT:-50}
-echo "== Soak: ${SoakCount} seeded matches under the sanitizers"
-Scripts/soak.sh --count "$SoakCount" --jobs "$Jobs" --build Build/sanitize
+if [ "$SoakCount" != 0 ]; then
+    echo "== Soak: ${SoakCount} seeded matches under the sanitizers"
+    Scripts/soak.sh --count "$SoakCount" --jobs "$Jobs" --build Build/sanitize
+fi
 
 echo "== Content loader fuzzing (${FuzzSeconds} s)"
 cmake -S . -B Build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DKVR_FUZZ=ON \
