@@ -9,6 +9,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 namespace
@@ -109,7 +110,8 @@ bool FKeyScript::Parse(const std::string& Text, std::string& OutError)
             return Fail("unknown device '" + Parts[1] + "' (keyboard, or gamepad0 to gamepad" +
                         std::to_string(GamepadCount - 1) + ")");
         }
-        Event.Key = EKeys::FindKey(FName(Parts[2].c_str()));
+        // The whole word names the key: a NUL byte in it does not end the name early.
+        Event.Key = EKeys::FindKey(FName(std::string_view(Parts[2])));
         if (!Event.Key.IsValid())
         {
             return Fail("unknown key '" + Parts[2] + "'");
@@ -124,7 +126,8 @@ bool FKeyScript::Parse(const std::string& Text, std::string& OutError)
         {
             char* End = nullptr;
             const float Value = std::strtof(Action.c_str(), &End);
-            if (Action.empty() || *End != '\0' || !(Value >= -1.f && Value <= 1.f))
+            // All of the word is the number, NUL bytes included.
+            if (Action.empty() || End != Action.c_str() + Action.size() || !(Value >= -1.f && Value <= 1.f))
             {
                 return Fail("an axis takes a value from -1 to 1, not '" + Action + "'");
             }

@@ -2,6 +2,7 @@
 #include "kvr-match/MatchRunner.h"
 
 #include "kvr-match/HitAccount.h"
+#include "kvr-match/IdleWatch.h"
 #include "kvr-match/KeyScript.h"
 #include "kvr-match/MeterTrace.h"
 #include "kvr-match/MoveTrace.h"
@@ -613,6 +614,13 @@ void AccountChecksum(const FMatchSink& Out, const FMatchOptions& Options, const 
     }
 }
 
+/** Whether the fighters are meant to act: a round is under way, or the mode plays no rounds. */
+bool IsInPlay(const AKVRGameMode& Mode)
+{
+    const AVersusGameMode* Versus = Cast<AVersusGameMode>(&Mode);
+    return !Versus || Versus->Round == 0 || (!Versus->bRoundOver && !Versus->bMatchOver);
+}
+
 /** The frames of the match, until it has a result or the frames run out: the trace goes out a line per frame
  *  as it plays, the changes worth a line after the frames. Returns the last frame played. */
 int PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const AKVRGameMode& Mode,
@@ -634,6 +642,8 @@ int PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const 
     Meters.StartSample = "P1 " + DescribeMeters(*First) + " | P2 " + DescribeMeters(*Second);
     Meters.LastSample = Meters.StartSample;
     UKVRProjectileTally* Tally = NewObject<UKVRProjectileTally>();
+    FIdleWatch Idle;
+    Idle.Observe(0, FActivity::Of(*First), FActivity::Of(*Second), false);
     UWorld* World = Mode.GetWorld();
     if (Options.bTrace)
     {
@@ -668,6 +678,7 @@ int PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const 
         FirstBefore = FirstNow;
         SecondBefore = SecondNow;
         AccountMeters(Meters, Frame, *First, *Second);
+        Idle.Observe(Frame, FActivity::Of(*First), FActivity::Of(*Second), IsInPlay(Mode));
         if (Options.bTrace)
         {
             Out(TraceLine(Frame, *First, *Second));
@@ -694,6 +705,7 @@ int PlayFrames(FNullPlatformDriver& Driver, const FMatchOptions& Options, const 
     Out(Meters.Lines.empty() ? "  no meter changed\n" : Meters.Lines);
     Out("\n");
     Out(Tally->Describe());
+    Out(Idle.Describe());
     return LastFrame;
 }
 } // namespace

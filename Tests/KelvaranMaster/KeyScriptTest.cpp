@@ -40,10 +40,12 @@ TEST(FKeyScriptTest, LinesBecomeTimedKeyAndAxisEventsAndCommentsAreSkipped)
     EXPECT_FLOAT_EQ(Events[3].Value, -0.5f);
 }
 
+using namespace std::string_literals;
+
 struct FBadScript
 {
     const char* Name;
-    const char* Text;
+    std::string Text;
     const char* Expected;
 };
 
@@ -66,6 +68,11 @@ TEST(FKeyScriptTest, AScriptThatCannotBePlayedIsRefusedWithItsLine)
         {"released unpressed", "1 keyboard A press\n2 keyboard S release\n", "line 2: 'S' is released but"},
         {"axis past full", "1 gamepad0 Gamepad_LeftY 1.5\n", "line 1: an axis takes a value from -1 to 1"},
         {"axis not a number", "1 gamepad0 Gamepad_LeftY press\n", "line 1: an axis takes"},
+        // A NUL byte is part of a word, not its end.
+        {"axis value of NUL bytes", "1 gamepad0 Gamepad_LeftTriggerAxis \0\0\n"s, "line 1: an axis takes"},
+        {"axis value with a NUL byte after it", "1 gamepad0 Gamepad_LeftX 0.5\0x\n"s,
+         "line 1: an axis takes"},
+        {"key name with a NUL byte in it", "1 keyboard A\0B press\n"s, "line 1: unknown key"},
     };
     for (const FBadScript& Case : Cases)
     {
