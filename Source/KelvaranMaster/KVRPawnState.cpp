@@ -353,7 +353,10 @@ void AKVRPawn::FollowAnimationEnd(UAnimationAsset* Ended, EKVRInputDir HeldDirec
     }
     else if (Ended == LaunchUpFar || Ended == LaunchUpShort || Ended == Air_Hit)
     {
-        if (IsPawnHighEnough(AirRecoveryHeight, AirRecoveryHeight))
+        // A fighter that always flies has no gravity to bring it down, so a replayed air hit would never
+        // end: it recovers where it is, as it does high in the air.
+        const bool bHeldUpForGood = FlyingCharacter && MovementComponent->bFlightMode;
+        if (bHeldUpForGood || IsPawnHighEnough(AirRecoveryHeight, AirRecoveryHeight))
         {
             PlaySlot(AirComboBreak, false);
             SetPawnState(EState::KVRPS_Idle, true);

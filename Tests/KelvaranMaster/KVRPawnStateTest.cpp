@@ -416,6 +416,22 @@ TEST_F(FKVRPawnStateTest, AnAirHitEndingLowInTheAirPlaysAgainAndHighRecovers)
     EXPECT_EQ(First->PawnState, EState::KVRPS_Idle);
 }
 
+TEST_F(FKVRPawnStateTest, AnAlwaysFlyingFighterHitLowInTheAirRecoversRatherThanReplayingTheHit)
+{
+    First->FlyingCharacter = true;
+    LiftIntoTheAir(*First, 30.f);
+    First->MovementComponent->bFlightMode = true;
+    First->MovementComponent->YSpeed = 0.f;
+    ASSERT_TRUE(First->PlayAnim(First->Air_Hit, false, -1.f, 0.f, 0.f, false, true));
+    First->PawnState = EState::KVRPS_Stun;
+    EndAnimation(*First);
+    EXPECT_EQ(First->CurrentAnimation, First->AirComboBreak);
+    EXPECT_EQ(First->PawnState, EState::KVRPS_Idle);
+    EndAnimation(*First);
+    EXPECT_TRUE(First->MovementComponent->bFlightMode);
+    EXPECT_EQ(First->CurrentAnimation, First->FlightBlendSpace);
+}
+
 struct FAnimationEndCase
 {
     const char* Ended;
