@@ -34,14 +34,6 @@ bool FCollisionScene::CanReceiveEvents(const UPrimitiveComponent* Primitive)
     return !Owner || (IsValid(Owner) && !Owner->IsActorBeingDestroyed());
 }
 
-bool FCollisionScene::ShapesOverlapNow(const UPrimitiveComponent* A, const UPrimitiveComponent* B) const
-{
-    FWorldShape ShapeA;
-    FWorldShape ShapeB;
-    return A->GetWorldCollisionShape(ShapeA) && B->GetWorldCollisionShape(ShapeB) &&
-           ShapesOverlap(ShapeA, ShapeB);
-}
-
 int32 FCollisionScene::BeginDispatchLevel()
 {
     const int32 Level = DispatchDepth++;
@@ -124,15 +116,20 @@ void FCollisionScene::UpdateOverlaps(UPrimitiveComponent* Primitive)
     const int32 Level = BeginDispatchLevel();
     TArray<UPrimitiveComponent*>& NewSet = SetScratch[Level];
     NewSet.Reset();
-    if (IsTracked(Primitive))
+    float Radius = 0.f;
+    const FWorldShape* Shape = IsTracked(Primitive) ? Primitive->GetCachedWorldShape(Radius) : nullptr;
+    // Every moving primitive walks the whole scene, many times a frame: the cheap tests go first.
+    for (int32 Index = 0; Shape && Index < Primitives.Num(); ++Index)
     {
-        for (UPrimitiveComponent* Other : Primitives)
+        UPrimitiveComponent* Other = Primitives[Index];
+        float OtherRadius = 0.f;
+        const FWorldShape* OtherShape = nullptr;
+        if (Other != Primitive && IsValid(Other) && Primitive->GetPairResponse(Other) == ECR_Overlap &&
+            (OtherShape = Other->GetCachedWorldShape(OtherRadius)) != nullptr &&
+            !BoundingSpheresApart(Shape->Center, Radius, OtherShape->Center, OtherRadius) &&
+            IsTracked(Other) && ShapesOverlap(*Shape, *OtherShape))
         {
-            if (Other != Primitive && IsTracked(Other) && Primitive->GetPairResponse(Other) == ECR_Overlap &&
-                ShapesOverlapNow(Primitive, Other))
-            {
-                NewSet.Add(Other);
-            }
+            NewSet.Add(Other);
         }
     }
     ApplyNewOverlapSet(Level, Primitive, NewSet, false);

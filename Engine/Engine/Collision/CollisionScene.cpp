@@ -266,16 +266,17 @@ bool FCollisionScene::LineTraceSingleByObjectType(FHitResult& OutHit, const FVec
     UPrimitiveComponent* BestComponent = nullptr;
     for (UPrimitiveComponent* Candidate : Primitives)
     {
-        FWorldShape Shape;
+        float Radius = 0.f;
+        const FWorldShape* Shape = nullptr;
         if (!IsValid(Candidate) || Candidate->bLeavingCollisionScene ||
             !Candidate->IsQueryCollisionEnabled() ||
             !ObjectQueryParams.HasObjectType(Candidate->GetCollisionObjectType()) ||
-            IgnoredByQuery(Candidate, Params) || !Candidate->GetWorldCollisionShape(Shape))
+            IgnoredByQuery(Candidate, Params) || !(Shape = Candidate->GetCachedWorldShape(Radius)))
         {
             continue;
         }
         FShapeHit Hit;
-        if (RaycastShape(Start, End, Shape, Hit) && IsEarlier(Hit, Best, BestComponent != nullptr))
+        if (RaycastShape(Start, End, *Shape, Hit) && IsEarlier(Hit, Best, BestComponent != nullptr))
         {
             Best = Hit;
             BestComponent = Candidate;
@@ -310,15 +311,17 @@ bool FCollisionScene::SweepComponentSingle(FHitResult& OutHit, const UPrimitiveC
     UPrimitiveComponent* BestComponent = nullptr;
     for (UPrimitiveComponent* Candidate : Primitives)
     {
-        FWorldShape Shape;
+        float Radius = 0.f;
+        const FWorldShape* Shape = nullptr;
         if (Candidate == Primitive || !IsValid(Candidate) || Candidate->bLeavingCollisionScene ||
             (MoverOwner && Candidate->GetOwner() == MoverOwner) || IgnoredByQuery(Candidate, Params) ||
-            Primitive->GetPairResponse(Candidate) != ECR_Block || !Candidate->GetWorldCollisionShape(Shape))
+            Primitive->GetPairResponse(Candidate) != ECR_Block ||
+            !(Shape = Candidate->GetCachedWorldShape(Radius)))
         {
             continue;
         }
         FShapeHit Hit;
-        if (!SweepShape(Moving, Delta, Shape, Hit))
+        if (!SweepShape(Moving, Delta, *Shape, Hit))
         {
             continue;
         }
@@ -353,11 +356,12 @@ bool FCollisionScene::ComponentEncroachesBlockingGeometry(const UPrimitiveCompon
     const AActor* Owner = Primitive->GetOwner();
     for (const UPrimitiveComponent* Candidate : Primitives)
     {
-        FWorldShape Other;
+        float Radius = 0.f;
+        const FWorldShape* Other = nullptr;
         if (Candidate != Primitive && IsValid(Candidate) && !Candidate->bLeavingCollisionScene &&
             (!Owner || Candidate->GetOwner() != Owner) &&
-            Primitive->GetPairResponse(Candidate) == ECR_Block && Candidate->GetWorldCollisionShape(Other) &&
-            ShapesOverlap(Shape, Other))
+            Primitive->GetPairResponse(Candidate) == ECR_Block &&
+            (Other = Candidate->GetCachedWorldShape(Radius)) != nullptr && ShapesOverlap(Shape, *Other))
         {
             return true;
         }

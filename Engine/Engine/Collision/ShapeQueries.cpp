@@ -468,10 +468,7 @@ void FWorldShape::GetSegment(FVector& OutA, FVector& OutB) const
     }
 }
 
-namespace
-{
-/** The radius of a sphere around the shape's centre that holds the whole shape. */
-float BoundingRadius(const FWorldShape& Shape)
+float ShapeBoundingRadius(const FWorldShape& Shape)
 {
     switch (Shape.Kind)
     {
@@ -483,13 +480,11 @@ float BoundingRadius(const FWorldShape& Shape)
         return Shape.Radius;
     }
 }
-} // namespace
 
 bool ShapesOverlap(const FWorldShape& A, const FWorldShape& B)
 {
     // Most pairs of a scene are far apart; their bounding spheres say so without the exact test.
-    const float Reach = BoundingRadius(A) + BoundingRadius(B);
-    if ((A.Center - B.Center).SizeSquared() >= Reach * Reach * (1.f + 1e-4f) + 1e-4f)
+    if (BoundingSpheresApart(A.Center, ShapeBoundingRadius(A), B.Center, ShapeBoundingRadius(B)))
     {
         return false;
     }

@@ -51,6 +51,17 @@ struct FShapeHit
     FVector ImpactNormal;
 };
 
+/** The radius of a sphere around the shape's centre that holds the whole shape. */
+float ShapeBoundingRadius(const FWorldShape& Shape);
+
+/** ShapesOverlap's first test: true when the shapes' bounding spheres (centres and radii) say they are apart.
+ */
+inline bool BoundingSpheresApart(const FVector& CenterA, float RadiusA, const FVector& CenterB, float RadiusB)
+{
+    const float Reach = RadiusA + RadiusB;
+    return (CenterA - CenterB).SizeSquared() >= Reach * Reach * (1.f + 1e-4f) + 1e-4f;
+}
+
 /** Shapes overlap when their distance is strictly below zero (touching is not overlapping). */
 bool ShapesOverlap(const FWorldShape& A, const FWorldShape& B);
 

@@ -237,6 +237,22 @@ bool UPrimitiveComponent::GetCollisionShapeAt(const FTransform& WorldTransform, 
     return false;
 }
 
+const FWorldShape* UPrimitiveComponent::GetCachedWorldShape(float& OutBoundingRadius) const
+{
+    const uint32 TransformSerial = GetComponentToWorldSerial();
+    if (!bCachedShapeValid || CachedShapeTransformSerial != TransformSerial ||
+        CachedShapeSizeSerial != ShapeSizeSerial)
+    {
+        bCachedShapeExists = GetWorldCollisionShape(CachedShape);
+        CachedShapeBoundingRadius = bCachedShapeExists ? ShapeBoundingRadius(CachedShape) : 0.f;
+        CachedShapeTransformSerial = TransformSerial;
+        CachedShapeSizeSerial = ShapeSizeSerial;
+        bCachedShapeValid = true;
+    }
+    OutBoundingRadius = CachedShapeBoundingRadius;
+    return bCachedShapeExists ? &CachedShape : nullptr;
+}
+
 bool UPrimitiveComponent::IsEncroachingBlockingGeometry() const
 {
     const FCollisionScene* Scene = GetCollisionScene();
@@ -272,6 +288,7 @@ void UPrimitiveComponent::GetUsedMaterials(TArray<UMaterialInterface*>& OutMater
 
 void UPrimitiveComponent::OnShapeChanged(const bool bUpdateOverlaps)
 {
+    ++ShapeSizeSerial;
     UpdateBounds();
     MarkRenderStateDirty();
     if (bUpdateOverlaps && IsRegistered())
@@ -282,6 +299,8 @@ void UPrimitiveComponent::OnShapeChanged(const bool bUpdateOverlaps)
 
 void UPrimitiveComponent::OnRegister()
 {
+    // Sizes set before registration (by content, by property) went by no setter.
+    ++ShapeSizeSerial;
     Super::OnRegister();
     UpdateBounds();
     if (FCollisionScene* Scene = GetCollisionScene())

@@ -95,6 +95,12 @@ class UPrimitiveComponent : public USceneComponent
     {
         return GetCollisionShapeAt(GetComponentTransform(), OutShape);
     }
+    /**
+     * The collision shape at the current transform and the radius of its bounding sphere, null for a
+     * shapeless primitive. Placed once per change of transform or size: the scene's queries ask for every
+     * primitive's shape many times a frame.
+     */
+    const FWorldShape* GetCachedWorldShape(float& OutBoundingRadius) const;
     bool IsEncroachingBlockingGeometry() const override;
 
     // Bounds and drawing.
@@ -158,4 +164,14 @@ private:
     /** Components this one has had a begin event for and no end yet. */
     TArray<UPrimitiveComponent*> NotifiedOverlaps;
     FPrimitiveSceneProxy* SceneProxy = nullptr;
+
+    /** GetCachedWorldShape's shape, valid while both serials it was placed at still hold. */
+    mutable FWorldShape CachedShape;
+    mutable float CachedShapeBoundingRadius = 0.f;
+    mutable bool bCachedShapeExists = false;
+    mutable bool bCachedShapeValid = false;
+    mutable uint32 CachedShapeTransformSerial = 0;
+    mutable uint32 CachedShapeSizeSerial = 0;
+    /** Changes whenever the size may have. */
+    uint32 ShapeSizeSerial = 0;
 };

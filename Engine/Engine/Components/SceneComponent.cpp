@@ -104,6 +104,7 @@ void USceneComponent::PropagateTransform(TArray<USceneComponent*>& Changed)
     if (!IdenticalTransforms(NewWorld, ComponentToWorld))
     {
         ComponentToWorld = NewWorld;
+        ++ComponentToWorldSerial;
         Changed.Add(this);
     }
     for (int32 Index = 0; Index < AttachChildren.Num(); ++Index)
