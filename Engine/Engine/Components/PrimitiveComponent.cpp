@@ -344,6 +344,11 @@ void UPrimitiveComponent::CreateRenderState()
     }
 }
 
+void UPrimitiveComponent::ReleaseSceneProxy(FPrimitiveSceneProxy* Proxy)
+{
+    delete Proxy;
+}
+
 void UPrimitiveComponent::DestroyRenderState()
 {
     if (SceneProxy)
@@ -352,8 +357,9 @@ void UPrimitiveComponent::DestroyRenderState()
         {
             World->GetRenderScene().RemoveProxy(SceneProxy);
         }
-        delete SceneProxy;
+        FPrimitiveSceneProxy* Released = SceneProxy;
         SceneProxy = nullptr;
+        ReleaseSceneProxy(Released);
     }
     Super::DestroyRenderState();
 }

@@ -131,6 +131,9 @@ protected:
     bool MoveComponentImpl(const FVector& Delta, const FQuat& NewRotation, bool bSweep, FHitResult* OutHit,
                            EMoveComponentFlags MoveFlags, ETeleportType Teleport) override;
 
+    /** Takes back the proxy a destroyed render state drew with; the base deletes it. A class that rebuilds
+     * its render state often may keep it for its next CreateSceneProxy. */
+    virtual void ReleaseSceneProxy(FPrimitiveSceneProxy* Proxy);
     /** Called after a setting changed: a registered component updates its overlaps. */
     void OnCollisionSettingsChanged();
     /** For subclasses whose size changed: bounds, drawing, and with bUpdateOverlaps the overlaps. */
