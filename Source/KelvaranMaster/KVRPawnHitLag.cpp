@@ -21,15 +21,18 @@ template <typename TComponent, typename FVisit>
 void ForEachEffectOf(const AKVRPawn& Fighter, FVisit&& Visit)
 {
     const UWorld* World = Fighter.GetWorld();
-    for (TObjectIterator<TComponent> It; It; ++It)
-    {
-        TComponent* Effect = *It;
-        if (IsValid(Effect) && Effect->IsRegistered() && Effect->GetWorld() == World &&
-            Effect->template GetTypedOuter<AKVRPawn>() == &Fighter)
-        {
-            Visit(*Effect);
-        }
-    }
+    // Every frame, over every object: the visits only set a switch each, so their order does not matter.
+    ForEachObjectOfClassUnordered(TComponent::StaticClass(),
+                                  [&](UObject* Object)
+                                  {
+                                      TComponent* Effect = static_cast<TComponent*>(Object);
+                                      if (IsValid(Effect) && Effect->IsRegistered() &&
+                                          Effect->GetWorld() == World &&
+                                          Effect->template GetTypedOuter<AKVRPawn>() == &Fighter)
+                                      {
+                                          Visit(*Effect);
+                                      }
+                                  });
 }
 
 /** The fighter's live projectiles in its world pause their meshes and slow to the stopped dilation while it

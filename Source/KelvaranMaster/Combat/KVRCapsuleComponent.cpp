@@ -1,6 +1,7 @@
 // The fighter's collision capsules: reflection, the debug mesh and materials, and the scene proxy.
 #include "KelvaranMaster/Combat/KVRCapsuleComponent.h"
 
+#include "CoreUObject/UObject/ObjectArray.h"
 #include "CoreUObject/UObject/SoftObjectPath.h"
 #include "Engine/Materials/MaterialInstanceDynamic.h"
 
@@ -110,13 +111,20 @@ UMaterialInstanceDynamic* UKVRCapsuleComponent::RenewDebugMaterial(UMaterialInte
 void UKVRCapsuleComponent::CreateDebugMaterials()
 {
     BuildDebugMesh();
-    // Found once while it stays loaded: the lookup by path is the costly part of a proxy rebuild.
+    // Found once while it stays loaded, and looked for again only once objects were made since it was
+    // missing: the lookup by path is the costly part of a proxy rebuild.
+    static const FSoftObjectPath DebugMaterialObjectPath(DebugMaterialPath);
     static TWeakObjectPtr<UMaterialInterface> DebugMaterial;
+    static uint32 MissingAtObjectsMade = 0;
+    static bool bMissing = false;
     UMaterialInterface* Parent = DebugMaterial.Get();
-    if (!Parent)
+    const uint32 ObjectsMade = FUObjectArray::Get().GetObjectsMadeCount();
+    if (!Parent && (!bMissing || MissingAtObjectsMade != ObjectsMade))
     {
-        Parent = Cast<UMaterialInterface>(FSoftObjectPath(DebugMaterialPath).ResolveObject());
+        Parent = Cast<UMaterialInterface>(DebugMaterialObjectPath.ResolveObject());
         DebugMaterial = Parent;
+        bMissing = Parent == nullptr;
+        MissingAtObjectsMade = ObjectsMade;
     }
     const FLinearColor Opaque(DebugColor.R, DebugColor.G, DebugColor.B, 1.f);
     UMaterialInstanceDynamic* Face = RenewDebugMaterial(FaceMat, Parent);
