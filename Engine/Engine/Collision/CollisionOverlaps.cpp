@@ -116,17 +116,16 @@ void FCollisionScene::UpdateOverlaps(UPrimitiveComponent* Primitive)
     const int32 Level = BeginDispatchLevel();
     TArray<UPrimitiveComponent*>& NewSet = SetScratch[Level];
     NewSet.Reset();
-    float Radius = 0.f;
-    const FWorldShape* Shape = IsTracked(Primitive) ? Primitive->GetCachedWorldShape(Radius) : nullptr;
+    const FPlacedShape* Shape = IsTracked(Primitive) ? Primitive->GetCachedWorldShape() : nullptr;
     // Every moving primitive walks the whole scene, many times a frame: the cheap tests go first.
     for (int32 Index = 0; Shape && Index < Primitives.Num(); ++Index)
     {
         UPrimitiveComponent* Other = Primitives[Index];
-        float OtherRadius = 0.f;
-        const FWorldShape* OtherShape = nullptr;
+        const FPlacedShape* OtherShape = nullptr;
         if (Other != Primitive && IsValid(Other) && Primitive->GetPairResponse(Other) == ECR_Overlap &&
-            (OtherShape = Other->GetCachedWorldShape(OtherRadius)) != nullptr &&
-            !BoundingSpheresApart(Shape->Center, Radius, OtherShape->Center, OtherRadius) &&
+            (OtherShape = Other->GetCachedWorldShape()) != nullptr &&
+            !BoundingSpheresApart(Shape->Shape.Center, Shape->BoundingRadius, OtherShape->Shape.Center,
+                                  OtherShape->BoundingRadius) &&
             IsTracked(Other) && ShapesOverlap(*Shape, *OtherShape))
         {
             NewSet.Add(Other);

@@ -266,17 +266,16 @@ bool FCollisionScene::LineTraceSingleByObjectType(FHitResult& OutHit, const FVec
     UPrimitiveComponent* BestComponent = nullptr;
     for (UPrimitiveComponent* Candidate : Primitives)
     {
-        float Radius = 0.f;
-        const FWorldShape* Shape = nullptr;
+        const FPlacedShape* Shape = nullptr;
         if (!IsValid(Candidate) || Candidate->bLeavingCollisionScene ||
             !Candidate->IsQueryCollisionEnabled() ||
             !ObjectQueryParams.HasObjectType(Candidate->GetCollisionObjectType()) ||
-            IgnoredByQuery(Candidate, Params) || !(Shape = Candidate->GetCachedWorldShape(Radius)))
+            IgnoredByQuery(Candidate, Params) || !(Shape = Candidate->GetCachedWorldShape()))
         {
             continue;
         }
         FShapeHit Hit;
-        if (RaycastShape(Start, End, *Shape, Hit) && IsEarlier(Hit, Best, BestComponent != nullptr))
+        if (RaycastShape(Start, End, Shape->Shape, Hit) && IsEarlier(Hit, Best, BestComponent != nullptr))
         {
             Best = Hit;
             BestComponent = Candidate;
@@ -311,17 +310,15 @@ bool FCollisionScene::SweepComponentSingle(FHitResult& OutHit, const UPrimitiveC
     UPrimitiveComponent* BestComponent = nullptr;
     for (UPrimitiveComponent* Candidate : Primitives)
     {
-        float Radius = 0.f;
-        const FWorldShape* Shape = nullptr;
+        const FPlacedShape* Shape = nullptr;
         if (Candidate == Primitive || !IsValid(Candidate) || Candidate->bLeavingCollisionScene ||
             (MoverOwner && Candidate->GetOwner() == MoverOwner) || IgnoredByQuery(Candidate, Params) ||
-            Primitive->GetPairResponse(Candidate) != ECR_Block ||
-            !(Shape = Candidate->GetCachedWorldShape(Radius)))
+            Primitive->GetPairResponse(Candidate) != ECR_Block || !(Shape = Candidate->GetCachedWorldShape()))
         {
             continue;
         }
         FShapeHit Hit;
-        if (!SweepShape(Moving, Delta, *Shape, Hit))
+        if (!SweepShape(Moving, Delta, Shape->Shape, Hit))
         {
             continue;
         }
@@ -356,12 +353,11 @@ bool FCollisionScene::ComponentEncroachesBlockingGeometry(const UPrimitiveCompon
     const AActor* Owner = Primitive->GetOwner();
     for (const UPrimitiveComponent* Candidate : Primitives)
     {
-        float Radius = 0.f;
-        const FWorldShape* Other = nullptr;
+        const FPlacedShape* Other = nullptr;
         if (Candidate != Primitive && IsValid(Candidate) && !Candidate->bLeavingCollisionScene &&
             (!Owner || Candidate->GetOwner() != Owner) &&
             Primitive->GetPairResponse(Candidate) == ECR_Block &&
-            (Other = Candidate->GetCachedWorldShape(Radius)) != nullptr && ShapesOverlap(Shape, *Other))
+            (Other = Candidate->GetCachedWorldShape()) != nullptr && ShapesOverlap(Shape, Other->Shape))
         {
             return true;
         }

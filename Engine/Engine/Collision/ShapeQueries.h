@@ -65,6 +65,21 @@ inline bool BoundingSpheresApart(const FVector& CenterA, float RadiusA, const FV
 /** Shapes overlap when their distance is strictly below zero (touching is not overlapping). */
 bool ShapesOverlap(const FWorldShape& A, const FWorldShape& B);
 
+/** A placed shape with what the overlap test derives from it, for shapes tested against many others. */
+struct FPlacedShape
+{
+    FWorldShape Shape;
+    float BoundingRadius = 0.f;
+    /** The shape's inner segment (FWorldShape::GetSegment). */
+    FVector SegmentStart;
+    FVector SegmentEnd;
+
+    static FPlacedShape Of(const FWorldShape& InShape);
+};
+
+/** ShapesOverlap of the two shapes, from what was derived already. */
+bool ShapesOverlap(const FPlacedShape& A, const FPlacedShape& B);
+
 /**
  * Moves Moving along Delta (its rotation fixed) and reports the first contact with Target. Returns false
  * when they never meet. A start in overlap reports bStartPenetrating at Time 0. Time is the exact moment the

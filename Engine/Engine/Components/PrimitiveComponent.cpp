@@ -237,19 +237,22 @@ bool UPrimitiveComponent::GetCollisionShapeAt(const FTransform& WorldTransform, 
     return false;
 }
 
-const FWorldShape* UPrimitiveComponent::GetCachedWorldShape(float& OutBoundingRadius) const
+const FPlacedShape* UPrimitiveComponent::GetCachedWorldShape() const
 {
     const uint32 TransformSerial = GetComponentToWorldSerial();
     if (!bCachedShapeValid || CachedShapeTransformSerial != TransformSerial ||
         CachedShapeSizeSerial != ShapeSizeSerial)
     {
-        bCachedShapeExists = GetWorldCollisionShape(CachedShape);
-        CachedShapeBoundingRadius = bCachedShapeExists ? ShapeBoundingRadius(CachedShape) : 0.f;
+        FWorldShape Shape;
+        bCachedShapeExists = GetWorldCollisionShape(Shape);
+        if (bCachedShapeExists)
+        {
+            CachedShape = FPlacedShape::Of(Shape);
+        }
         CachedShapeTransformSerial = TransformSerial;
         CachedShapeSizeSerial = ShapeSizeSerial;
         bCachedShapeValid = true;
     }
-    OutBoundingRadius = CachedShapeBoundingRadius;
     return bCachedShapeExists ? &CachedShape : nullptr;
 }
 

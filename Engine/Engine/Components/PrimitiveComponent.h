@@ -96,11 +96,10 @@ class UPrimitiveComponent : public USceneComponent
         return GetCollisionShapeAt(GetComponentTransform(), OutShape);
     }
     /**
-     * The collision shape at the current transform and the radius of its bounding sphere, null for a
-     * shapeless primitive. Placed once per change of transform or size: the scene's queries ask for every
-     * primitive's shape many times a frame.
+     * The collision shape at the current transform, null for a shapeless primitive. Placed once per change of
+     * transform or size: the scene's queries ask for every primitive's shape many times a frame.
      */
-    const FWorldShape* GetCachedWorldShape(float& OutBoundingRadius) const;
+    const FPlacedShape* GetCachedWorldShape() const;
     bool IsEncroachingBlockingGeometry() const override;
 
     // Bounds and drawing.
@@ -169,8 +168,7 @@ private:
     FPrimitiveSceneProxy* SceneProxy = nullptr;
 
     /** GetCachedWorldShape's shape, valid while both serials it was placed at still hold. */
-    mutable FWorldShape CachedShape;
-    mutable float CachedShapeBoundingRadius = 0.f;
+    mutable FPlacedShape CachedShape;
     mutable bool bCachedShapeExists = false;
     mutable bool bCachedShapeValid = false;
     mutable uint32 CachedShapeTransformSerial = 0;
