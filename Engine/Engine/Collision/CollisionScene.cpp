@@ -216,6 +216,30 @@ void FCollisionScene::RemovePrimitive(UPrimitiveComponent* Primitive)
 
 namespace
 {
+/**
+ * True when a sphere moving from Start along Delta stays clear of a still one by a margin: no shape inside
+ * the one can meet a shape inside the other during the move. The margin (a unit and a thousandth of the
+ * reach) keeps the shortcut well away from what the exact sweep decides.
+ */
+bool SweptSpheresApart(const FVector& Start, const FVector& Delta, const float Radius, const FVector& Center,
+                       const float OtherRadius)
+{
+    const double DX = Delta.X;
+    const double DY = Delta.Y;
+    const double DZ = Delta.Z;
+    const double CX = static_cast<double>(Center.X) - Start.X;
+    const double CY = static_cast<double>(Center.Y) - Start.Y;
+    const double CZ = static_cast<double>(Center.Z) - Start.Z;
+    const double Length2 = DX * DX + DY * DY + DZ * DZ;
+    double T = Length2 > 0.0 ? (CX * DX + CY * DY + CZ * DZ) / Length2 : 0.0;
+    T = T < 0.0 ? 0.0 : (T > 1.0 ? 1.0 : T);
+    const double EX = CX - T * DX;
+    const double EY = CY - T * DY;
+    const double EZ = CZ - T * DZ;
+    const double Reach = (static_cast<double>(Radius) + OtherRadius) * 1.001 + 1.0;
+    return EX * EX + EY * EY + EZ * EZ > Reach * Reach;
+}
+
 bool IgnoredByQuery(const UPrimitiveComponent* Candidate, const FCollisionQueryParams& Params)
 {
     return Params.IsIgnored(Candidate) || Params.IsIgnored(Candidate->GetOwner());
@@ -305,6 +329,7 @@ bool FCollisionScene::SweepComponentSingle(FHitResult& OutHit, const UPrimitiveC
         return false;
     }
     const FVector Delta = End - Start;
+    const float MovingRadius = ShapeBoundingRadius(Moving);
     const AActor* MoverOwner = Primitive->GetOwner();
     FShapeHit Best;
     UPrimitiveComponent* BestComponent = nullptr;
@@ -314,6 +339,10 @@ bool FCollisionScene::SweepComponentSingle(FHitResult& OutHit, const UPrimitiveC
         if (Candidate == Primitive || !IsValid(Candidate) || Candidate->bLeavingCollisionScene ||
             (MoverOwner && Candidate->GetOwner() == MoverOwner) || IgnoredByQuery(Candidate, Params) ||
             Primitive->GetPairResponse(Candidate) != ECR_Block || !(Shape = Candidate->GetCachedWorldShape()))
+        {
+            continue;
+        }
+        if (SweptSpheresApart(Moving.Center, Delta, MovingRadius, Shape->Shape.Center, Shape->BoundingRadius))
         {
             continue;
         }
