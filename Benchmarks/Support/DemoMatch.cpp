@@ -15,11 +15,16 @@
 
 namespace
 {
-/** The demo fighter class of that name, or its transformed form. */
+/** The demo fighter class of that name, or its transformed form; "Folder/Asset" names a variant in a
+ *  fighter's folder (its transformed form is the folder's). */
 UClass* LoadDemoFighter(const char* Name, bool bTransformed)
 {
-    const std::string Asset = std::string(Name) + (bTransformed ? "Transformed" : "");
-    const std::string Path = std::string("/Game/Fighters/") + Name + "/" + Asset + "." + Asset + "_C";
+    const std::string Full(Name);
+    const std::size_t Slash = Full.find('/');
+    const std::string Folder = Slash == std::string::npos ? Full : Full.substr(0, Slash);
+    const std::string Base = Slash == std::string::npos || bTransformed ? Folder : Full.substr(Slash + 1);
+    const std::string Asset = Base + (bTransformed ? "Transformed" : "");
+    const std::string Path = std::string("/Game/Fighters/") + Folder + "/" + Asset + "." + Asset + "_C";
     return FContentLoader::Get().LoadClass(
         bTransformed ? AKVRPawn_Transformed::StaticClass() : AKVRPawn::StaticClass(), FString(Path));
 }

@@ -15,21 +15,24 @@ constexpr float StoppedEffectDilation = 0.0001f;
 // A frozen fighter's own time nearly stops, which also stops its hit-lag countdown.
 constexpr float FrozenActorDilation = 0.00001f;
 
-/** Calls Visit for every live registered effect component of Class in Fighter's world that Fighter owns (its
- *  nearest fighter outer), spawned at a socket or anywhere else. */
-template <typename TComponent, typename FVisit>
+/** Calls Visit for every live registered effect component in Fighter's world that Fighter owns (its nearest
+ *  fighter outer), spawned at a socket or anywhere else. */
+template <typename FVisit>
 void ForEachEffectOf(const AKVRPawn& Fighter, FVisit&& Visit)
 {
     const UWorld* World = Fighter.GetWorld();
-    for (TObjectIterator<TComponent> It; It; ++It)
-    {
-        TComponent* Effect = *It;
-        if (IsValid(Effect) && Effect->IsRegistered() && Effect->GetWorld() == World &&
-            Effect->template GetTypedOuter<AKVRPawn>() == &Fighter)
-        {
-            Visit(*Effect);
-        }
-    }
+    // Every frame, over every object: the visits only set a switch each, so their order does not matter.
+    ForEachObjectOfClassUnordered(UFXSystemComponent::StaticClass(),
+                                  [&](UObject* Object)
+                                  {
+                                      UFXSystemComponent* Effect = static_cast<UFXSystemComponent*>(Object);
+                                      if (IsValid(Effect) && Effect->IsRegistered() &&
+                                          Effect->GetWorld() == World &&
+                                          Effect->GetTypedOuter<AKVRPawn>() == &Fighter)
+                                      {
+                                          Visit(*Effect);
+                                      }
+                                  });
 }
 
 /** The fighter's live projectiles in its world pause their meshes and slow to the stopped dilation while it
@@ -54,10 +57,19 @@ void SetMeshStopped(USkeletalMeshComponent* Mesh, bool bTickOff, bool bPaused)
 void SetEffectsStopped(const AKVRPawn& Fighter, bool bStopped)
 {
     const float Dilation = bStopped ? StoppedEffectDilation : 1.f;
-    ForEachEffectOf<UParticleSystemComponent>(Fighter, [Dilation](UParticleSystemComponent& Effect)
-                                              { Effect.CustomTimeDilation = Dilation; });
-    ForEachEffectOf<UNiagaraComponent>(Fighter,
-                                       [bStopped](UNiagaraComponent& Effect) { Effect.SetPaused(bStopped); });
+    // One walk for both kinds of effect.
+    ForEachEffectOf(Fighter,
+                    [Dilation, bStopped](UFXSystemComponent& Effect)
+                    {
+                        if (UParticleSystemComponent* Particles = Cast<UParticleSystemComponent>(&Effect))
+                        {
+                            Particles->CustomTimeDilation = Dilation;
+                        }
+                        if (UNiagaraComponent* Niagara = Cast<UNiagaraComponent>(&Effect))
+                        {
+                            Niagara->SetPaused(bStopped);
+                        }
+                    });
 }
 } // namespace
 

@@ -110,7 +110,11 @@ bool IsSuperOrUltra(EKVRMoveType Type)
 class FMoveSearch
 {
 public:
-    explicit FMoveSearch(const FMoveQuery& InQuery) : Query(InQuery) {}
+    /** ReroutePath is scratch storage, empty, that outlives the search so that searches make no lists. */
+    FMoveSearch(const FMoveQuery& InQuery, TArray<const UMNNode*>& InReroutePath)
+        : Query(InQuery), ReroutePath(InReroutePath)
+    {
+    }
 
     void SearchList(const TArray<UMNNode*>& Nodes)
     {
@@ -189,7 +193,7 @@ private:
     }
 
     const FMoveQuery& Query;
-    TArray<const UMNNode*> ReroutePath;
+    TArray<const UMNNode*>& ReroutePath;
 };
 } // namespace
 
@@ -206,7 +210,10 @@ bool AKVRPawn::FindMoveNode(const TArray<UMNNode*>& Nodes, UMNNode_Move*& Found,
     Query.bStartingSeries = bStartingSeries;
     Query.bSuperUltraOnly = bSuperUltraOnly;
     Query.bThrowAllowed = bStartingSeries && CanThrowOpponent();
-    FMoveSearch Search(Query);
+    // A search calls nothing that searches again, so one scratch path serves every search.
+    static TArray<const UMNNode*> ReroutePath;
+    ReroutePath.Reset();
+    FMoveSearch Search(Query, ReroutePath);
     Search.SearchList(Nodes);
     Found = Search.Found;
     return Found != nullptr;

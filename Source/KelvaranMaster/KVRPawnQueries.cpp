@@ -181,11 +181,15 @@ void AKVRPawn::RefreshFacing()
 
 void AKVRPawn::SetDepthLayerValue(float DepthValue)
 {
-    TArray<UPrimitiveComponent*> Primitives;
-    GetComponents<UPrimitiveComponent>(Primitives);
-    for (UPrimitiveComponent* Primitive : Primitives)
+    // The owned primitives in GetComponents' order, without its list: hits change the layer many times.
+    const TArray<UActorComponent*>& Components = GetOwnedComponentsUnsafe();
+    for (int32 Index = 0; Index < Components.Num(); ++Index)
     {
-        Primitive->SetCustomPrimitiveDataFloat(DepthLayerDataIndex, DepthValue);
+        UPrimitiveComponent* Primitive = Cast<UPrimitiveComponent>(Components[Index]);
+        if (IsValid(Primitive))
+        {
+            Primitive->SetCustomPrimitiveDataFloat(DepthLayerDataIndex, DepthValue);
+        }
     }
 }
 

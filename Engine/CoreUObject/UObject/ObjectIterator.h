@@ -3,9 +3,27 @@
 
 #include "Core/Containers/Array.h"
 #include "CoreUObject/UObject/Class.h"
+#include "CoreUObject/UObject/ObjectArray.h"
 
 /** Live objects of Class or a subclass in creation order, without default objects and destroyed ones. */
 void GetObjectsOfClass(const UClass* Class, TArray<UObject*>& OutObjects);
+
+/** Visits the objects GetObjectsOfClass lists, in table order (not creation order) and without a snapshot,
+ *  for callers whose visits neither depend on the order nor make or destroy objects. */
+template <typename FVisit>
+void ForEachObjectOfClassUnordered(const UClass* Class, FVisit&& Visit)
+{
+    const FUObjectArray& Array = FUObjectArray::Get();
+    for (int32 Index = 0; Index < Array.GetSlotCount(); ++Index)
+    {
+        UObject* Object = Array.GetObject(Index);
+        if (Object && !Object->IsPendingKill() &&
+            !Object->HasAnyFlags(RF_ClassDefaultObject | RF_ArchetypeObject) && Object->IsA(Class))
+        {
+            Visit(Object);
+        }
+    }
+}
 
 template <typename T>
 class TObjectIterator

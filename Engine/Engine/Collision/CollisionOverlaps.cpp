@@ -34,14 +34,6 @@ bool FCollisionScene::CanReceiveEvents(const UPrimitiveComponent* Primitive)
     return !Owner || (IsValid(Owner) && !Owner->IsActorBeingDestroyed());
 }
 
-bool FCollisionScene::ShapesOverlapNow(const UPrimitiveComponent* A, const UPrimitiveComponent* B) const
-{
-    FWorldShape ShapeA;
-    FWorldShape ShapeB;
-    return A->GetWorldCollisionShape(ShapeA) && B->GetWorldCollisionShape(ShapeB) &&
-           ShapesOverlap(ShapeA, ShapeB);
-}
-
 int32 FCollisionScene::BeginDispatchLevel()
 {
     const int32 Level = DispatchDepth++;
@@ -124,15 +116,19 @@ void FCollisionScene::UpdateOverlaps(UPrimitiveComponent* Primitive)
     const int32 Level = BeginDispatchLevel();
     TArray<UPrimitiveComponent*>& NewSet = SetScratch[Level];
     NewSet.Reset();
-    if (IsTracked(Primitive))
+    const FPlacedShape* Shape = IsTracked(Primitive) ? Primitive->GetCachedWorldShape() : nullptr;
+    // Every moving primitive walks the whole scene, many times a frame: the cheap tests go first.
+    for (int32 Index = 0; Shape && Index < Primitives.Num(); ++Index)
     {
-        for (UPrimitiveComponent* Other : Primitives)
+        UPrimitiveComponent* Other = Primitives[Index];
+        const FPlacedShape* OtherShape = nullptr;
+        if (Other != Primitive && IsValid(Other) && Primitive->GetPairResponse(Other) == ECR_Overlap &&
+            (OtherShape = Other->GetCachedWorldShape()) != nullptr &&
+            !BoundingSpheresApart(Shape->Shape.Center, Shape->BoundingRadius, OtherShape->Shape.Center,
+                                  OtherShape->BoundingRadius) &&
+            IsTracked(Other) && ShapesOverlap(*Shape, *OtherShape))
         {
-            if (Other != Primitive && IsTracked(Other) && Primitive->GetPairResponse(Other) == ECR_Overlap &&
-                ShapesOverlapNow(Primitive, Other))
-            {
-                NewSet.Add(Other);
-            }
+            NewSet.Add(Other);
         }
     }
     ApplyNewOverlapSet(Level, Primitive, NewSet, false);

@@ -216,6 +216,30 @@ void FCollisionScene::RemovePrimitive(UPrimitiveComponent* Primitive)
 
 namespace
 {
+/**
+ * True when a sphere moving from Start along Delta stays clear of a still one by a margin: no shape inside
+ * the one can meet a shape inside the other during the move. The margin (a unit and a thousandth of the
+ * reach) keeps the shortcut well away from what the exact sweep decides.
+ */
+bool SweptSpheresApart(const FVector& Start, const FVector& Delta, const float Radius, const FVector& Center,
+                       const float OtherRadius)
+{
+    const double DX = Delta.X;
+    const double DY = Delta.Y;
+    const double DZ = Delta.Z;
+    const double CX = static_cast<double>(Center.X) - Start.X;
+    const double CY = static_cast<double>(Center.Y) - Start.Y;
+    const double CZ = static_cast<double>(Center.Z) - Start.Z;
+    const double Length2 = DX * DX + DY * DY + DZ * DZ;
+    double T = Length2 > 0.0 ? (CX * DX + CY * DY + CZ * DZ) / Length2 : 0.0;
+    T = T < 0.0 ? 0.0 : (T > 1.0 ? 1.0 : T);
+    const double EX = CX - T * DX;
+    const double EY = CY - T * DY;
+    const double EZ = CZ - T * DZ;
+    const double Reach = (static_cast<double>(Radius) + OtherRadius) * 1.001 + 1.0;
+    return EX * EX + EY * EY + EZ * EZ > Reach * Reach;
+}
+
 bool IgnoredByQuery(const UPrimitiveComponent* Candidate, const FCollisionQueryParams& Params)
 {
     return Params.IsIgnored(Candidate) || Params.IsIgnored(Candidate->GetOwner());
@@ -266,16 +290,16 @@ bool FCollisionScene::LineTraceSingleByObjectType(FHitResult& OutHit, const FVec
     UPrimitiveComponent* BestComponent = nullptr;
     for (UPrimitiveComponent* Candidate : Primitives)
     {
-        FWorldShape Shape;
+        const FPlacedShape* Shape = nullptr;
         if (!IsValid(Candidate) || Candidate->bLeavingCollisionScene ||
             !Candidate->IsQueryCollisionEnabled() ||
             !ObjectQueryParams.HasObjectType(Candidate->GetCollisionObjectType()) ||
-            IgnoredByQuery(Candidate, Params) || !Candidate->GetWorldCollisionShape(Shape))
+            IgnoredByQuery(Candidate, Params) || !(Shape = Candidate->GetCachedWorldShape()))
         {
             continue;
         }
         FShapeHit Hit;
-        if (RaycastShape(Start, End, Shape, Hit) && IsEarlier(Hit, Best, BestComponent != nullptr))
+        if (RaycastShape(Start, End, Shape->Shape, Hit) && IsEarlier(Hit, Best, BestComponent != nullptr))
         {
             Best = Hit;
             BestComponent = Candidate;
@@ -305,20 +329,25 @@ bool FCollisionScene::SweepComponentSingle(FHitResult& OutHit, const UPrimitiveC
         return false;
     }
     const FVector Delta = End - Start;
+    const float MovingRadius = ShapeBoundingRadius(Moving);
     const AActor* MoverOwner = Primitive->GetOwner();
     FShapeHit Best;
     UPrimitiveComponent* BestComponent = nullptr;
     for (UPrimitiveComponent* Candidate : Primitives)
     {
-        FWorldShape Shape;
+        const FPlacedShape* Shape = nullptr;
         if (Candidate == Primitive || !IsValid(Candidate) || Candidate->bLeavingCollisionScene ||
             (MoverOwner && Candidate->GetOwner() == MoverOwner) || IgnoredByQuery(Candidate, Params) ||
-            Primitive->GetPairResponse(Candidate) != ECR_Block || !Candidate->GetWorldCollisionShape(Shape))
+            Primitive->GetPairResponse(Candidate) != ECR_Block || !(Shape = Candidate->GetCachedWorldShape()))
+        {
+            continue;
+        }
+        if (SweptSpheresApart(Moving.Center, Delta, MovingRadius, Shape->Shape.Center, Shape->BoundingRadius))
         {
             continue;
         }
         FShapeHit Hit;
-        if (!SweepShape(Moving, Delta, Shape, Hit))
+        if (!SweepShape(Moving, Delta, Shape->Shape, Hit))
         {
             continue;
         }
@@ -353,11 +382,11 @@ bool FCollisionScene::ComponentEncroachesBlockingGeometry(const UPrimitiveCompon
     const AActor* Owner = Primitive->GetOwner();
     for (const UPrimitiveComponent* Candidate : Primitives)
     {
-        FWorldShape Other;
+        const FPlacedShape* Other = nullptr;
         if (Candidate != Primitive && IsValid(Candidate) && !Candidate->bLeavingCollisionScene &&
             (!Owner || Candidate->GetOwner() != Owner) &&
-            Primitive->GetPairResponse(Candidate) == ECR_Block && Candidate->GetWorldCollisionShape(Other) &&
-            ShapesOverlap(Shape, Other))
+            Primitive->GetPairResponse(Candidate) == ECR_Block &&
+            (Other = Candidate->GetCachedWorldShape()) != nullptr && ShapesOverlap(Shape, Other->Shape))
         {
             return true;
         }

@@ -87,7 +87,6 @@ private:
     bool IsTracked(const UPrimitiveComponent* Primitive) const;
     /** True when the primitive may receive an event now (not destroyed, still in the scene). */
     static bool CanReceiveEvents(const UPrimitiveComponent* Primitive);
-    bool ShapesOverlapNow(const UPrimitiveComponent* A, const UPrimitiveComponent* B) const;
     /** Starts a dispatch level: its event queue and scratch set, reused between frames. */
     int32 BeginDispatchLevel();
     void EndDispatchLevel();

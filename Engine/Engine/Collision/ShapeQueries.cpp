@@ -468,10 +468,7 @@ void FWorldShape::GetSegment(FVector& OutA, FVector& OutB) const
     }
 }
 
-namespace
-{
-/** The radius of a sphere around the shape's centre that holds the whole shape. */
-float BoundingRadius(const FWorldShape& Shape)
+float ShapeBoundingRadius(const FWorldShape& Shape)
 {
     switch (Shape.Kind)
     {
@@ -483,19 +480,41 @@ float BoundingRadius(const FWorldShape& Shape)
         return Shape.Radius;
     }
 }
+
+namespace
+{
+/** Two spheres or capsules with their inner segments. */
+bool RoundsOverlap(const FWorldShape& A, const FVector& A1, const FVector& B1, const FWorldShape& B,
+                   const FVector& A2, const FVector& B2)
+{
+    FVector P1;
+    FVector P2;
+    FMath::SegmentDistToSegmentSafe(A1, B1, A2, B2, P1, P2);
+    const float Sum = A.Radius + B.Radius;
+    return Sum > 0.f && (P1 - P2).SizeSquared() < Sum * Sum;
+}
+
+/** A pair of which one at least is a box. */
+bool OverlapWithBox(const FWorldShape& A, const FWorldShape& B)
+{
+    const bool bBoxA = IsBox(A);
+    const bool bBoxB = IsBox(B);
+    if (bBoxA && bBoxB)
+    {
+        return BoxesOverlap(ToBox(A), ToBox(B));
+    }
+    return bBoxA ? RoundBoxOverlap(ToRound(B), ToBox(A)) : RoundBoxOverlap(ToRound(A), ToBox(B));
+}
 } // namespace
 
 bool ShapesOverlap(const FWorldShape& A, const FWorldShape& B)
 {
     // Most pairs of a scene are far apart; their bounding spheres say so without the exact test.
-    const float Reach = BoundingRadius(A) + BoundingRadius(B);
-    if ((A.Center - B.Center).SizeSquared() >= Reach * Reach * (1.f + 1e-4f) + 1e-4f)
+    if (BoundingSpheresApart(A.Center, ShapeBoundingRadius(A), B.Center, ShapeBoundingRadius(B)))
     {
         return false;
     }
-    const bool bBoxA = IsBox(A);
-    const bool bBoxB = IsBox(B);
-    if (!bBoxA && !bBoxB)
+    if (!IsBox(A) && !IsBox(B))
     {
         FVector A1;
         FVector B1;
@@ -503,17 +522,31 @@ bool ShapesOverlap(const FWorldShape& A, const FWorldShape& B)
         FVector B2;
         A.GetSegment(A1, B1);
         B.GetSegment(A2, B2);
-        FVector P1;
-        FVector P2;
-        FMath::SegmentDistToSegmentSafe(A1, B1, A2, B2, P1, P2);
-        const float Sum = A.Radius + B.Radius;
-        return Sum > 0.f && (P1 - P2).SizeSquared() < Sum * Sum;
+        return RoundsOverlap(A, A1, B1, B, A2, B2);
     }
-    if (bBoxA && bBoxB)
+    return OverlapWithBox(A, B);
+}
+
+FPlacedShape FPlacedShape::Of(const FWorldShape& InShape)
+{
+    FPlacedShape Placed;
+    Placed.Shape = InShape;
+    Placed.BoundingRadius = ShapeBoundingRadius(InShape);
+    InShape.GetSegment(Placed.SegmentStart, Placed.SegmentEnd);
+    return Placed;
+}
+
+bool ShapesOverlap(const FPlacedShape& A, const FPlacedShape& B)
+{
+    if (BoundingSpheresApart(A.Shape.Center, A.BoundingRadius, B.Shape.Center, B.BoundingRadius))
     {
-        return BoxesOverlap(ToBox(A), ToBox(B));
+        return false;
     }
-    return bBoxA ? RoundBoxOverlap(ToRound(B), ToBox(A)) : RoundBoxOverlap(ToRound(A), ToBox(B));
+    if (!IsBox(A.Shape) && !IsBox(B.Shape))
+    {
+        return RoundsOverlap(A.Shape, A.SegmentStart, A.SegmentEnd, B.Shape, B.SegmentStart, B.SegmentEnd);
+    }
+    return OverlapWithBox(A.Shape, B.Shape);
 }
 
 bool SweepShape(const FWorldShape& Moving, const FVector& Delta, const FWorldShape& Target, FShapeHit& OutHit)

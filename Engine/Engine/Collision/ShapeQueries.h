@@ -51,8 +51,34 @@ struct FShapeHit
     FVector ImpactNormal;
 };
 
+/** The radius of a sphere around the shape's centre that holds the whole shape. */
+float ShapeBoundingRadius(const FWorldShape& Shape);
+
+/** ShapesOverlap's first test: true when the shapes' bounding spheres (centres and radii) say they are apart.
+ */
+inline bool BoundingSpheresApart(const FVector& CenterA, float RadiusA, const FVector& CenterB, float RadiusB)
+{
+    const float Reach = RadiusA + RadiusB;
+    return (CenterA - CenterB).SizeSquared() >= Reach * Reach * (1.f + 1e-4f) + 1e-4f;
+}
+
 /** Shapes overlap when their distance is strictly below zero (touching is not overlapping). */
 bool ShapesOverlap(const FWorldShape& A, const FWorldShape& B);
+
+/** A placed shape with what the overlap test derives from it, for shapes tested against many others. */
+struct FPlacedShape
+{
+    FWorldShape Shape;
+    float BoundingRadius = 0.f;
+    /** The shape's inner segment (FWorldShape::GetSegment). */
+    FVector SegmentStart;
+    FVector SegmentEnd;
+
+    static FPlacedShape Of(const FWorldShape& InShape);
+};
+
+/** ShapesOverlap of the two shapes, from what was derived already. */
+bool ShapesOverlap(const FPlacedShape& A, const FPlacedShape& B);
 
 /**
  * Moves Moving along Delta (its rotation fixed) and reports the first contact with Target. Returns false

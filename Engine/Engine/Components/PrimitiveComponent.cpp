@@ -237,6 +237,25 @@ bool UPrimitiveComponent::GetCollisionShapeAt(const FTransform& WorldTransform, 
     return false;
 }
 
+const FPlacedShape* UPrimitiveComponent::GetCachedWorldShape() const
+{
+    const uint32 TransformSerial = GetComponentToWorldSerial();
+    if (!bCachedShapeValid || CachedShapeTransformSerial != TransformSerial ||
+        CachedShapeSizeSerial != ShapeSizeSerial)
+    {
+        FWorldShape Shape;
+        bCachedShapeExists = GetWorldCollisionShape(Shape);
+        if (bCachedShapeExists)
+        {
+            CachedShape = FPlacedShape::Of(Shape);
+        }
+        CachedShapeTransformSerial = TransformSerial;
+        CachedShapeSizeSerial = ShapeSizeSerial;
+        bCachedShapeValid = true;
+    }
+    return bCachedShapeExists ? &CachedShape : nullptr;
+}
+
 bool UPrimitiveComponent::IsEncroachingBlockingGeometry() const
 {
     const FCollisionScene* Scene = GetCollisionScene();
@@ -272,6 +291,7 @@ void UPrimitiveComponent::GetUsedMaterials(TArray<UMaterialInterface*>& OutMater
 
 void UPrimitiveComponent::OnShapeChanged(const bool bUpdateOverlaps)
 {
+    ++ShapeSizeSerial;
     UpdateBounds();
     MarkRenderStateDirty();
     if (bUpdateOverlaps && IsRegistered())
@@ -282,6 +302,8 @@ void UPrimitiveComponent::OnShapeChanged(const bool bUpdateOverlaps)
 
 void UPrimitiveComponent::OnRegister()
 {
+    // Sizes set before registration (by content, by property) went by no setter.
+    ++ShapeSizeSerial;
     Super::OnRegister();
     UpdateBounds();
     if (FCollisionScene* Scene = GetCollisionScene())
@@ -325,6 +347,11 @@ void UPrimitiveComponent::CreateRenderState()
     }
 }
 
+void UPrimitiveComponent::ReleaseSceneProxy(FPrimitiveSceneProxy* Proxy)
+{
+    delete Proxy;
+}
+
 void UPrimitiveComponent::DestroyRenderState()
 {
     if (SceneProxy)
@@ -333,8 +360,9 @@ void UPrimitiveComponent::DestroyRenderState()
         {
             World->GetRenderScene().RemoveProxy(SceneProxy);
         }
-        delete SceneProxy;
+        FPrimitiveSceneProxy* Released = SceneProxy;
         SceneProxy = nullptr;
+        ReleaseSceneProxy(Released);
     }
     Super::DestroyRenderState();
 }

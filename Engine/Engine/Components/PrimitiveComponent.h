@@ -95,6 +95,11 @@ class UPrimitiveComponent : public USceneComponent
     {
         return GetCollisionShapeAt(GetComponentTransform(), OutShape);
     }
+    /**
+     * The collision shape at the current transform, null for a shapeless primitive. Placed once per change of
+     * transform or size: the scene's queries ask for every primitive's shape many times a frame.
+     */
+    const FPlacedShape* GetCachedWorldShape() const;
     bool IsEncroachingBlockingGeometry() const override;
 
     // Bounds and drawing.
@@ -125,6 +130,9 @@ protected:
     bool MoveComponentImpl(const FVector& Delta, const FQuat& NewRotation, bool bSweep, FHitResult* OutHit,
                            EMoveComponentFlags MoveFlags, ETeleportType Teleport) override;
 
+    /** Takes back the proxy a destroyed render state drew with; the base deletes it. A class that rebuilds
+     * its render state often may keep it for its next CreateSceneProxy. */
+    virtual void ReleaseSceneProxy(FPrimitiveSceneProxy* Proxy);
     /** Called after a setting changed: a registered component updates its overlaps. */
     void OnCollisionSettingsChanged();
     /** For subclasses whose size changed: bounds, drawing, and with bUpdateOverlaps the overlaps. */
@@ -158,4 +166,13 @@ private:
     /** Components this one has had a begin event for and no end yet. */
     TArray<UPrimitiveComponent*> NotifiedOverlaps;
     FPrimitiveSceneProxy* SceneProxy = nullptr;
+
+    /** GetCachedWorldShape's shape, valid while both serials it was placed at still hold. */
+    mutable FPlacedShape CachedShape;
+    mutable bool bCachedShapeExists = false;
+    mutable bool bCachedShapeValid = false;
+    mutable uint32 CachedShapeTransformSerial = 0;
+    mutable uint32 CachedShapeSizeSerial = 0;
+    /** Changes whenever the size may have. */
+    uint32 ShapeSizeSerial = 0;
 };

@@ -72,7 +72,9 @@ FTransform USceneComponent::GetAttachParentSocketTransform() const
     {
         return FTransform::Identity;
     }
-    if (!AttachSocketName.IsNone() && AttachParent->DoesSocketExist(AttachSocketName))
+    // A parent without that socket answers with its own transform, so the socket is looked up once (every
+    // box on a fighter's bones asks every time the fighter moves).
+    if (!AttachSocketName.IsNone())
     {
         return AttachParent->GetSocketTransform(AttachSocketName, RTS_World);
     }
@@ -104,6 +106,7 @@ void USceneComponent::PropagateTransform(TArray<USceneComponent*>& Changed)
     if (!IdenticalTransforms(NewWorld, ComponentToWorld))
     {
         ComponentToWorld = NewWorld;
+        ++ComponentToWorldSerial;
         Changed.Add(this);
     }
     for (int32 Index = 0; Index < AttachChildren.Num(); ++Index)

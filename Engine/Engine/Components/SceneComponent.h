@@ -143,6 +143,8 @@ class USceneComponent : public UActorComponent
 
     /** Recomputes the world transforms of this component and its descendants from their relative ones. */
     void UpdateComponentToWorld();
+    /** Changes whenever the world transform does: what was derived from it may be kept until then. */
+    uint32 GetComponentToWorldSerial() const { return ComponentToWorldSerial; }
 
 protected:
     /** The sweep and move; the base has no shape, so it only moves. */
@@ -164,6 +166,7 @@ private:
     void PropagateTransform(TArray<USceneComponent*>& Changed);
 
     FTransform ComponentToWorld;
+    uint32 ComponentToWorldSerial = 0;
     USceneComponent* AttachParent = nullptr;
     FName AttachSocketName;
     TArray<USceneComponent*> AttachChildren;

@@ -1,6 +1,7 @@
 // The fighter's collision capsules: reflection, the debug mesh and materials, and the scene proxy.
 #include "KelvaranMaster/Combat/KVRCapsuleComponent.h"
 
+#include "CoreUObject/UObject/ObjectArray.h"
 #include "CoreUObject/UObject/SoftObjectPath.h"
 #include "Engine/Materials/MaterialInstanceDynamic.h"
 
@@ -47,6 +48,12 @@ void UKVRCapsuleComponent::BuildDebugMesh()
 {
     const float R = CapsuleRadius;
     const float H = CapsuleHalfHeight;
+    if (R == DebugMeshRadius && H == DebugMeshHalfHeight && !DebugVertices.IsEmpty())
+    {
+        return;
+    }
+    DebugMeshRadius = R;
+    DebugMeshHalfHeight = H;
     const float LatitudeStep = PI / static_cast<float>(DebugRingCount - 1);
     const float LongitudeStep = PI / (static_cast<float>(DebugRingSegments) / 2.f);
     DebugVertices.Reset();
@@ -89,15 +96,41 @@ void UKVRCapsuleComponent::BuildDebugMesh()
     }
 }
 
+UMaterialInstanceDynamic* UKVRCapsuleComponent::RenewDebugMaterial(UMaterialInterface* Previous,
+                                                                   UMaterialInterface* Parent)
+{
+    UMaterialInstanceDynamic* Instance = Cast<UMaterialInstanceDynamic>(Previous);
+    if (IsValid(Instance) && Instance->GetOuter() == this && Instance->Parent.Get() == Parent)
+    {
+        Instance->ClearParameterValues();
+        return Instance;
+    }
+    return UMaterialInstanceDynamic::Create(Parent, this);
+}
+
 void UKVRCapsuleComponent::CreateDebugMaterials()
 {
     BuildDebugMesh();
-    UMaterialInterface* Parent = Cast<UMaterialInterface>(FSoftObjectPath(DebugMaterialPath).ResolveObject());
+    // Found once while it stays loaded, and looked for again only once objects were made since it was
+    // missing: the lookup by path is the costly part of a proxy rebuild.
+    static const FSoftObjectPath DebugMaterialObjectPath(DebugMaterialPath);
+    static TWeakObjectPtr<UMaterialInterface> DebugMaterial;
+    static uint32 MissingAtObjectsMade = 0;
+    static bool bMissing = false;
+    UMaterialInterface* Parent = DebugMaterial.Get();
+    const uint32 ObjectsMade = FUObjectArray::Get().GetObjectsMadeCount();
+    if (!Parent && (!bMissing || MissingAtObjectsMade != ObjectsMade))
+    {
+        Parent = Cast<UMaterialInterface>(DebugMaterialObjectPath.ResolveObject());
+        DebugMaterial = Parent;
+        bMissing = Parent == nullptr;
+        MissingAtObjectsMade = ObjectsMade;
+    }
     const FLinearColor Opaque(DebugColor.R, DebugColor.G, DebugColor.B, 1.f);
-    UMaterialInstanceDynamic* Face = UMaterialInstanceDynamic::Create(Parent, this);
+    UMaterialInstanceDynamic* Face = RenewDebugMaterial(FaceMat, Parent);
     Face->SetVectorParameterValue(ColorParameter, Opaque);
     Face->SetScalarParameterValue(OpacityParameter, DebugFaceOpacity);
-    UMaterialInstanceDynamic* Wire = UMaterialInstanceDynamic::Create(Parent, this);
+    UMaterialInstanceDynamic* Wire = RenewDebugMaterial(WireMat, Parent);
     Wire->SetVectorParameterValue(ColorParameter, Opaque);
     Wire->SetScalarParameterValue(OpacityParameter, DebugWireOpacity);
     FaceMat = Face;
@@ -107,9 +140,24 @@ void UKVRCapsuleComponent::CreateDebugMaterials()
 FPrimitiveSceneProxy* UKVRCapsuleComponent::CreateSceneProxy()
 {
     CreateDebugMaterials();
-    FKVRCapsuleSceneProxy* Proxy = new FKVRCapsuleSceneProxy(this);
+    FKVRCapsuleSceneProxy* Proxy = nullptr;
+    if (SpareProxy)
+    {
+        Proxy = SpareProxy.release();
+        Proxy->CopyFrom(this);
+    }
+    else
+    {
+        Proxy = new FKVRCapsuleSceneProxy(this);
+    }
     Proxy->SetShown(ShouldRender());
     return Proxy;
+}
+
+void UKVRCapsuleComponent::ReleaseSceneProxy(FPrimitiveSceneProxy* Proxy)
+{
+    // Only this class's proxies are ever made for it.
+    SpareProxy.reset(static_cast<FKVRCapsuleSceneProxy*>(Proxy));
 }
 
 void UKVRCapsuleComponent::GetUsedMaterials(TArray<UMaterialInterface*>& OutMaterials,
@@ -142,9 +190,22 @@ UKVRHitShape::UKVRHitShape()
 }
 
 FKVRCapsuleSceneProxy::FKVRCapsuleSceneProxy(const UKVRCapsuleComponent* Component)
-    : FPrimitiveSceneProxy(Component), FaceMaterial(Component->FaceMat), WireMaterial(Component->WireMat),
-      Color(Component->DebugColor), LocalToWorld(Component->GetComponentTransform())
+    : FPrimitiveSceneProxy(Component)
 {
+    CopyFrom(Component);
+}
+
+void FKVRCapsuleSceneProxy::CopyFrom(const UKVRCapsuleComponent* Component)
+{
+    SetShown(true);
+    FaceMaterial = Component->FaceMat;
+    WireMaterial = Component->WireMat;
+    Color = Component->DebugColor;
+    MaterialRelevance = FMaterialRelevance();
+    LocalToWorld = Component->GetComponentTransform();
+    Positions.Reset();
+    Normals.Reset();
+    Indices.Reset();
     if (Component->FaceMat)
     {
         MaterialRelevance = Component->FaceMat->GetRelevance_Concurrent(GMaxRHIFeatureLevel);
@@ -157,8 +218,8 @@ FKVRCapsuleSceneProxy::FKVRCapsuleSceneProxy(const UKVRCapsuleComponent* Compone
     {
         return;
     }
-    Positions = Component->DebugVertices;
-    Normals = Component->DebugNormals;
+    Positions.Append(Component->DebugVertices);
+    Normals.Append(Component->DebugNormals);
     Indices.Reserve(Component->DebugIndices.Num() + 2 * Positions.Num());
     for (const int32 Index : Component->DebugIndices)
     {

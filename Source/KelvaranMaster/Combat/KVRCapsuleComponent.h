@@ -14,6 +14,9 @@ inline constexpr ECollisionChannel KVRHitboxChannel = ECC_GameTraceChannel1;
  * A capsule that can show itself as a translucent mesh for training mode. The debug mesh is rebuilt from the
  * capsule's unscaled size whenever the engine asks for a new scene proxy; the component transform scales it.
  */
+class FKVRCapsuleSceneProxy;
+class UMaterialInstanceDynamic;
+
 class UKVRCapsuleComponent : public UCapsuleComponent
 {
     UCLASS_BODY(UKVRCapsuleComponent, UCapsuleComponent)
@@ -52,9 +55,21 @@ class UKVRCapsuleComponent : public UCapsuleComponent
 protected:
     /** The proxy draws at the component's current place. */
     void OnUpdateTransform() override;
+    /** Kept for the next CreateSceneProxy: a fighter's capsules rebuild their render state with every change
+     * of depth layer or visibility, many times a match. */
+    void ReleaseSceneProxy(FPrimitiveSceneProxy* Proxy) override;
 
 private:
+    /** Rebuilds the debug mesh unless it was built for the current size already. */
     void BuildDebugMesh();
+    /** FaceMat or WireMat made again as a fresh instance of Parent: the one this component made before,
+     * cleared (when it is still alive and of the same parent), or a new one. */
+    UMaterialInstanceDynamic* RenewDebugMaterial(UMaterialInterface* Previous, UMaterialInterface* Parent);
+
+    /** The size the debug mesh was last built for; negative before the first build. */
+    float DebugMeshRadius = -1.f;
+    float DebugMeshHalfHeight = -1.f;
+    TUniquePtr<FKVRCapsuleSceneProxy> SpareProxy;
 };
 
 /** A fighter's permanent capsule on one of its bones; the only component a hitbox can hit. */
@@ -85,6 +100,9 @@ class FKVRCapsuleSceneProxy final : public FPrimitiveSceneProxy
 public:
     explicit FKVRCapsuleSceneProxy(const UKVRCapsuleComponent* Component);
     ~FKVRCapsuleSceneProxy() override;
+    /** Draws what Component shows now, as a proxy just made for it would (Component is the one it was made
+     * for). */
+    void CopyFrom(const UKVRCapsuleComponent* Component);
 
     SIZE_T GetTypeHash() const override;
     void GetDynamicMeshElements(const TArray<const FSceneView*>& Views, const FSceneViewFamily& ViewFamily,

@@ -1,6 +1,7 @@
 // UKVRCapsuleComponent: the debug capsule mesh, and the fighter's box visibility switch.
 #include "KelvaranMaster/Combat/KVRCapsuleComponent.h"
 #include "Engine/Debug/DebugDrawSink.h"
+#include "Engine/Materials/MaterialInstanceDynamic.h"
 #include "Engine/Rendering/RenderScene.h"
 #include "Support/Game/GameTestWorld.h"
 #include "Support/Game/HitboxFixtures.h"
@@ -75,6 +76,44 @@ TEST(KVRCapsuleComponent, DebugMeshIsEighteenRingsFromPoleToPoleOverTheCapsule)
         Capsule->GetUsedMaterials(Used);
         EXPECT_EQ(Used.Num(), 2);
     }
+}
+
+// Rebuilt render states reuse the capsule's material instances and mesh: a rebuild must still show what a
+// first build would, after the capsule changed size and colour and after someone set a parameter of its own.
+TEST(KVRCapsuleComponent, RebuiltDebugMaterialsAndMeshMatchAFirstBuild)
+{
+    UKVRCapsuleComponent* Capsule = NewObject<UKVRCapsuleComponent>();
+    Capsule->SetCapsuleSize(10.f, 40.f);
+    Capsule->CreateDebugMaterials();
+    auto* Face = Cast<UMaterialInstanceDynamic>(Capsule->FaceMat);
+    ASSERT_NE(Face, nullptr);
+    Face->SetScalarParameterValue(FName("Extra"), 3.f);
+
+    Capsule->SetCapsuleSize(20.f, 20.f);
+    Capsule->DebugColor = FLinearColor(1.f, 0.f, 0.f, 0.5f);
+    Capsule->CreateDebugMaterials();
+
+    UKVRCapsuleComponent* Fresh = NewObject<UKVRCapsuleComponent>();
+    Fresh->SetCapsuleSize(20.f, 20.f);
+    Fresh->DebugColor = FLinearColor(1.f, 0.f, 0.f, 0.5f);
+    Fresh->CreateDebugMaterials();
+    ASSERT_EQ(Capsule->DebugVertices.Num(), Fresh->DebugVertices.Num());
+    for (int32 Index = 0; Index < Fresh->DebugVertices.Num(); ++Index)
+    {
+        ASSERT_EQ(Capsule->DebugVertices[Index], Fresh->DebugVertices[Index]) << Index;
+    }
+    EXPECT_EQ(Capsule->DebugIndices, Fresh->DebugIndices);
+    EXPECT_EQ(Capsule->FaceMat, Face);
+    for (UMaterialInterface* Material : {Capsule->FaceMat, Capsule->WireMat})
+    {
+        const auto* Instance = Cast<UMaterialInstanceDynamic>(Material);
+        ASSERT_NE(Instance, nullptr);
+        EXPECT_EQ(Instance->K2_GetVectorParameterValue(FName("Color")), FLinearColor(1.f, 0.f, 0.f, 1.f));
+        float Extra = 0.f;
+        EXPECT_FALSE(Instance->GetScalarParameterValue(FName("Extra"), Extra));
+    }
+    EXPECT_EQ(Cast<UMaterialInstanceDynamic>(Capsule->FaceMat)->K2_GetScalarParameterValue(FName("Opacity")),
+              UKVRCapsuleComponent::DebugFaceOpacity);
 }
 
 class FHitboxVisibilityTest : public FGameTestWorld

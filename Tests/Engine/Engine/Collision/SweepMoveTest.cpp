@@ -156,3 +156,25 @@ TEST_F(SweepMoveTest, LineTraceTakesTheNearestOfSeveral)
     EXPECT_NEAR(Hit.Distance, 90.f, 1e-3f);
 }
 } // namespace
+
+// Queries keep each shape as placed until its transform or size changes: a resize without an overlap update,
+// a move of the actor and a sweep right after both must see the shape as it is now.
+TEST_F(SweepMoveTest, QueriesSeeAShapeResizedOrMovedSinceTheLastQuery)
+{
+    const auto TraceX = [this]
+    {
+        FHitResult Hit;
+        const bool bHit = World->LineTraceSingleByObjectType(Hit, FVector(0, 0, 50), FVector(400, 0, 50),
+                                                             FCollisionObjectQueryParams(ECC_WorldStatic));
+        return bHit ? Hit.ImpactPoint.X : -1.f;
+    };
+    EXPECT_NEAR(TraceX(), WallFaceX, 1e-3f);
+    Wall->Box->SetBoxExtent(FVector(16, 100, 100), false);
+    EXPECT_NEAR(TraceX(), 200.f - 16.f, 1e-3f);
+    Wall->SetActorLocation(FVector(300, 0, 0));
+    EXPECT_NEAR(TraceX(), 300.f - 16.f, 1e-3f);
+
+    FHitResult Hit;
+    EXPECT_FALSE(Mover->Capsule->MoveComponent(FVector(400, 0, 0), FQuat::Identity, true, &Hit));
+    EXPECT_NEAR(Mover->GetActorLocation().X, 300.f - 16.f - CapsuleRadius - SkinDistance, 1e-3f);
+}
