@@ -35,23 +35,6 @@ struct FAttackPair
 constexpr FAttackPair AttackPairs[] = {
     {"StandLight", "StandLight"}, {"StandHeavy", "StandHeavy"}, {"PhoenixBarrage", "RingStorm"}};
 
-UAnimSequenceBase* FindAttack(const AKVRPawn& Fighter, const char* NodeName)
-{
-    if (!Fighter.MoveNetwork)
-    {
-        return nullptr;
-    }
-    for (UMNNode* Node : Fighter.MoveNetwork->AllNodes)
-    {
-        const UMNNode_Move* Move = Cast<UMNNode_Move>(Node);
-        if (Move && Node->GetFName() == FName(NodeName))
-        {
-            return Cast<UAnimSequenceBase>(Move->Move.Animation);
-        }
-    }
-    return nullptr;
-}
-
 /** The fighter's live hitboxes and whether one of them overlaps its opponent now. */
 struct FBoxState
 {

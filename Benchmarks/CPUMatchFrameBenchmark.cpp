@@ -119,23 +119,6 @@ void BM_MatchFrameTwoCPUsFighting(benchmark::State& State)
     Driver.Shutdown();
 }
 
-UAnimSequenceBase* FindAttack(const AKVRPawn& Fighter, const char* NodeName)
-{
-    if (!Fighter.MoveNetwork)
-    {
-        return nullptr;
-    }
-    for (UMNNode* Node : Fighter.MoveNetwork->AllNodes)
-    {
-        const UMNNode_Move* Move = Cast<UMNNode_Move>(Node);
-        if (Move && Node->GetFName() == FName(NodeName))
-        {
-            return Cast<UAnimSequenceBase>(Move->Move.Animation);
-        }
-    }
-    return nullptr;
-}
-
 /** Rings scattered at each restart of the ring fighter's attack. */
 constexpr int32 RingsPerScatter = 8;
 

@@ -1,6 +1,7 @@
 // The demo match as the benchmarks start it.
 #include "Support/DemoMatch.h"
 
+#include "Animation/AnimSequenceBase.h"
 #include "Assets/AssetLoader.h"
 #include "Core/Misc/Paths.h"
 #include "Engine/Kismet/GameplayStatics.h"
@@ -10,6 +11,8 @@
 #include "KelvaranMaster/KVRPawn_Transformed.h"
 #include "KelvaranMaster/Match/KVRGameInstance.h"
 #include "KelvaranMaster/Match/KVRGameMode.h"
+#include "MoveNetworkRuntime/MNNode.h"
+#include "MoveNetworkRuntime/MoveNetwork.h"
 
 #include <string>
 
@@ -57,4 +60,21 @@ bool StartDemoMatch(FNullPlatformDriver& Driver, const char* Player1, const char
     Driver.RunFrame();
     const AKVRGameMode* Mode = Cast<AKVRGameMode>(Driver.GetEngine()->GetGameWorld()->GetAuthGameMode());
     return Mode && Mode->GetPlayer(0) && Mode->GetPlayer(1);
+}
+
+UAnimSequenceBase* FindAttack(const AKVRPawn& Fighter, const char* NodeName)
+{
+    if (!Fighter.MoveNetwork)
+    {
+        return nullptr;
+    }
+    for (UMNNode* Node : Fighter.MoveNetwork->AllNodes)
+    {
+        const UMNNode_Move* Move = Cast<UMNNode_Move>(Node);
+        if (Move && Node->GetFName() == FName(NodeName))
+        {
+            return Cast<UAnimSequenceBase>(Move->Move.Animation);
+        }
+    }
+    return nullptr;
 }
