@@ -350,6 +350,7 @@ void USkeletalMeshComponent::UpdateComponentSpaceTransforms()
     const FReferenceSkeleton& Reference = BoneContainer.GetReferenceSkeleton();
     const int32 NumBones = FMath::Min(BoneSpaceTransforms.Num(), Reference.GetNum());
     ComponentSpaceTransforms.SetNum(NumBones);
+    ++PoseSerial;
     for (int32 Bone = 0; Bone < NumBones; ++Bone)
     {
         const int32 Parent = Reference.GetParentIndex(Bone);
@@ -413,6 +414,27 @@ FTransform USkeletalMeshComponent::GetBoneTransform(int32 BoneIndex) const
                : GetComponentTransform();
 }
 
+const FTransform& USkeletalMeshComponent::GetCachedWorldBoneTransform(const int32 Bone) const
+{
+    if (!bWorldBoneCacheValid || WorldBoneCachePoseSerial != PoseSerial ||
+        WorldBoneCacheTransformSerial != GetComponentToWorldSerial() ||
+        WorldBoneCached.Num() != ComponentSpaceTransforms.Num())
+    {
+        WorldBoneCache.SetNum(ComponentSpaceTransforms.Num());
+        WorldBoneCached.Reset();
+        WorldBoneCached.SetNumZeroed(ComponentSpaceTransforms.Num());
+        WorldBoneCachePoseSerial = PoseSerial;
+        WorldBoneCacheTransformSerial = GetComponentToWorldSerial();
+        bWorldBoneCacheValid = true;
+    }
+    if (!WorldBoneCached[Bone])
+    {
+        WorldBoneCache[Bone] = ComponentSpaceTransforms[Bone] * GetComponentTransform();
+        WorldBoneCached[Bone] = 1;
+    }
+    return WorldBoneCache[Bone];
+}
+
 bool USkeletalMeshComponent::DoesSocketExist(FName InSocketName) const
 {
     if (const USkeletalMeshSocket* Socket = GetSocketByName(InSocketName))
@@ -447,6 +469,10 @@ FTransform USkeletalMeshComponent::GetSocketTransform(FName InSocketName,
     switch (TransformSpace)
     {
     case RTS_World:
+        if (!Socket)
+        {
+            return GetCachedWorldBoneTransform(Bone);
+        }
         return ComponentSpace * GetComponentTransform();
     case RTS_Actor:
     {

@@ -124,6 +124,8 @@ private:
     void UpdateComponentSpaceTransforms();
     /** The bone a socket hangs on, INDEX_NONE when its bone is not in the pose. */
     int32 GetSocketBoneIndex(const USkeletalMeshSocket* Socket) const;
+    /** ComponentSpaceTransforms[Bone] * the component's transform, computed once per pose and transform. */
+    const FTransform& GetCachedWorldBoneTransform(int32 Bone) const;
     float GetNotifyDeltaTime(float DeltaTime) const;
 
     // The dispatch (SkeletalMeshComponentEvents.cpp).
@@ -147,6 +149,15 @@ private:
     FPoseContext EvaluationContext;
     TArray<FTransform> BoneSpaceTransforms;
     TArray<FTransform> ComponentSpaceTransforms;
+    /** Changes whenever ComponentSpaceTransforms may have. */
+    uint32 PoseSerial = 0;
+    /** Bones' world transforms as GetSocketTransform computed them, for the pose and component transform
+     *  they were computed at: every shape on a bone asks again each time the fighter moves. */
+    mutable TArray<FTransform> WorldBoneCache;
+    mutable TArray<uint8> WorldBoneCached;
+    mutable uint32 WorldBoneCachePoseSerial = 0;
+    mutable uint32 WorldBoneCacheTransformSerial = 0;
+    mutable bool bWorldBoneCacheValid = false;
 
     TWeakObjectPtr<UAnimInstance> KnownAnimInstance;
     TArray<TWeakObjectPtr<UAnimInstance>> RetiredInstances;

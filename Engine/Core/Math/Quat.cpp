@@ -77,14 +77,6 @@ FQuat FQuat::GetNormalized(const float Tolerance) const
     return Result;
 }
 
-FVector FQuat::RotateVector(const FVector& V) const
-{
-    // V' = V + 2W (Q x V) + 2 Q x (Q x V), with Q the vector part: two cross products instead of a sandwich.
-    const FVector Q(X, Y, Z);
-    const FVector T = 2.f * (Q ^ V);
-    return V + W * T + (Q ^ T);
-}
-
 FVector FQuat::UnrotateVector(const FVector& V) const
 {
     return Inverse().RotateVector(V);

@@ -81,8 +81,15 @@ struct FQuat
     /** The conjugate, which is the inverse of a unit quaternion. */
     constexpr FQuat Inverse() const { return FQuat(-X, -Y, -Z, W); }
 
-    /** V turned by this rotation. */
-    FVector RotateVector(const FVector& V) const;
+    /** V turned by this rotation (inline: every transform composition and shape placement turns vectors). */
+    FVector RotateVector(const FVector& V) const
+    {
+        // V' = V + 2W (Q x V) + 2 Q x (Q x V), with Q the vector part: two cross products instead of a
+        // sandwich.
+        const FVector Q(X, Y, Z);
+        const FVector T = 2.f * (Q ^ V);
+        return V + W * T + (Q ^ T);
+    }
     /** V turned by the conjugate, without normalising: the conjugate stands for the inverse. */
     FVector UnrotateVector(const FVector& V) const;
 

@@ -1,6 +1,8 @@
 // FTransform composition (negative scales included), inversion, inverse mapping and blending.
 #include "Core/Math/Transform.h"
 
+#include <array>
+#include <bit>
 #include <cstdio>
 
 namespace
@@ -19,6 +21,53 @@ FMatrix MirrorMatrix(const FMatrix& Rotation, const FVector& Signs)
     return Result;
 }
 
+/** Remembers recent mirrored rotations by their exact bits: a mirrored fighter's bones are composed with its
+ *  mesh transform many times a frame (every shape on them, every move), always with the same inputs, and the
+ *  round trip through a matrix costs far more than a look-up. */
+class FMirrorRotationCache
+{
+public:
+    template <typename ComputeType>
+    FQuat Find(const FQuat& Rotation, const FVector& Signs, ComputeType&& Compute)
+    {
+        FKey Key;
+        Key.Words[0] = std::bit_cast<uint32>(Rotation.X);
+        Key.Words[1] = std::bit_cast<uint32>(Rotation.Y);
+        Key.Words[2] = std::bit_cast<uint32>(Rotation.Z);
+        Key.Words[3] = std::bit_cast<uint32>(Rotation.W);
+        Key.Words[4] = std::bit_cast<uint32>(Signs.X);
+        Key.Words[5] = std::bit_cast<uint32>(Signs.Y);
+        Key.Words[6] = std::bit_cast<uint32>(Signs.Z);
+        uint32 Hash = 2166136261u;
+        for (const uint32 Word : Key.Words)
+        {
+            Hash = (Hash ^ Word) * 16777619u;
+        }
+        FEntry& Entry = Entries[(Hash ^ (Hash >> 16)) % NumEntries];
+        if (!Entry.bUsed || Entry.Key.Words != Key.Words)
+        {
+            Entry.Key = Key;
+            Entry.Value = Compute();
+            Entry.bUsed = true;
+        }
+        return Entry.Value;
+    }
+
+private:
+    struct FKey
+    {
+        std::array<uint32, 7> Words{};
+    };
+    struct FEntry
+    {
+        FKey Key;
+        FQuat Value;
+        bool bUsed = false;
+    };
+    static constexpr uint32 NumEntries = 256;
+    std::array<FEntry, NumEntries> Entries{};
+};
+
 // Rotation seen in a frame mirrored along the axes where Signs is -1. Mirroring twice gives Rotation back.
 FQuat MirrorRotation(const FQuat& Rotation, const FVector& Signs)
 {
@@ -26,7 +75,10 @@ FQuat MirrorRotation(const FQuat& Rotation, const FVector& Signs)
     {
         return Rotation;
     }
-    return FQuat(MirrorMatrix(FQuatRotationMatrix(Rotation), Signs));
+    thread_local FMirrorRotationCache Cache;
+    return Cache.Find(Rotation, Signs,
+                      [&Rotation, &Signs]
+                      { return FQuat(MirrorMatrix(FQuatRotationMatrix(Rotation), Signs)); });
 }
 } // namespace
 

@@ -117,15 +117,21 @@ void FCollisionScene::UpdateOverlaps(UPrimitiveComponent* Primitive)
     TArray<UPrimitiveComponent*>& NewSet = SetScratch[Level];
     NewSet.Reset();
     const FPlacedShape* Shape = IsTracked(Primitive) ? Primitive->GetCachedWorldShape() : nullptr;
-    // Every moving primitive walks the whole scene, many times a frame: the cheap tests go first.
+    // Every moving primitive walks the whole scene, many times a frame: the bounding spheres, which part
+    // most pairs, go first, and this side's half of the pair response (a tracked primitive takes part in
+    // queries) is read once.
+    const ECollisionChannel ObjectType = Primitive->GetCollisionObjectType();
+    const FCollisionResponseContainer& Responses = Primitive->GetCollisionResponseToChannels();
     for (int32 Index = 0; Shape && Index < Primitives.Num(); ++Index)
     {
         UPrimitiveComponent* Other = Primitives[Index];
         const FPlacedShape* OtherShape = nullptr;
-        if (Other != Primitive && IsValid(Other) && Primitive->GetPairResponse(Other) == ECR_Overlap &&
-            (OtherShape = Other->GetCachedWorldShape()) != nullptr &&
+        if (Other != Primitive && IsValid(Other) && (OtherShape = Other->GetCachedWorldShape()) != nullptr &&
             !BoundingSpheresApart(Shape->Shape.Center, Shape->BoundingRadius, OtherShape->Shape.Center,
                                   OtherShape->BoundingRadius) &&
+            Other->IsQueryCollisionEnabled() &&
+            FMath::Min(Responses.GetResponse(Other->GetCollisionObjectType()),
+                       Other->GetCollisionResponseToChannel(ObjectType)) == ECR_Overlap &&
             IsTracked(Other) && ShapesOverlap(*Shape, *OtherShape))
         {
             NewSet.Add(Other);

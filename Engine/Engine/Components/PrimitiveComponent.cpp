@@ -147,16 +147,6 @@ void UPrimitiveComponent::SetGenerateOverlapEvents(const bool bInGenerateOverlap
     OnCollisionSettingsChanged();
 }
 
-ECollisionResponse UPrimitiveComponent::GetPairResponse(const UPrimitiveComponent* Other) const
-{
-    if (!Other || !IsQueryCollisionEnabled() || !Other->IsQueryCollisionEnabled())
-    {
-        return ECR_Ignore;
-    }
-    return FMath::Min(GetCollisionResponseToChannel(Other->GetCollisionObjectType()),
-                      Other->GetCollisionResponseToChannel(GetCollisionObjectType()));
-}
-
 void UPrimitiveComponent::UpdateOverlaps()
 {
     // The serial first: a component may outlive the world it was registered with.
@@ -237,22 +227,17 @@ bool UPrimitiveComponent::GetCollisionShapeAt(const FTransform& WorldTransform, 
     return false;
 }
 
-const FPlacedShape* UPrimitiveComponent::GetCachedWorldShape() const
+const FPlacedShape* UPrimitiveComponent::PlaceCachedWorldShape() const
 {
-    const uint32 TransformSerial = GetComponentToWorldSerial();
-    if (!bCachedShapeValid || CachedShapeTransformSerial != TransformSerial ||
-        CachedShapeSizeSerial != ShapeSizeSerial)
+    FWorldShape Shape;
+    bCachedShapeExists = GetWorldCollisionShape(Shape);
+    if (bCachedShapeExists)
     {
-        FWorldShape Shape;
-        bCachedShapeExists = GetWorldCollisionShape(Shape);
-        if (bCachedShapeExists)
-        {
-            CachedShape = FPlacedShape::Of(Shape);
-        }
-        CachedShapeTransformSerial = TransformSerial;
-        CachedShapeSizeSerial = ShapeSizeSerial;
-        bCachedShapeValid = true;
+        CachedShape = FPlacedShape::Of(Shape);
     }
+    CachedShapeTransformSerial = GetComponentToWorldSerial();
+    CachedShapeSizeSerial = ShapeSizeSerial;
+    bCachedShapeValid = true;
     return bCachedShapeExists ? &CachedShape : nullptr;
 }
 

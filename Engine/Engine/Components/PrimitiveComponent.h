@@ -67,7 +67,15 @@ class UPrimitiveComponent : public USceneComponent
     bool GetGenerateOverlapEvents() const { return bGenerateOverlapEvents; }
     /** The weaker of this primitive's response to Other's object type and Other's response to this one's;
      *  Ignore unless both take part in queries. */
-    ECollisionResponse GetPairResponse(const UPrimitiveComponent* Other) const;
+    ECollisionResponse GetPairResponse(const UPrimitiveComponent* Other) const
+    {
+        if (!Other || !IsQueryCollisionEnabled() || !Other->IsQueryCollisionEnabled())
+        {
+            return ECR_Ignore;
+        }
+        return FMath::Min(GetCollisionResponseToChannel(Other->GetCollisionObjectType()),
+                          Other->GetCollisionResponseToChannel(GetCollisionObjectType()));
+    }
 
     // Overlaps.
     /** Recomputes this component's overlaps and dispatches the begin and end events. */
@@ -99,7 +107,15 @@ class UPrimitiveComponent : public USceneComponent
      * The collision shape at the current transform, null for a shapeless primitive. Placed once per change of
      * transform or size: the scene's queries ask for every primitive's shape many times a frame.
      */
-    const FPlacedShape* GetCachedWorldShape() const;
+    const FPlacedShape* GetCachedWorldShape() const
+    {
+        if (bCachedShapeValid && CachedShapeTransformSerial == GetComponentToWorldSerial() &&
+            CachedShapeSizeSerial == ShapeSizeSerial)
+        {
+            return bCachedShapeExists ? &CachedShape : nullptr;
+        }
+        return PlaceCachedWorldShape();
+    }
     bool IsEncroachingBlockingGeometry() const override;
 
     // Bounds and drawing.
@@ -166,6 +182,9 @@ private:
     /** Components this one has had a begin event for and no end yet. */
     TArray<UPrimitiveComponent*> NotifiedOverlaps;
     FPrimitiveSceneProxy* SceneProxy = nullptr;
+
+    /** Places GetCachedWorldShape's shape anew. */
+    const FPlacedShape* PlaceCachedWorldShape() const;
 
     /** GetCachedWorldShape's shape, valid while both serials it was placed at still hold. */
     mutable FPlacedShape CachedShape;
