@@ -1,5 +1,6 @@
 // AKVRPawn: making hitboxes and hurtboxes on the fighter's mesh, and showing them.
 #include "Animation/SkeletalMeshComponent.h"
+#include "CoreUObject/UObject/ObjectArray.h"
 #include "KelvaranMaster/Animation/KVRSkeletalMeshComponent.h"
 #include "KelvaranMaster/Combat/KVRHitbox.h"
 #include "KelvaranMaster/KVRMovementComponent.h"
@@ -47,7 +48,11 @@ UKVRHitbox* AKVRPawn::AddHitbox(
     {
         return nullptr;
     }
-    UKVRHitbox* Hitbox = NewObject<UKVRHitbox>(this, Class);
+    UKVRHitbox* Hitbox = TakeRetiredHitbox(*Class);
+    if (!Hitbox)
+    {
+        Hitbox = NewObject<UKVRHitbox>(this, Class);
+    }
     if (!Hitbox)
     {
         return nullptr;
@@ -70,6 +75,46 @@ UKVRHitbox* AKVRPawn::AddHitbox(
     Hitbox->SetRelativeRotation(Rotation);
     Hitbox->RegisterComponent();
     return Hitbox;
+}
+
+void AKVRPawn::RetireHitbox(UKVRHitbox& Hitbox)
+{
+    if (Hitbox.GetOuter() != this || !IsValid(this))
+    {
+        Hitbox.DestroyComponent(false);
+        return;
+    }
+    Hitbox.RetireComponent();
+    RetiredHitboxes.Add(FRetiredHitbox{&Hitbox, FUObjectArray::Get().GetPurgeCount()});
+}
+
+UKVRHitbox* AKVRPawn::TakeRetiredHitbox(const UClass& Class)
+{
+    const uint32 PurgeCount = FUObjectArray::Get().GetPurgeCount();
+    for (int32 Index = RetiredHitboxes.Num() - 1; Index >= 0; --Index)
+    {
+        const FRetiredHitbox& Retired = RetiredHitboxes[Index];
+        if (Retired.PurgeCount == PurgeCount || Retired.Hitbox->GetClass() != &Class)
+        {
+            continue;
+        }
+        UKVRHitbox* Hitbox = Retired.Hitbox;
+        RetiredHitboxes.RemoveAt(Index);
+        Hitbox->RenewAsNew();
+        return Hitbox;
+    }
+    return nullptr;
+}
+
+void AKVRPawn::BeginDestroy()
+{
+    // Retired hitboxes read as destroyed already; unflagged, they go with the fighter's other inner objects.
+    for (const FRetiredHitbox& Retired : RetiredHitboxes)
+    {
+        Retired.Hitbox->ClearFlags(RF_PendingKill);
+    }
+    RetiredHitboxes.Reset();
+    Super::BeginDestroy();
 }
 
 UKVRHurtbox* AKVRPawn::AddHurtbox(FName BoneSocket, float CapsuleRadius, float CapsuleHalfHeight)
