@@ -96,7 +96,7 @@ class UKVRHitbox : public UKVRHurtbox
                             bool bResetExtensions, EKVRDirectionMode Direction, FVector2D LaunchSpd,
                             bool bForceJmp);
     /** A retired hitbox back in the state of a new one of its class, ready to be attached and registered. */
-    void RenewAsNew();
+    virtual void RenewAsNew();
     /** Ends the activation: releases a held victim and destroys the component. */
     virtual void DestroyHitbox();
     /** Registers the first overlap once and holds the victim in grab or pull mode. */

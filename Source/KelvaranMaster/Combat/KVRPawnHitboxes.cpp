@@ -3,6 +3,7 @@
 #include "CoreUObject/UObject/ObjectArray.h"
 #include "KelvaranMaster/Animation/KVRSkeletalMeshComponent.h"
 #include "KelvaranMaster/Combat/KVRHitbox.h"
+#include "KelvaranMaster/Combat/KVRHitbox_Grab.h"
 #include "KelvaranMaster/KVRMovementComponent.h"
 #include "KelvaranMaster/KVRPawn.h"
 
@@ -77,9 +78,18 @@ UKVRHitbox* AKVRPawn::AddHitbox(
     return Hitbox;
 }
 
+namespace
+{
+/** The classes whose whole state RenewAsNew knows; any other is made new each time. */
+bool IsRenewable(const UClass* Class)
+{
+    return Class == UKVRHitbox::StaticClass() || Class == UKVRHitbox_Grab::StaticClass();
+}
+} // namespace
+
 void AKVRPawn::RetireHitbox(UKVRHitbox& Hitbox)
 {
-    if (Hitbox.GetOuter() != this || !IsValid(this))
+    if (Hitbox.GetOuter() != this || !IsValid(this) || !IsRenewable(Hitbox.GetClass()))
     {
         Hitbox.DestroyComponent(false);
         return;
