@@ -239,6 +239,7 @@ class AKVRPawn : public APawn
     /** The fighter's frame: hit-lag, facing, the move buffer, flight limit, freeze twitch, charge, lockout,
      *  defeat, air-combo breaks and the flight blend, in that order. */
     void Tick(float DeltaSeconds) override;
+    void BeginDestroy() override;
 
     // Queries.
     /** The controller when it is a human controller; else the human attached to a CPU controller in its
@@ -537,7 +538,21 @@ class AKVRPawn : public APawn
         EKVRInputAttack Attack, EKVRLaunchType Launch, bool bForceComboExtension, bool bResetComboExtensions,
         EKVRDirectionMode Direction, FVector2D LaunchSpd, bool bForceTryPostLaunchJump);
 
+    /** Keeps a hitbox of this fighter that ended its window, to serve a later one instead of a new object. */
+    void RetireHitbox(UKVRHitbox& Hitbox);
+
 private:
+    struct FRetiredHitbox
+    {
+        UKVRHitbox* Hitbox = nullptr;
+        /** The end of frame it was retired before: raw pointers taken to it until then still see it gone. */
+        uint32 PurgeCount = 0;
+    };
+    /** A retired hitbox of exactly this class made new, or null. */
+    UKVRHitbox* TakeRetiredHitbox(const UClass& Class);
+
+    TArray<FRetiredHitbox> RetiredHitboxes;
+
     /** SwapPawns, telling whether the swap happened. */
     bool SwapToTwin();
 

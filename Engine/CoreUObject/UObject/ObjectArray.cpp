@@ -45,6 +45,7 @@ void FUObjectArray::RenewIdentity(UObject* Object)
     check(Item.Object == Object);
     ++Item.SerialNumber;
     Object->UniqueIdPrivate = NextUniqueId();
+    ++RenewedCount;
 }
 
 int32 FUObjectArray::PurgePendingKill()

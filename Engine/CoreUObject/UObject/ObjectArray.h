@@ -48,8 +48,9 @@ public:
     /** Number of slots, used and free, for walking every object. */
     int32 GetSlotCount() const { return static_cast<int32>(Items.size()); }
     uint32 NextUniqueId() { return UniqueIdCounter++; }
-    /** How many objects were ever made: the difference over a call tells what it made. */
-    uint32 GetObjectsMadeCount() const { return UniqueIdCounter - 1; }
+    /** How many objects were ever made (renewed ones not counted again): the difference over a call tells
+     * what it made. */
+    uint32 GetObjectsMadeCount() const { return UniqueIdCounter - 1 - RenewedCount; }
 
     /** Queues an object that became pending kill for freeing. */
     void AddPendingKill(UObject* Object) { PendingKill.push_back(Object); }
@@ -65,6 +66,7 @@ private:
     std::vector<UObject*> PendingKill;
     std::vector<UObject*> PurgeScratch;
     uint32 UniqueIdCounter = 1;
+    uint32 RenewedCount = 0;
     uint32 PurgeCount = 0;
 };
 

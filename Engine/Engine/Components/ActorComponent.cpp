@@ -1,6 +1,8 @@
 // UActorComponent: ownership, registration with the world, activation, ticking and destruction.
 #include "Engine/Components/ActorComponent.h"
 
+#include "CoreUObject/UObject/ObjectArray.h"
+
 #include "Engine/GameFramework/Actor.h"
 #include "Engine/Rendering/RenderScene.h"
 #include "Engine/Timer/TimerManager.h"
@@ -190,6 +192,45 @@ void UActorComponent::DestroyComponent(bool bPromoteChildren)
         Owner->RemoveOwnedComponent(this);
     }
     MarkPendingKill();
+}
+
+void UActorComponent::RetireComponent()
+{
+    if (bIsBeingDestroyed || IsPendingKill())
+    {
+        return;
+    }
+    bIsBeingDestroyed = true;
+    DispatchEndPlay(EEndPlayReason::Destroyed);
+    if (UWorld* World = GetWorld())
+    {
+        World->GetTimerManager().ClearAllTimersForObject(this);
+    }
+    UnregisterComponent();
+    DetachForDestroy(false);
+    if (AActor* Owner = GetOwner())
+    {
+        Owner->RemoveOwnedComponent(this);
+    }
+    // Flagged directly rather than through MarkPendingKill: it keeps its name and inners and is never queued
+    // for freeing.
+    SetFlags(RF_PendingKill);
+}
+
+void UActorComponent::ReviveComponent()
+{
+    if (!bIsBeingDestroyed || !IsPendingKill())
+    {
+        return;
+    }
+    ClearFlags(RF_PendingKill);
+    FUObjectArray::Get().RenewIdentity(this);
+    bIsBeingDestroyed = false;
+    bIsActive = false;
+    if (AActor* Owner = GetOwner())
+    {
+        Owner->AddOwnedComponent(this);
+    }
 }
 
 void UActorComponent::BeginDestroy()

@@ -48,6 +48,14 @@ class UActorComponent : public UObject
      * its own tick and in broadcasts.
      */
     virtual void DestroyComponent(bool bPromoteChildren = false);
+    /**
+     * DestroyComponent for an owner that keeps the component to use again: it leaves its play, its world,
+     * its parent and its owner and reads as destroyed, but keeps its memory, name and inner objects and is
+     * never freed. Weak references to it read null from now on.
+     */
+    void RetireComponent();
+    /** A retired component back with its owner, unregistered, with the identity of a new object. */
+    void ReviveComponent();
     bool IsBeingDestroyed() const { return bIsBeingDestroyed; }
 
     /** Starts the component when it is inactive, or always with bReset; enables its tick. */

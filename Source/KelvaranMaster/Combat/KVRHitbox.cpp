@@ -397,7 +397,41 @@ void UKVRHitbox::DestroyComponentOnly()
     bHitLanded = false;
     bHitRegistered = false;
     bHasOverlap = false;
+    // A fighter's own box serves its next attack window rather than being freed.
+    if (OwnerPawn && GetOuter() == OwnerPawn && !IsPendingKill())
+    {
+        OwnerPawn->RetireHitbox(*this);
+        return;
+    }
     DestroyComponent(false);
+}
+
+void UKVRHitbox::RenewAsNew()
+{
+    ReviveComponent();
+    const UKVRHitbox* Defaults = GetClass()->GetDefaultObject<UKVRHitbox>();
+    // The overlap handlers hold their object weakly, so the renewed identity binds them again.
+    OnComponentBeginOverlap.Clear();
+    OnComponentEndOverlap.Clear();
+    OnComponentBeginOverlap.AddUniqueDynamic(this, &UKVRHitbox::ReceiveHBBeginOverlaps);
+    OnComponentEndOverlap.AddUniqueDynamic(this, &UKVRHitbox::ReceiveHBEndOverlaps);
+    if (OnOpponentPostHit.IsBound())
+    {
+        OnOpponentPostHit.Clear();
+    }
+    HuBList.Reset();
+    bEnabled = Defaults->bEnabled;
+    bHasOverlap = false;
+    OwnerPawn = nullptr;
+    bHitRegistered = false;
+    bHitLanded = false;
+    FirstOverlap = FKVROverlapInfo();
+    bProjectileOwned = false;
+    OpponentDirection = FVector2D::ZeroVector;
+    SetCapsuleSize(Defaults->GetUnscaledCapsuleRadius(), Defaults->GetUnscaledCapsuleHalfHeight(), false);
+    SetRelativeScale3D(Defaults->GetRelativeScale3D());
+    SetVisibility(Defaults->IsVisible());
+    SetHiddenInGame(Defaults->bHiddenInGame);
 }
 
 void UKVRHitbox::DestroyHitbox()

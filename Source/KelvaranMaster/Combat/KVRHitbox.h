@@ -95,7 +95,10 @@ class UKVRHitbox : public UKVRHurtbox
                             EKVRInputAttack Att, EKVRLaunchType InLaunch, bool bForceExtension,
                             bool bResetExtensions, EKVRDirectionMode Direction, FVector2D LaunchSpd,
                             bool bForceJmp);
-    /** Ends the activation: releases a held victim and destroys the component. */
+    /** A retired hitbox back in the state of a new one of its class, ready to be attached and registered. */
+    virtual void RenewAsNew();
+    /** Ends the activation: releases a held victim and destroys the component (a fighter keeps its own for a
+     *  later window). */
     virtual void DestroyHitbox();
     /** Registers the first overlap once and holds the victim in grab or pull mode. */
     virtual void ManageOverlaps(float DeltaTime);

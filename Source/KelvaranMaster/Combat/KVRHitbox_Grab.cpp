@@ -9,6 +9,18 @@ IMPLEMENT_CLASS(UKVRHitbox_Grab, "/Script/KelvaranMaster")
     REFLECT_FUNCTION(OnOpponentThrowCollided, FUNC_None, "bBrokeOut", "InImpactPoint");
 }
 
+void UKVRHitbox_Grab::RenewAsNew()
+{
+    Super::RenewAsNew();
+    const UKVRHitbox_Grab* Defaults = GetClass()->GetDefaultObject<UKVRHitbox_Grab>();
+    bThrowStarted = Defaults->bThrowStarted;
+    bThrown = Defaults->bThrown;
+    bBrokeOut = Defaults->bBrokeOut;
+    ThrowDirection = Defaults->ThrowDirection;
+    ThrowSpeed = Defaults->ThrowSpeed;
+    ThrowLaunch = Defaults->ThrowLaunch;
+}
+
 void UKVRHitbox_Grab::Initialize(float HalfHeight, float Radius, bool bGrab, bool bForceGrb, FName GrabSock,
                                  UParticleSystem* InHitParticle, USoundBase* HitSFX, bool bBrst, int32 Dmg,
                                  float HStun, float SelfHL, float OpponentHL, float BStun, float InPushFactor,

@@ -36,6 +36,7 @@ class UKVRHitbox_Grab : public UKVRHitbox
                     bool bForceExtension, bool bResetExtensions, EKVRDirectionMode Direction,
                     FVector2D LaunchSpd, bool bForceJmp) override;
     /** The end of the throw animation: damage now, or the launch of a launching throw. */
+    void RenewAsNew() override;
     void DestroyHitbox() override;
     /** Starts the throw at first contact, then pins the victim every tick. */
     void ManageOverlaps(float DeltaTime) override;

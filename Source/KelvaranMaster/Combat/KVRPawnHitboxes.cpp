@@ -1,7 +1,9 @@
 // AKVRPawn: making hitboxes and hurtboxes on the fighter's mesh, and showing them.
 #include "Animation/SkeletalMeshComponent.h"
+#include "CoreUObject/UObject/ObjectArray.h"
 #include "KelvaranMaster/Animation/KVRSkeletalMeshComponent.h"
 #include "KelvaranMaster/Combat/KVRHitbox.h"
+#include "KelvaranMaster/Combat/KVRHitbox_Grab.h"
 #include "KelvaranMaster/KVRMovementComponent.h"
 #include "KelvaranMaster/KVRPawn.h"
 
@@ -47,7 +49,11 @@ UKVRHitbox* AKVRPawn::AddHitbox(
     {
         return nullptr;
     }
-    UKVRHitbox* Hitbox = NewObject<UKVRHitbox>(this, Class);
+    UKVRHitbox* Hitbox = TakeRetiredHitbox(*Class);
+    if (!Hitbox)
+    {
+        Hitbox = NewObject<UKVRHitbox>(this, Class);
+    }
     if (!Hitbox)
     {
         return nullptr;
@@ -70,6 +76,55 @@ UKVRHitbox* AKVRPawn::AddHitbox(
     Hitbox->SetRelativeRotation(Rotation);
     Hitbox->RegisterComponent();
     return Hitbox;
+}
+
+namespace
+{
+/** The classes whose whole state RenewAsNew knows; any other is made new each time. */
+bool IsRenewable(const UClass* Class)
+{
+    return Class == UKVRHitbox::StaticClass() || Class == UKVRHitbox_Grab::StaticClass();
+}
+} // namespace
+
+void AKVRPawn::RetireHitbox(UKVRHitbox& Hitbox)
+{
+    if (Hitbox.GetOuter() != this || !IsValid(this) || !IsRenewable(Hitbox.GetClass()))
+    {
+        Hitbox.DestroyComponent(false);
+        return;
+    }
+    Hitbox.RetireComponent();
+    RetiredHitboxes.Add(FRetiredHitbox{&Hitbox, FUObjectArray::Get().GetPurgeCount()});
+}
+
+UKVRHitbox* AKVRPawn::TakeRetiredHitbox(const UClass& Class)
+{
+    const uint32 PurgeCount = FUObjectArray::Get().GetPurgeCount();
+    for (int32 Index = RetiredHitboxes.Num() - 1; Index >= 0; --Index)
+    {
+        const FRetiredHitbox& Retired = RetiredHitboxes[Index];
+        if (Retired.PurgeCount == PurgeCount || Retired.Hitbox->GetClass() != &Class)
+        {
+            continue;
+        }
+        UKVRHitbox* Hitbox = Retired.Hitbox;
+        RetiredHitboxes.RemoveAt(Index);
+        Hitbox->RenewAsNew();
+        return Hitbox;
+    }
+    return nullptr;
+}
+
+void AKVRPawn::BeginDestroy()
+{
+    // Retired hitboxes read as destroyed already; unflagged, they go with the fighter's other inner objects.
+    for (const FRetiredHitbox& Retired : RetiredHitboxes)
+    {
+        Retired.Hitbox->ClearFlags(RF_PendingKill);
+    }
+    RetiredHitboxes.Reset();
+    Super::BeginDestroy();
 }
 
 UKVRHurtbox* AKVRPawn::AddHurtbox(FName BoneSocket, float CapsuleRadius, float CapsuleHalfHeight)

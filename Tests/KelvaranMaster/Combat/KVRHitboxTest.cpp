@@ -1,5 +1,5 @@
 // UKVRHitbox: overlap bookkeeping, one registration per activation, overlap geometry, sockets of mirrored
-// fighters, sizes, and the hold of grab-mode hits.
+// fighters, sizes, the hold of grab-mode hits, and the reuse of ended boxes.
 #include "KelvaranMaster/Combat/KVRHitbox.h"
 #include "KelvaranMaster/Animation/KVRSkeletalMeshComponent.h"
 #include "KelvaranMaster/KVRMovementComponent.h"
@@ -286,4 +286,38 @@ TEST_F(FHitboxTest, ContentBuildsHurtboxesThroughTheReflectedInterface)
     EXPECT_EQ(First->FindFunctionChecked("AddHitbox")->NumParms(), 37);
     EXPECT_EQ(UKVRHitbox::StaticClass()->FindFunctionByName("Initialize")->NumParms(), 31);
     EXPECT_NE(First->FindFunctionChecked("HitboxVisibility"), nullptr);
+}
+
+TEST_F(FHitboxTest, AnEndedBoxServesALaterWindowAsANewOne)
+{
+    UKVRHurtbox* Target = Second->AddHurtbox(NAME_None, 15.f, 50.f);
+    const FTestHitboxParams Plain{.Type = UKVRHitbox::StaticClass()};
+    UKVRHitbox* Ended = AddTestHitbox(*First, {.Type = UKVRHitbox::StaticClass(), .Radius = 30.f});
+    ASSERT_NE(Ended, nullptr);
+    Ended->bEnabled = false;
+    Ended->SetWorldLocation(Target->GetComponentLocation());
+    ASSERT_TRUE(Ended->bHasOverlap);
+    const TWeakObjectPtr<UKVRHitbox> Weak(Ended);
+    Ended->DestroyHitbox();
+    EXPECT_FALSE(IsValid(Ended));
+    EXPECT_FALSE(Weak.IsValid());
+    EXPECT_FALSE(First->IsAttackActive()) << "an ended box leaves the mesh";
+    UKVRHitbox* SameFrame = AddTestHitbox(*First, Plain);
+    EXPECT_NE(SameFrame, Ended) << "not used again within the frame it ended in";
+    SameFrame->DestroyHitbox();
+
+    Step(1);
+    UKVRHitbox* Renewed = AddTestHitbox(*First, Plain);
+    UKVRHitbox* Next = AddTestHitbox(*First, Plain);
+    ASSERT_TRUE(Renewed == Ended || Next == Ended) << "the ended box is used again";
+    UKVRHitbox* Again = Renewed == Ended ? Renewed : Next;
+    EXPECT_TRUE(IsValid(Again));
+    EXPECT_FALSE(Weak.IsValid()) << "references to the ended box stay empty";
+    EXPECT_TRUE(Again->bEnabled);
+    EXPECT_FALSE(Again->bHasOverlap);
+    EXPECT_EQ(Again->GetUnscaledCapsuleRadius(), 20.f);
+    EXPECT_EQ(Again->GetAttachParent(), First->SkeletalMesh);
+    Again->SetWorldLocation(Target->GetComponentLocation());
+    EXPECT_EQ(Again->HuBList.Num(), 1) << "its overlaps still arrive";
+    EXPECT_EQ(Again->FirstOverlap.OtherHB, Target);
 }

@@ -11,7 +11,12 @@ UMNComboSet::~UMNComboSet() = default;
 
 void UMNComboSet::Build(UMoveNetwork* Network)
 {
-    Reset();
+    // A CPU rebuilds at every possession: the lists of the last build lend their storage to this one.
+    for (TPair<UMNNode*, FKVRMoveCancels>& Pair : CancelMap)
+    {
+        SpareLists.Add(std::move(Pair.Value.Nodes));
+    }
+    CancelMap.Reset();
     if (!Network)
     {
         return;
@@ -20,10 +25,15 @@ void UMNComboSet::Build(UMoveNetwork* Network)
     {
         UMNNode* Node = Network->AllNodes[Index];
         FKVRMoveCancels Cancels;
+        if (!SpareLists.IsEmpty())
+        {
+            Cancels.Nodes = SpareLists.Pop();
+            Cancels.Nodes.Reset();
+        }
         if (Cast<UMNNode_Move>(Node))
         {
-            TSet<UMNNode*> Visited;
-            CollectReachableMoves(Node->ChildrenNodes, Cancels.Nodes, Visited);
+            Visited.Reset();
+            CollectReachableMoves(Node->ChildrenNodes, Cancels.Nodes, Visited, Pending);
             Cancels.Nodes.Sort(&UMNNode_Move::CompareMoves);
         }
         CancelMap.Add(Node, std::move(Cancels));
@@ -42,11 +52,11 @@ void UMNComboSet::Reset()
 }
 
 void UMNComboSet::CollectReachableMoves(const TArray<UMNNode*>& Nodes, TArray<UMNNode_Move*>& Moves,
-                                        TSet<UMNNode*>& Visited)
+                                        TSet<UMNNode*>& Visited, TArray<UMNNode*>& Pending)
 {
     // Depth first with an explicit stack, so that a long chain of content cannot exhaust the call stack;
     // pushing children in reverse pops them in authored order, the order a recursive walk would take.
-    TArray<UMNNode*> Pending;
+    Pending.Reset();
     for (int32 Index = Nodes.Num() - 1; Index >= 0; --Index)
     {
         Pending.Add(Nodes[Index]);

@@ -30,10 +30,14 @@ class UMNComboSet : public UObject
 private:
     /**
      * Appends to Moves every move node reachable from Nodes, depth first, each node once (Visited is shared
-     * by the whole walk, which ends it on cycles).
+     * by the whole walk, which ends it on cycles). Pending is the walk's stack.
      */
     static void CollectReachableMoves(const TArray<UMNNode*>& Nodes, TArray<UMNNode_Move*>& Moves,
-                                      TSet<UMNNode*>& Visited);
+                                      TSet<UMNNode*>& Visited, TArray<UMNNode*>& Pending);
 
     TMap<UMNNode*, FKVRMoveCancels> CancelMap;
+    /** Storage kept between builds: emptied lists, and the walk's visited set and stack. */
+    TArray<TArray<UMNNode_Move*>> SpareLists;
+    TSet<UMNNode*> Visited;
+    TArray<UMNNode*> Pending;
 };
