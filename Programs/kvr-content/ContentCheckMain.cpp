@@ -66,30 +66,8 @@ void CollectFiles(const fs::path& Path, std::vector<fs::path>& OutFiles)
         }
     }
 }
-const char* KindOf(const UField& Type)
-{
-    if (dynamic_cast<const UClass*>(&Type))
-    {
-        return "class";
-    }
-    if (dynamic_cast<const UScriptStruct*>(&Type))
-    {
-        return "struct";
-    }
-    if (dynamic_cast<const UFunction*>(&Type))
-    {
-        return "delegate";
-    }
-    return "enum";
-}
 
-/** Classes, structures and delegates by their declared names (the letter included); enumerations whole. */
-FString DeclaredNameOf(const UField& Type)
-{
-    const auto* Struct = dynamic_cast<const UStruct*>(&Type);
-    return Struct ? Struct->GetPrefixedName() : Type.GetName();
-}
-
+/** Prints every type the packages register, one "kind Name" a line; 1 when a package has none. */
 int ListTypes(const std::vector<std::string>& Packages)
 {
     FModuleManager::Get().StartupModules();
@@ -103,7 +81,8 @@ int ListTypes(const std::vector<std::string>& Packages)
         {
             if (Package && Type->GetOuter() == Package)
             {
-                std::printf("%s %s\n", KindOf(*Type), *DeclaredNameOf(*Type));
+                std::printf("%s %s\n", FReflectionRegistry::GetTypeKindName(*Type),
+                            *FReflectionRegistry::GetDeclaredTypeName(*Type));
                 ++Count;
             }
         }

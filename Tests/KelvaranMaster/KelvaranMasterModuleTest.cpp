@@ -114,34 +114,6 @@ T* FindGameType(const std::string& RegisteredName)
     return FindObject<T>(nullptr, FString(std::string(GamePackage) + "." + RegisteredName));
 }
 
-/** The kind of a registered type, as the listing shows it. */
-std::string KindOf(const UField& Type)
-{
-    if (dynamic_cast<const UClass*>(&Type))
-    {
-        return "class";
-    }
-    if (dynamic_cast<const UScriptStruct*>(&Type))
-    {
-        return "struct";
-    }
-    if (dynamic_cast<const UFunction*>(&Type))
-    {
-        return "delegate";
-    }
-    return "enum";
-}
-
-/** The declared name of a registered type: the prefixed name of a class, structure or delegate. */
-std::string DeclaredNameOf(const UField& Type)
-{
-    if (const auto* Struct = dynamic_cast<const UStruct*>(&Type))
-    {
-        return Struct->GetPrefixedName().ToStdString();
-    }
-    return Type.GetName().ToStdString();
-}
-
 /** Every type registered in Package: "kind DeclaredName". */
 std::set<std::string> RegisteredIn(const char* Package)
 {
@@ -152,7 +124,8 @@ std::set<std::string> RegisteredIn(const char* Package)
     {
         if (Found && Type->GetOuter() == Found)
         {
-            Out.insert(KindOf(*Type) + " " + DeclaredNameOf(*Type));
+            Out.insert(std::string(FReflectionRegistry::GetTypeKindName(*Type)) + " " +
+                       FReflectionRegistry::GetDeclaredTypeName(*Type).ToStdString());
         }
     }
     return Out;

@@ -167,3 +167,26 @@ void FEnumRegistrar::Fill()
     }
     Enum->SetEntries(FString(PrefixedName), std::move(Named));
 }
+
+const char* FReflectionRegistry::GetTypeKindName(const UField& Type)
+{
+    if (dynamic_cast<const UClass*>(&Type))
+    {
+        return "class";
+    }
+    if (dynamic_cast<const UScriptStruct*>(&Type))
+    {
+        return "struct";
+    }
+    if (dynamic_cast<const UFunction*>(&Type))
+    {
+        return "delegate";
+    }
+    return "enum";
+}
+
+FString FReflectionRegistry::GetDeclaredTypeName(const UField& Type)
+{
+    const auto* Struct = dynamic_cast<const UStruct*>(&Type);
+    return Struct ? Struct->GetPrefixedName() : Type.GetName();
+}

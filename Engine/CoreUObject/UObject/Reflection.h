@@ -231,6 +231,11 @@ public:
     /** Every registered type (classes, structures, enumerations, delegate signatures), in registration
      *  order; each type's outer is its script package. */
     const TArray<UField*>& GetRegisteredTypes() const { return Types; }
+    /** What a registered type is, as listings name it: "class", "struct", "delegate" or "enum". */
+    static const char* GetTypeKindName(const UField& Type);
+    /** The name a type is declared with: the prefixed name of a class, structure or delegate signature,
+     *  an enumeration's own name. */
+    static FString GetDeclaredTypeName(const UField& Type);
 
 private:
     FReflectionRegistry() = default;
