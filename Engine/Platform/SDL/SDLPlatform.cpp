@@ -28,7 +28,7 @@ bool FSDLPlatformDriver::InitSubsystem(Uint32 Flags)
     return true;
 }
 
-void FSDLPlatformDriver::PrepareEngine()
+void FSDLPlatformDriver::StartPlatform()
 {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!InitSubsystem(SDL_INIT_EVENTS))
@@ -39,64 +39,19 @@ void FSDLPlatformDriver::PrepareEngine()
     {
         UE_LOG(LogSDLPlatform, Warning, "Game controllers are unavailable: %s", SDL_GetError());
     }
-    FPlatformTime::SetSimulated(true);
-    FPlatformTime::SetSeconds(FPlatformTime::Origin);
-    FInputDeviceHub::Get().RegisterDevice(&Input);
-    if (!Engine)
-    {
-        Engine = NewObject<UGameEngine>();
-    }
-    GEngine = Engine;
 }
 
-bool FSDLPlatformDriver::Start(const FGameStartParameters& Parameters)
+void FSDLPlatformDriver::OnFrameTicked()
 {
-    PrepareEngine();
-    return Engine->Start(Parameters);
-}
-
-bool FSDLPlatformDriver::StartProject(const FString& ConfigPath)
-{
-    PrepareEngine();
-    return Engine->StartProject(ConfigPath);
-}
-
-void FSDLPlatformDriver::RunFrame()
-{
-    if (!Engine)
-    {
-        return;
-    }
-    FPlatformTime::AdvanceSeconds(FixedStepSeconds);
-    Engine->TickFrame(FixedStepSeconds);
-    if (UWorld* World = Engine->GetGameWorld())
+    if (UWorld* World = GetEngine()->GetGameWorld())
     {
         Audio.Update(World->GetRecordedAudio(), FContentLoader::Get().GetContentRoot());
     }
 }
 
-void FSDLPlatformDriver::RunFrames(int32 Count)
-{
-    for (int32 Frame = 0; Frame < Count; ++Frame)
-    {
-        RunFrame();
-    }
-}
-
 void FSDLPlatformDriver::Shutdown()
 {
-    if (Engine)
-    {
-        Engine->Shutdown();
-        FInputDeviceHub::Get().UnregisterDevice(&Input);
-        if (GEngine == Engine)
-        {
-            GEngine = nullptr;
-        }
-        Engine->MarkPendingKill();
-        Engine = nullptr;
-        PurgePendingKillObjects();
-    }
+    ShutdownEngine();
     Input.CloseAllPads();
     Audio.Close();
     Drawer.reset();
@@ -197,7 +152,7 @@ void FSDLPlatformDriver::DrawFrame(const FWorldDrawOptions& Options,
                                    const TFunction<void(FDrawList&)>& Overlay)
 {
     DrawList.Reset();
-    if (UWorld* World = Engine ? Engine->GetGameWorld() : nullptr)
+    if (UWorld* World = GetEngine() ? GetEngine()->GetGameWorld() : nullptr)
     {
         BuildWorldDrawList(*World, Options, DrawList);
     }

@@ -2,7 +2,7 @@
 // runs the same fixed frames on the simulated clock as the headless one, paced by the wall clock.
 #pragma once
 
-#include "Engine/Launch/GameEngine.h"
+#include "Engine/Launch/PlatformDriver.h"
 #include "Platform/SDL/SDLAudio.h"
 #include "Platform/SDL/SDLInputDevice.h"
 #include "Platform/SDL/SDLRenderer.h"
@@ -25,21 +25,12 @@ struct FSDLWindowParameters
  * clock by FixedStepSeconds, delivers the device events and ticks the world, so the world never sees the
  * wall clock. The program decides how many steps a display frame is worth (PlanFixedSteps).
  */
-class FSDLPlatformDriver
+class FSDLPlatformDriver : public FPlatformDriver
 {
 public:
-    FSDLPlatformDriver() = default;
-    ~FSDLPlatformDriver();
-    FSDLPlatformDriver(const FSDLPlatformDriver&) = delete;
-    FSDLPlatformDriver& operator=(const FSDLPlatformDriver&) = delete;
+    FSDLPlatformDriver() : FPlatformDriver(Input) {}
+    ~FSDLPlatformDriver() override;
 
-    /** Starts SDL's events and game controllers and the engine with Parameters on the simulated clock. */
-    bool Start(const FGameStartParameters& Parameters);
-    /** As Start, from the project configuration at ConfigPath (see UGameEngine::StartProject). */
-    bool StartProject(const FString& ConfigPath = UProjectSettings::DefaultConfigPath);
-    /** One fixed step; then the sounds the frame asked for start. */
-    void RunFrame();
-    void RunFrames(int32 Count);
     /** Ends the engine, closes the pads, the sound, the window and SDL. */
     void Shutdown();
 
@@ -59,16 +50,19 @@ public:
     /** Writes the last drawn frame as a BMP; false with the reason. */
     bool SaveScreenshot(const FString& Path, FString& OutError);
 
-    UGameEngine* GetEngine() const { return Engine; }
     FSDLInputDevice& GetInput() { return Input; }
     FSDLAudio& GetAudio() { return Audio; }
     const FDrawList& GetDrawList() const { return DrawList; }
 
+protected:
+    /** SDL's events and game controllers, before the engine starts. */
+    void StartPlatform() override;
+    /** The sounds the frame asked for start. */
+    void OnFrameTicked() override;
+
 private:
-    void PrepareEngine();
     bool InitSubsystem(Uint32 Flags);
 
-    UGameEngine* Engine = nullptr;
     FSDLInputDevice Input;
     FSDLAudio Audio;
     FDrawList DrawList;
