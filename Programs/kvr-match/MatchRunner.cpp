@@ -4,6 +4,7 @@
 #include "kvr-match/HitAccount.h"
 #include "kvr-match/IdleWatch.h"
 #include "kvr-match/KeyScript.h"
+#include "kvr-match/MatchSetup.h"
 #include "kvr-match/MeterTrace.h"
 #include "kvr-match/MoveTrace.h"
 #include "kvr-match/ProjectileTally.h"
@@ -38,7 +39,6 @@
 
 namespace
 {
-constexpr const char* FighterDirectory = "/Game/Fighters/";
 constexpr float FramesPerSecond = static_cast<float>(FixedFramesPerSecond);
 
 std::string Format(const char* Pattern, ...) __attribute__((format(printf, 1, 2)));
@@ -117,28 +117,6 @@ bool ParseNumber(const std::string& Text, long Low, long High, long& OutValue)
     }
     OutValue = Value;
     return true;
-}
-
-/** "Kael" -> "/Game/Fighters/Kael/Kael.Kael_C"; a path is kept. */
-std::string ResolveFighterClass(const std::string& NameOrPath)
-{
-    if (NameOrPath.rfind("/", 0) == 0)
-    {
-        return NameOrPath;
-    }
-    return FighterDirectory + NameOrPath + "/" + NameOrPath + "." + NameOrPath + "_C";
-}
-
-/** The transformed form beside a fighter class: ".../Kael.Kael_C" -> ".../KaelTransformed.KaelTransformed_C".
- */
-std::string ResolveTransformedClass(const std::string& FighterClassPath)
-{
-    const size_t Slash = FighterClassPath.rfind('/');
-    const size_t Dot = FighterClassPath.find('.', Slash == std::string::npos ? 0 : Slash);
-    const std::string Directory = FighterClassPath.substr(0, Slash + 1);
-    const std::string Name =
-        FighterClassPath.substr(Slash + 1, Dot == std::string::npos ? std::string::npos : Dot - Slash - 1);
-    return Directory + Name + "Transformed." + Name + "Transformed_C";
 }
 
 /** A fighter's name for the account: its class without the content-class suffix. */
@@ -318,14 +296,6 @@ std::string TraceLine(int Frame, const AKVRPawn& First, const AKVRPawn& Second)
                   TraceFighter(Second).c_str(), TraceCamera(First.Camera.Get()).c_str());
 }
 
-void CollectLoaderErrors(FMatchResult& Result)
-{
-    for (const FLoadError& Error : FContentLoader::Get().GetErrors())
-    {
-        Result.Errors.push_back(Error.ToString().ToStdString());
-    }
-}
-
 /** Why match set-up stopped, as the game mode logged it, or empty when it went through. */
 std::string FindSetupFailure(const AKVRGameMode* Mode, const FLogCapture& SetupLog)
 {
@@ -342,93 +312,6 @@ std::string FindSetupFailure(const AKVRGameMode* Mode, const FLogCapture& SetupL
         }
     }
     return Reasons;
-}
-
-/** Writes the choices a menu would make into the game instance. */
-void ChooseMatch(UKVRGameInstance& GameInstance, const FMatchOptions& Options, UClass* const (&Classes)[4])
-{
-    GameInstance.P1Char = Classes[0];
-    GameInstance.P1Transformed = Classes[1];
-    GameInstance.P2Char = Classes[2];
-    GameInstance.P2Transformed = Classes[3];
-    GameInstance.ResetModeData();
-    GameInstance.bVersusCPU = Options.Mode == EMatchMode::VersusCPU;
-    GameInstance.bCPUVersusCPU = Options.Mode == EMatchMode::CPUVersusCPU;
-    GameInstance.bTrainingMode = Options.Mode == EMatchMode::Training;
-    GameInstance.AILevel = Options.CPULevel;
-}
-
-/** Loads the four fighter classes; false (with the loader's reasons) when one cannot be used. */
-bool LoadFighterClasses(const FMatchOptions& Options, UClass* (&OutClasses)[4], FMatchResult& Result)
-{
-    const std::string Fighter1 = ResolveFighterClass(Options.Fighter1);
-    const std::string Fighter2 = ResolveFighterClass(Options.Fighter2);
-    const std::string Paths[4] = {
-        Fighter1, Options.Transformed1.empty() ? ResolveTransformedClass(Fighter1) : Options.Transformed1,
-        Fighter2, Options.Transformed2.empty() ? ResolveTransformedClass(Fighter2) : Options.Transformed2};
-    bool bAllLoaded = true;
-    FContentLoader::Get().ClearErrors();
-    for (int Index = 0; Index < 4; ++Index)
-    {
-        UClass* Base = Index % 2 == 0 ? AKVRPawn::StaticClass() : AKVRPawn_Transformed::StaticClass();
-        OutClasses[Index] = FContentLoader::Get().LoadClass(Base, FString(Paths[Index]));
-        if (!OutClasses[Index])
-        {
-            // The loader's own reasons (file, key, reason) come first, then which class could not be used.
-            CollectLoaderErrors(Result);
-            FContentLoader::Get().ClearErrors();
-            Result.Errors.push_back(Format("%s: Class: not a loadable %s class", Paths[Index].c_str(),
-                                           Base->GetName().ToStdString().c_str()));
-            bAllLoaded = false;
-        }
-    }
-    return bAllLoaded;
-}
-
-/** Starts the engine on the Null platform from the project configuration, with the options' seed. */
-bool StartEngine(FNullPlatformDriver& Driver, const FMatchOptions& Options, FMatchResult& Result,
-                 int& OutSeed)
-{
-    FModuleManager::Get().StartupModules();
-    FContentLoader& Loader = FContentLoader::Get();
-    Loader.SetContentRoot(Options.ContentDir.empty() ? FPaths::ProjectContentDir()
-                                                     : FString(Options.ContentDir));
-    Loader.ClearErrors();
-    const UProjectSettings* Settings = UProjectSettings::Load(UProjectSettings::DefaultConfigPath);
-    if (!Settings)
-    {
-        CollectLoaderErrors(Result);
-        return false;
-    }
-    Settings->ApplyInputSettings();
-    FGameStartParameters Parameters = Settings->MakeStartParameters();
-    if (Options.Seed >= 0)
-    {
-        Parameters.Seed = Options.Seed;
-    }
-    OutSeed = Parameters.Seed;
-    if (!Driver.Start(Parameters))
-    {
-        CollectLoaderErrors(Result);
-        Result.Errors.push_back("the start stage '" + Parameters.StartStage.ToString().ToStdString() +
-                                "' cannot be played");
-        return false;
-    }
-    return true;
-}
-
-/** Opens the fighting stage and runs the frame at whose end the switch happens. */
-bool OpenStage(FNullPlatformDriver& Driver, const FMatchOptions& Options, FMatchResult& Result)
-{
-    UGameplayStatics::OpenLevel(Driver.GetEngine()->GetGameWorld(), FName(Options.Stage.c_str()));
-    Driver.RunFrame();
-    if (!Driver.GetEngine()->GetFailedStage().IsNone())
-    {
-        CollectLoaderErrors(Result);
-        Result.Errors.push_back("the stage '" + Options.Stage + "' cannot be played");
-        return false;
-    }
-    return true;
 }
 
 std::string DescribeHeader(const FMatchOptions& Options, int Seed)
@@ -882,7 +765,7 @@ FMatchResult RunMatch(const FMatchOptions& Options, const FMatchSink& Sink)
     UClass* Classes[4] = {};
     UKVRGameInstance* GameInstance = nullptr;
     int Seed = 0;
-    const bool bStarted = StartEngine(Driver, Options, Result, Seed);
+    const bool bStarted = MatchSetup::StartEngine(Driver, Options, Result.Errors, Seed);
     if (bStarted)
     {
         GameInstance = Cast<UKVRGameInstance>(Driver.GetEngine()->GetGameInstance());
@@ -892,16 +775,16 @@ FMatchResult RunMatch(const FMatchOptions& Options, const FMatchSink& Sink)
                                     "KVRGameInstance");
         }
     }
-    if (GameInstance && LoadFighterClasses(Options, Classes, Result))
+    if (GameInstance && MatchSetup::LoadFighterClasses(Options, Classes, Result.Errors))
     {
-        ChooseMatch(*GameInstance, Options, Classes);
+        MatchSetup::ChooseMatch(*GameInstance, Options, Classes);
         std::string Failure;
         bool bOpened = false;
         {
             // The game mode says why its set-up stopped; the lines still reach the console. The capture ends
             // with the set-up, so the match's own log lines are not kept.
             FLogCapture SetupLog(true);
-            bOpened = OpenStage(Driver, Options, Result);
+            bOpened = MatchSetup::OpenStage(Driver, Options, Result.Errors);
             if (bOpened)
             {
                 Failure = FindSetupFailure(
@@ -914,7 +797,7 @@ FMatchResult RunMatch(const FMatchOptions& Options, const FMatchSink& Sink)
             AKVRGameMode* Mode = Cast<AKVRGameMode>(World.GetAuthGameMode());
             if (!Failure.empty())
             {
-                CollectLoaderErrors(Result);
+                MatchSetup::CollectLoaderErrors(Result.Errors);
                 Result.Errors.push_back(Options.Stage + ": " + Failure);
             }
             else
@@ -941,9 +824,7 @@ FMatchResult RunMatch(const FMatchOptions& Options, const FMatchSink& Sink)
             }
         }
     }
-    if (bStarted)
-    {
-        Driver.Shutdown();
-    }
+    // Also after a start that failed half-way: the engine object and the device registration go.
+    Driver.Shutdown();
     return Result;
 }

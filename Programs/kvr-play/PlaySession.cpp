@@ -11,10 +11,10 @@
 #include "KelvaranMaster/Match/KVRGameInstance.h"
 #include "KelvaranMaster/Match/KVRGameMode.h"
 #include "Platform/SDL/SDLInputTranslation.h"
+#include "kvr-match/MatchSetup.h"
 
 namespace
 {
-constexpr const char* FighterDirectory = "/Game/Fighters/";
 const FColor PlayerColors[2] = {FColor(90, 170, 255), FColor(255, 120, 80)};
 const FColor OtherColor(170, 170, 170);
 const FColor BarBack(20, 20, 24, 220);
@@ -33,25 +33,6 @@ constexpr float HealthHeight = 28.f;
 constexpr float MeterHeight = 12.f;
 constexpr float MeterGap = 6.f;
 
-std::string ResolveFighterClass(const std::string& NameOrPath)
-{
-    if (NameOrPath.rfind("/", 0) == 0)
-    {
-        return NameOrPath;
-    }
-    return FighterDirectory + NameOrPath + "/" + NameOrPath + "." + NameOrPath + "_C";
-}
-
-std::string ResolveTransformedClass(const std::string& FighterClassPath)
-{
-    const size_t Slash = FighterClassPath.rfind('/');
-    const size_t Dot = FighterClassPath.find('.', Slash == std::string::npos ? 0 : Slash);
-    const std::string Directory = FighterClassPath.substr(0, Slash + 1);
-    const std::string Name =
-        FighterClassPath.substr(Slash + 1, Dot == std::string::npos ? std::string::npos : Dot - Slash - 1);
-    return Directory + Name + "Transformed." + Name + "Transformed_C";
-}
-
 /** Whether SDL has an event for a script line (the left stick's direction keys are the engine's own). */
 bool CanPlayThroughSDL(const FKeyScriptEvent& Event)
 {
@@ -65,14 +46,6 @@ bool CanPlayThroughSDL(const FKeyScriptEvent& Event)
     }
     return SDLInputKeys::ToButton(Event.Key) != SDL_CONTROLLER_BUTTON_INVALID ||
            SDLInputKeys::AxisOfTriggerKey(Event.Key) != SDL_CONTROLLER_AXIS_INVALID;
-}
-
-void CollectLoaderErrors(std::vector<std::string>& OutErrors)
-{
-    for (const FLoadError& Error : FContentLoader::Get().GetErrors())
-    {
-        OutErrors.push_back(Error.ToString().ToStdString());
-    }
 }
 
 float Fraction(int32 Value, int32 Max)
@@ -90,70 +63,10 @@ void AddBar(FDrawList& List, float X, float Y, float W, float H, float Filled, c
 }
 } // namespace
 
-bool FPlaySession::StartEngine(const FPlayOptions& Options, std::vector<std::string>& OutErrors)
-{
-    FModuleManager::Get().StartupModules();
-    FContentLoader& Loader = FContentLoader::Get();
-    Loader.SetContentRoot(Options.Match.ContentDir.empty() ? FPaths::ProjectContentDir()
-                                                           : FString(Options.Match.ContentDir));
-    Loader.ClearErrors();
-    const UProjectSettings* Settings = UProjectSettings::Load(UProjectSettings::DefaultConfigPath);
-    if (!Settings)
-    {
-        CollectLoaderErrors(OutErrors);
-        return false;
-    }
-    Settings->ApplyInputSettings();
-    FGameStartParameters Parameters = Settings->MakeStartParameters();
-    if (Options.Match.Seed >= 0)
-    {
-        Parameters.Seed = Options.Match.Seed;
-    }
-    bStarted = true;
-    if (!Driver.Start(Parameters))
-    {
-        CollectLoaderErrors(OutErrors);
-        OutErrors.push_back("the start stage '" + Parameters.StartStage.ToString().ToStdString() +
-                            "' cannot be played");
-        return false;
-    }
-    return true;
-}
-
-bool FPlaySession::LoadFighterClasses(const FMatchOptions& Options, UClass* (&OutClasses)[4],
-                                      std::vector<std::string>& OutErrors) const
-{
-    const std::string Fighter1 = ResolveFighterClass(Options.Fighter1);
-    const std::string Fighter2 = ResolveFighterClass(Options.Fighter2);
-    const std::string Paths[4] = {
-        Fighter1, Options.Transformed1.empty() ? ResolveTransformedClass(Fighter1) : Options.Transformed1,
-        Fighter2, Options.Transformed2.empty() ? ResolveTransformedClass(Fighter2) : Options.Transformed2};
-    bool bAllLoaded = true;
-    FContentLoader::Get().ClearErrors();
-    for (int Index = 0; Index < 4; ++Index)
-    {
-        UClass* Base = Index % 2 == 0 ? AKVRPawn::StaticClass() : AKVRPawn_Transformed::StaticClass();
-        OutClasses[Index] = FContentLoader::Get().LoadClass(Base, FString(Paths[Index]));
-        if (!OutClasses[Index])
-        {
-            CollectLoaderErrors(OutErrors);
-            FContentLoader::Get().ClearErrors();
-            OutErrors.push_back(Paths[Index] + ": Class: not a loadable " + Base->GetName().ToStdString() +
-                                " class");
-            bAllLoaded = false;
-        }
-    }
-    return bAllLoaded;
-}
-
 bool FPlaySession::OpenStage(const FMatchOptions& Options, std::vector<std::string>& OutErrors)
 {
-    UGameplayStatics::OpenLevel(Driver.GetEngine()->GetGameWorld(), FName(Options.Stage.c_str()));
-    Driver.RunFrame();
-    if (!Driver.GetEngine()->GetFailedStage().IsNone())
+    if (!MatchSetup::OpenStage(Driver, Options, OutErrors))
     {
-        CollectLoaderErrors(OutErrors);
-        OutErrors.push_back("the stage '" + Options.Stage + "' cannot be played");
         return false;
     }
     const AKVRGameMode* Mode = GetGameMode();
@@ -185,7 +98,9 @@ bool FPlaySession::Start(const FPlayOptions& Options, std::vector<std::string>& 
             return false;
         }
     }
-    if (!StartEngine(Options, OutErrors))
+    bStarted = true;
+    int Seed = 0;
+    if (!MatchSetup::StartEngine(Driver, Options.Match, OutErrors, Seed))
     {
         return false;
     }
@@ -197,19 +112,11 @@ bool FPlaySession::Start(const FPlayOptions& Options, std::vector<std::string>& 
         return false;
     }
     UClass* Classes[4] = {};
-    if (!LoadFighterClasses(Options.Match, Classes, OutErrors))
+    if (!MatchSetup::LoadFighterClasses(Options.Match, Classes, OutErrors))
     {
         return false;
     }
-    GameInstance->P1Char = Classes[0];
-    GameInstance->P1Transformed = Classes[1];
-    GameInstance->P2Char = Classes[2];
-    GameInstance->P2Transformed = Classes[3];
-    GameInstance->ResetModeData();
-    GameInstance->bVersusCPU = Options.Match.Mode == EMatchMode::VersusCPU;
-    GameInstance->bCPUVersusCPU = Options.Match.Mode == EMatchMode::CPUVersusCPU;
-    GameInstance->bTrainingMode = Options.Match.Mode == EMatchMode::Training;
-    GameInstance->AILevel = Options.Match.CPULevel;
+    MatchSetup::ChooseMatch(*GameInstance, Options.Match, Classes);
     for (const FKeyScriptEvent& Event : Keys.GetEvents())
     {
         // Pads the script names play in their own slots; a pad plugged in takes a free one.

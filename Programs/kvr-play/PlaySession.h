@@ -43,9 +43,7 @@ public:
     void DrawOverlay(FDrawList& List, bool bPaused, bool bShowHitboxes) const;
 
 private:
-    bool StartEngine(const FPlayOptions& Options, std::vector<std::string>& OutErrors);
-    bool LoadFighterClasses(const FMatchOptions& Options, UClass* (&OutClasses)[4],
-                            std::vector<std::string>& OutErrors) const;
+    /** The stage as kvr-match opens it, and a fighting game mode with both fighters and the camera on it. */
     bool OpenStage(const FMatchOptions& Options, std::vector<std::string>& OutErrors);
     void QueueScriptEvent(const FKeyScriptEvent& Event);
 

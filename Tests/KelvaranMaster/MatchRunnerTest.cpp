@@ -2,9 +2,16 @@
 // errors.
 #include "kvr-match/MatchRunner.h"
 
+#include "Core/Misc/Paths.h"
+#include "Engine/Launch/Engine.h"
+
 #include <gtest/gtest.h>
 
+#include "Support/Content/TempContent.h"
+
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 TEST(FMatchRunnerTest, TheDefaultMatchRunsAndDescribesBothFighters)
@@ -119,4 +126,28 @@ TEST(FMatchRunnerTest, EveryModeSetsUpAMatch)
         const FMatchResult Result = RunMatch(Options);
         EXPECT_TRUE(Result.bSucceeded) << static_cast<int>(Mode);
     }
+}
+
+TEST(FMatchRunnerTest, AStartStageThatCannotBePlayedIsReportedAndTheNextMatchStillPlays)
+{
+    // The project's configuration and its stage directory, without the start stage.
+    std::ifstream Config((FPaths::ProjectContentDir() + "/Config/Project.json").ToStdString());
+    std::stringstream ConfigText;
+    ConfigText << Config.rdbuf();
+    ASSERT_FALSE(ConfigText.str().empty());
+    FTempContent Content;
+    Content.Write("Config/Project.json", ConfigText.str());
+    Content.Write("Stages/README.md", "No stages.");
+    FMatchOptions Options;
+    Options.ContentDir = Content.GetRoot().ToStdString();
+    const FMatchResult Failed = RunMatch(Options);
+    EXPECT_FALSE(Failed.bSucceeded);
+    ASSERT_FALSE(Failed.Errors.empty());
+    EXPECT_EQ(Failed.Errors.back(), "the start stage 'Entry' cannot be played");
+    // The failed start left nothing of its own behind (the engine, the registered input device) for the
+    // next match to touch.
+    EXPECT_EQ(GEngine, nullptr);
+    FMatchOptions Next;
+    Next.Frames = 60;
+    EXPECT_TRUE(RunMatch(Next).bSucceeded);
 }
