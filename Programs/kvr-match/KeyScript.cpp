@@ -111,7 +111,8 @@ bool FKeyScript::Parse(const std::string& Text, std::string& OutError)
                         std::to_string(GamepadCount - 1) + ")");
         }
         // The whole word names the key: a NUL byte in it does not end the name early.
-        Event.Key = EKeys::FindKey(FName(std::string_view(Parts[2])));
+        // Found, never added: a script full of unknown words does not grow the name table.
+        Event.Key = EKeys::FindKey(FName(std::string_view(Parts[2]), FNAME_Find));
         if (!Event.Key.IsValid())
         {
             return Fail("unknown key '" + Parts[2] + "'");

@@ -195,6 +195,33 @@ FName::FName(std::string_view Text)
     Table.BySpelling.Add(Stored, Hash, FNameIndices{DisplayIndex, ComparisonIndex});
 }
 
+FName::FName(const std::string_view Text, const EFindName FindType)
+{
+    if (FindType == FNAME_Add)
+    {
+        *this = FName(Text);
+        return;
+    }
+    if (Text.empty())
+    {
+        return;
+    }
+    const FNameTable& Table = FNameTable::Get();
+    if (const FNameIndices* Found = Table.BySpelling.Find(Text, FSpellingTable::HashOf(Text)))
+    {
+        DisplayIndex = Found->Display;
+        ComparisonIndex = Found->Comparison;
+        return;
+    }
+    const auto Comparison = Table.ComparisonByFolded.find(Text);
+    if (Comparison != Table.ComparisonByFolded.end())
+    {
+        // A name's comparison index is the display index of its first spelling.
+        ComparisonIndex = Comparison->second;
+        DisplayIndex = Comparison->second;
+    }
+}
+
 FString FName::ToString() const
 {
     return FString(FNameTable::Get().Spellings[DisplayIndex]);

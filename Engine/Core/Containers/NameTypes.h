@@ -7,6 +7,14 @@
 
 #include <string_view>
 
+/** Whether making a name from text may add it to the name table. */
+enum EFindName
+{
+    /** Only names already made: unknown text gives the none name, and the table does not grow. */
+    FNAME_Find,
+    FNAME_Add,
+};
+
 class FName
 {
 public:
@@ -17,6 +25,9 @@ public:
     FName(std::string_view Text);
     FName(const std::string& Text) : FName(std::string_view(Text)) {}
     explicit FName(const FString& Text) : FName(Text.View()) {}
+    /** With FNAME_Find, the name Text already is (in any case; an unseen spelling reads as the first one
+     *  seen), or the none name: for text from outside that is only compared with known names. */
+    FName(std::string_view Text, EFindName FindType);
 
     bool IsNone() const { return ComparisonIndex == 0; }
     bool IsValid() const { return true; }

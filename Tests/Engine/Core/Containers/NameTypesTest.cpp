@@ -51,3 +51,21 @@ TEST(NameTypes, EverySpellingOfNoneIsNone)
         EXPECT_EQ(Name.ToString().ToStdString(), "None") << Spelling;
     }
 }
+
+TEST(NameTypes, FindingANameNeverAddsOne)
+{
+    const FName Made("FindOnlyKnownName");
+    const FName Exact("FindOnlyKnownName", FNAME_Find);
+    EXPECT_EQ(Exact, Made);
+    EXPECT_EQ(Exact.ToString().ToStdString(), "FindOnlyKnownName");
+    // Another case of a known name is that name, read in the spelling it was made with.
+    const FName OtherCase("FINDONLYKNOWNNAME", FNAME_Find);
+    EXPECT_EQ(OtherCase, Made);
+    EXPECT_EQ(OtherCase.ToString().ToStdString(), "FindOnlyKnownName");
+    // Unknown text is none, and stays unknown: the first find did not add it.
+    EXPECT_TRUE(FName("FindOnlyNeverMadeName", FNAME_Find).IsNone());
+    EXPECT_TRUE(FName("FindOnlyNeverMadeName", FNAME_Find).IsNone());
+    EXPECT_TRUE(FName("findonlyNEVERmadename", FNAME_Find).IsNone());
+    EXPECT_TRUE(FName("", FNAME_Find).IsNone());
+    EXPECT_TRUE(FName("none", FNAME_Find).IsNone());
+}
