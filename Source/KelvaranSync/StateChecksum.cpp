@@ -203,21 +203,31 @@ public:
         const FStatePerturbation& Perturbation = ArmedPerturbation();
         bPerturbing = !Perturbation.Path.empty() && Perturbation.Frame == Frame;
         bTrackPath = bWithFields || bPerturbing;
-        // Raw pointers may outlive what they point to: only those found here are followed to a path.
-        const FUObjectArray& Objects = FUObjectArray::Get();
-        LiveObjects.Reset(static_cast<SIZE_T>(Objects.GetSlotCount()));
-        for (int32 Index = 0; Index < Objects.GetSlotCount(); ++Index)
-        {
-            if (const UObject* Object = Objects.GetObject(Index))
-            {
-                LiveObjects.Add(Object);
-            }
-        }
         Visited.Reset(256);
     }
 
     void WalkWorld(UWorld& World)
     {
+        // Raw pointers may outlive what they point to: only those found here are followed to a path. An
+        // actor the world keeps for recycling is, with its components, as gone as a freed one.
+        Retired.Reset(64);
+        for (const AActor* Actor : World.GetRetiredActors())
+        {
+            Retired.Add(Actor);
+            for (const UObject* Inner : Actor->GetInnerObjects())
+            {
+                Retired.Add(Inner);
+            }
+        }
+        const FUObjectArray& Objects = FUObjectArray::Get();
+        LiveObjects.Reset(static_cast<SIZE_T>(Objects.GetSlotCount()));
+        for (int32 Index = 0; Index < Objects.GetSlotCount(); ++Index)
+        {
+            if (const UObject* Object = Objects.GetObject(Index); Object && !Retired.Contains(Object))
+            {
+                LiveObjects.Add(Object);
+            }
+        }
         Timers = &World.GetTimerManager();
         {
             FScope Scope(*this, "World");
@@ -802,6 +812,7 @@ private:
     std::string Path;
     const FTimerManager* Timers = nullptr;
     FAddressSet LiveObjects;
+    FAddressSet Retired;
     FAddressSet Visited;
     std::unordered_map<const UObject*, uint64> PathHashes;
 };

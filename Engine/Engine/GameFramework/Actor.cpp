@@ -533,8 +533,27 @@ bool AActor::Destroy()
     {
         World->RemoveActor(this);
     }
-    MarkPendingKill();
+    // A recycled actor reads as destroyed exactly as a freed one; its memory waits for a later spawn.
+    if (!World || !World->RetireActor(*this))
+    {
+        MarkPendingKill();
+    }
     return true;
+}
+
+void AActor::ResetSpawnState(const AActor& Defaults)
+{
+    bActorInitialized = false;
+    bActorHasBegunPlay = false;
+    bActorBeginningPlay = false;
+    bActorIsBeingDestroyed = false;
+    bActorEndedPlay = false;
+    Owner.Reset();
+    Instigator.Reset();
+    PrimaryActorTick.TickGroup = Defaults.PrimaryActorTick.TickGroup;
+    PrimaryActorTick.bStartWithTickEnabled = Defaults.PrimaryActorTick.bStartWithTickEnabled;
+    // Chosen or not, registration then enables it as it would a new actor's.
+    PrimaryActorTick.SetTickFunctionEnable(PrimaryActorTick.bStartWithTickEnabled);
 }
 
 void AActor::BeginDestroy()

@@ -150,6 +150,15 @@ class AActor : public UObject
      */
     bool Destroy();
     bool IsActorBeingDestroyed() const { return bActorIsBeingDestroyed; }
+    /**
+     * Whether the world may keep this actor once it is destroyed and hand it to a later spawn of its exact
+     * class instead of making a new one. Only a class whose ResetUnreflectedState returns every field that
+     * reflection does not show to a new actor's value says yes; the world resets the reflected ones and the
+     * engine's own state.
+     */
+    virtual bool CanBeRecycled() const { return false; }
+    /** Of a recycled actor about to be spawned again: its unreflected fields back to a new actor's values. */
+    virtual void ResetUnreflectedState() {}
     bool HasActorBegunPlay() const { return bActorHasBegunPlay; }
     bool IsActorInitialized() const { return bActorInitialized; }
     /** Runs the rest of spawning: root transform, OnConstruction, PostInitializeComponents, initial overlaps
@@ -174,6 +183,9 @@ protected:
     TObjectPtr<USceneComponent> RootComponent;
 
 private:
+    friend class UWorld;
+    /** The engine's unreflected state of a recycled actor back to a new actor's, as Defaults has it. */
+    void ResetSpawnState(const AActor& Defaults);
     void RegisterActorTickFunctions();
     void UnregisterActorTickFunctions();
 

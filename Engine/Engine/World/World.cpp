@@ -1,8 +1,11 @@
 // UWorld: creation, the frame in its fixed order, spawning, begin and end of play, and the actor lists.
 #include "Engine/World/World.h"
 
+#include "CoreUObject/UObject/ObjectArray.h"
+#include "CoreUObject/UObject/ObjectHash.h"
 #include "Engine/Audio/Audio.h"
 #include "Engine/Collision/CollisionScene.h"
+#include "Engine/Components/PrimitiveComponent.h"
 #include "Engine/Debug/DebugDrawSink.h"
 #include "Engine/Effects/Effects.h"
 #include "Engine/GameFramework/Controller.h"
@@ -22,7 +25,9 @@ IMPLEMENT_CLASS(UWorld, "/Script/Engine") {}
 namespace
 {
 constexpr int32 InitialActorCapacity = 256;
-}
+/** Room for the actors a match keeps for recycling, so that retiring them never grows the lists. */
+constexpr int32 InitialRetiredCapacity = 64;
+} // namespace
 
 UWorld::UWorld()
     : TimerManager(MakeUnique<FTimerManager>()), InputDispatcher(MakeUnique<FInputDispatcher>()),
@@ -31,9 +36,27 @@ UWorld::UWorld()
 {
     Actors.Reserve(InitialActorCapacity);
     BeginPlaySnapshot.Reserve(InitialActorCapacity);
+    RetiredActors.Reserve(InitialRetiredCapacity);
+    RetiredAtPurge.Reserve(InitialRetiredCapacity);
 }
 
 UWorld::~UWorld() = default;
+
+void UWorld::BeginDestroy()
+{
+    // Retired actors read as destroyed already; unflagged, they go with the world's other inner objects.
+    for (AActor* Actor : RetiredActors)
+    {
+        Actor->ClearFlags(RF_PendingKill);
+        for (UObject* Inner : Actor->GetInnerObjects())
+        {
+            Inner->ClearFlags(RF_PendingKill);
+        }
+    }
+    RetiredActors.Reset();
+    RetiredAtPurge.Reset();
+    Super::BeginDestroy();
+}
 
 UWorld* UWorld::CreateWorld(UGameInstance* GameInstance, FName WorldName, UClass* WorldSettingsClass,
                             const AWorldSettings* WorldSettingsTemplate)
@@ -179,6 +202,157 @@ void CopyTemplateValues(const UObject* Template, UObject* Target)
 }
 } // namespace
 
+namespace
+{
+void ResetOwnPropertiesToDefaults(const UStruct& Struct, const UObject& Defaults, UObject& Target)
+{
+    for (FProperty* Property : Struct.GetOwnProperties())
+    {
+        if (Property->HasAnyPropertyFlags(CPF_InstancedReference) || CastField<FDelegateProperty>(Property))
+        {
+            continue;
+        }
+        if (const FObjectPropertyBase* ObjectProperty = CastField<FObjectPropertyBase>(Property);
+            ObjectProperty && !CastField<FClassProperty>(Property))
+        {
+            const UObject* Value =
+                ObjectProperty->GetObjectPropertyValue(Property->ContainerPtrToValuePtr(&Defaults));
+            if (Value && Value->GetTypedOuter(Defaults.GetClass()) == &Defaults)
+            {
+                continue;
+            }
+        }
+        Property->CopyCompleteValue(Property->ContainerPtrToValuePtr(&Target),
+                                    Property->ContainerPtrToValuePtr(&Defaults));
+    }
+}
+
+/**
+ * Puts back on Target, a recycled object of Defaults' class, every reflected value a new object starts with.
+ * Delegates keep Target's (the owner clears its bindings), and so do references to Target's own subobjects,
+ * which are the subobjects it keeps.
+ */
+void ResetToDefaults(const UObject& Defaults, UObject& Target)
+{
+    // Each class's own list, so that no combined list is made: the values are independent of one another.
+    for (const UStruct* Struct = Defaults.GetClass(); Struct; Struct = Struct->GetSuperStruct())
+    {
+        ResetOwnPropertiesToDefaults(*Struct, Defaults, Target);
+    }
+}
+
+/** The engine's unreflected state of a revived default component back to its archetype's. */
+void ResetComponentToArchetype(UActorComponent& Component, const UActorComponent& Archetype, AActor& Owner)
+{
+    ResetToDefaults(Archetype, Component);
+    FActorComponentTickFunction& Tick = Component.PrimaryComponentTick;
+    Tick.TickGroup = Archetype.PrimaryComponentTick.TickGroup;
+    Tick.bStartWithTickEnabled = Archetype.PrimaryComponentTick.bStartWithTickEnabled;
+    // Chosen or not, registration then enables it as it would a new component's.
+    Tick.SetTickFunctionEnable(Tick.bStartWithTickEnabled);
+    Component.OnComponentActivated.Clear();
+    Component.OnComponentDeactivated.Clear();
+    USceneComponent* Scene = Cast<USceneComponent>(&Component);
+    const USceneComponent* SceneArchetype = Cast<USceneComponent>(&Archetype);
+    if (Scene && SceneArchetype && SceneArchetype->GetAttachParent())
+    {
+        Scene->SetupAttachment(Cast<USceneComponent>(Owner.GetDefaultSubobjectByName(
+                                   SceneArchetype->GetAttachParent()->GetFName())),
+                               SceneArchetype->GetAttachSocketName());
+    }
+    UPrimitiveComponent* Primitive = Cast<UPrimitiveComponent>(&Component);
+    const UPrimitiveComponent* PrimitiveArchetype = Cast<UPrimitiveComponent>(&Archetype);
+    if (Primitive && PrimitiveArchetype)
+    {
+        Primitive->SetCollisionEnabled(PrimitiveArchetype->GetCollisionEnabled());
+        Primitive->SetCollisionObjectType(PrimitiveArchetype->GetCollisionObjectType());
+        Primitive->SetCollisionResponseToChannels(PrimitiveArchetype->GetCollisionResponseToChannels());
+        Primitive->OnComponentBeginOverlap.Clear();
+        Primitive->OnComponentEndOverlap.Clear();
+        Primitive->OnComponentHit.Clear();
+    }
+}
+} // namespace
+
+bool UWorld::RetireActor(AActor& Actor)
+{
+    if (bTearingDown || IsPendingKill() || Actor.GetOuter() != this || !Actor.CanBeRecycled())
+    {
+        return false;
+    }
+    // Only an actor made of its default components alone is kept: reviving gives exactly those back.
+    for (const UObject* Inner : Actor.GetInnerObjects())
+    {
+        const UActorComponent* Component = Cast<UActorComponent>(Inner);
+        if (!IsValid(Component) || !Component->HasAnyFlags(RF_DefaultSubObject) ||
+            !Component->GetInnerObjects().IsEmpty())
+        {
+            return false;
+        }
+    }
+    if (Actor.GetOwnedComponentsUnsafe().Num() != Actor.GetInnerObjects().Num())
+    {
+        return false;
+    }
+    // Last made first, so that each leaves a parent whose other children are gone already; reviving in
+    // the order they were made attaches them again in their first order.
+    const TArray<UObject*>& Inners = Actor.GetInnerObjects();
+    for (int32 Index = Inners.Num() - 1; Index >= 0; --Index)
+    {
+        static_cast<UActorComponent*>(Inners[Index])->RetireComponent();
+    }
+    // As MarkPendingKill would: its name is free at once.
+    FObjectHash::Remove(&Actor);
+    Actor.SetFlags(RF_PendingKill);
+    RetiredActors.Add(&Actor);
+    RetiredAtPurge.Add(FUObjectArray::Get().GetPurgeCount());
+    return true;
+}
+
+AActor* UWorld::ReviveRetiredActor(UClass* Class)
+{
+    const uint32 PurgeCount = FUObjectArray::Get().GetPurgeCount();
+    int32 Found = INDEX_NONE;
+    for (int32 Index = RetiredActors.Num() - 1; Index >= 0; --Index)
+    {
+        // One retired this frame would not be freed yet: a new spawn could not have its memory either.
+        if (RetiredAtPurge[Index] != PurgeCount && RetiredActors[Index]->GetClass() == Class)
+        {
+            Found = Index;
+            break;
+        }
+    }
+    if (Found == INDEX_NONE)
+    {
+        return nullptr;
+    }
+    AActor* Actor = RetiredActors[Found];
+    RetiredActors.RemoveAt(Found);
+    RetiredAtPurge.RemoveAt(Found);
+    // The name and the identities come in the order a new object takes them: its name, then itself, then
+    // its default components as they were made.
+    const FName Name = MakeUniqueObjectName(this, Class);
+    Actor->ClearFlags(RF_PendingKill);
+    FUObjectArray::Get().RenewIdentity(Actor);
+    Actor->Rename(Name);
+    const AActor* Defaults = Class->GetDefaultObject<AActor>();
+    ResetToDefaults(*Defaults, *Actor);
+    Actor->OnActorHit.Clear();
+    for (UObject* Inner : Actor->GetInnerObjects())
+    {
+        UActorComponent* Component = static_cast<UActorComponent*>(Inner);
+        Component->ReviveComponent();
+        if (const UActorComponent* Archetype =
+                Cast<UActorComponent>(Defaults->GetDefaultSubobjectByName(Component->GetFName())))
+        {
+            ResetComponentToArchetype(*Component, *Archetype, *Actor);
+        }
+    }
+    Actor->ResetSpawnState(*Defaults);
+    Actor->ResetUnreflectedState();
+    return Actor;
+}
+
 AActor* UWorld::SpawnActorInternal(UClass* Class, const FTransform& Transform,
                                    const FActorSpawnParameters& Parameters)
 {
@@ -196,7 +370,13 @@ AActor* UWorld::SpawnActorInternal(UClass* Class, const FTransform& Transform,
                *Parameters.Template->GetName());
         return nullptr;
     }
-    AActor* Actor = NewObject<AActor>(this, Class, Parameters.Name);
+    // A named spawn or one with a template is always new: a recycled actor has a name of its own making and
+    // its class's values.
+    AActor* Actor = Parameters.Name.IsNone() && !Parameters.Template ? ReviveRetiredActor(Class) : nullptr;
+    if (!Actor)
+    {
+        Actor = NewObject<AActor>(this, Class, Parameters.Name);
+    }
     if (!Actor)
     {
         return nullptr;

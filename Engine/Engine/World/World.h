@@ -131,6 +131,15 @@ class UWorld : public UObject
     void GetActorsOfClass(const UClass* Class, TArray<AActor*>& OutActors) const;
     /** Called by AActor::Destroy. */
     void RemoveActor(AActor* Actor);
+    /**
+     * Called by AActor::Destroy in place of freeing: keeps an actor that can be recycled (see
+     * AActor::CanBeRecycled). It and its components read as destroyed; from the next end of frame on, a
+     * spawn of its exact class revives it with a new name and identity, taken as a new object takes them.
+     * False when the actor is not kept.
+     */
+    bool RetireActor(AActor& Actor);
+    /** The kept actors: destroyed as far as the game can tell, and absent from any walk of the world. */
+    const TArray<AActor*>& GetRetiredActors() const { return RetiredActors; }
     /** Marks an actor spawned for the stage: it begins play in content order, after the world settings. */
     void AddStageActor(AActor* Actor);
 
@@ -177,12 +186,18 @@ private:
     void Trace(FWorldFrameTraceEvent::EStep Step);
     AActor* SpawnActorInternal(UClass* Class, const FTransform& Transform,
                                const FActorSpawnParameters& Parameters);
+    /** A retired actor of exactly Class, retired before the last end of frame, revived as a new one. */
+    AActor* ReviveRetiredActor(UClass* Class);
+    void BeginDestroy() override;
     void CompactLists();
 
     TArray<AActor*> Actors;
     TArray<AController*> Controllers;
     TArray<TWeakObjectPtr<AActor>> StageActors;
     TArray<AActor*> BeginPlaySnapshot;
+    /** Retired actors, with the end-of-frame count at which each was retired (see RetireActor). */
+    TArray<AActor*> RetiredActors;
+    TArray<uint32> RetiredAtPurge;
     TObjectPtr<AWorldSettings> WorldSettings;
     TObjectPtr<AGameModeBase> GameMode;
     UGameInstance* OwningGameInstance = nullptr;

@@ -95,6 +95,31 @@ AKVRVeskoRing::AKVRVeskoRing(const FObjectInitializer& ObjectInitializer)
     Sparkle->bAutoActivate = false;
 }
 
+bool AKVRVeskoRing::CanBeRecycled() const
+{
+    // A subclass of native code may keep state of its own; a playing sound could not be stopped unheard.
+    return GetClass()->GetNativeClass() == StaticClass() && (!RingSound || !RingSound->IsPlaying());
+}
+
+void AKVRVeskoRing::ResetUnreflectedState()
+{
+    AttractionTarget = nullptr;
+    SpinRate = DefaultSpinRate;
+    Velocity = FVector::ZeroVector;
+    DisableTime = 0.f;
+    RemainingLife = DefaultLifeTime;
+    FreezeTimer.Invalidate();
+    bFrozen = false;
+    if (Sparkle)
+    {
+        Sparkle->OnSystemFinished.Clear();
+    }
+    if (RingSound)
+    {
+        RingSound->OnAudioFinished.Clear();
+    }
+}
+
 void AKVRVeskoRing::OnConstruction(const FTransform& Transform)
 {
     Super::OnConstruction(Transform);

@@ -56,6 +56,10 @@ class AKVRVeskoRing : public AActor
     static constexpr float LostDistanceFactor = 1.2f;
     static constexpr float FrozenDilation = 0.001f;
     static constexpr float AttractionRadius = 150.f;
+    /** Mesh turns per second before play picks the ring's own rate. */
+    static constexpr float DefaultSpinRate = 1.f;
+    /** Frames a free ring lives unless its class says otherwise. */
+    static constexpr float DefaultLifeTime = 256.f;
 
     UStaticMeshComponent* Mesh = nullptr;
     UParticleSystemComponent* Sparkle = nullptr;
@@ -71,16 +75,16 @@ class AKVRVeskoRing : public AActor
     /** Frames during which a scattered ring cannot be collected. */
     float DefaultDisableTime = 16.f;
     /** Frames a free ring lives. */
-    float LifeTime = 256.f;
+    float LifeTime = DefaultLifeTime;
 
     AActor* AttractionTarget = nullptr;
     /** Mesh turns per second about the vertical axis. */
-    float SpinRate = 1.f;
+    float SpinRate = DefaultSpinRate;
     FVector Velocity = FVector::ZeroVector;
     /** Frames left before the ring can be collected. */
     float DisableTime = 0.f;
     /** Frames left in free mode. */
-    float RemainingLife = 256.f;
+    float RemainingLife = DefaultLifeTime;
     FTimerHandle FreezeTimer;
     bool bFrozen = false;
 
@@ -96,6 +100,9 @@ class AKVRVeskoRing : public AActor
     void OnCollected(AKVRPawn* Pawn);
     virtual void OnCollected_Implementation(AKVRPawn* Pawn);
 
+    /** A ring of this class alone, whose sound has stopped, is kept for the next scatter. */
+    bool CanBeRecycled() const override;
+    void ResetUnreflectedState() override;
     void OnConstruction(const FTransform& Transform) override;
     void BeginPlay() override;
     void Tick(float DeltaSeconds) override;

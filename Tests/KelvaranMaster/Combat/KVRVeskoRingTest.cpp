@@ -1,7 +1,9 @@
 // AKVRVeskoRing: the flight, fall and bounces of a free ring, its blinking and end, collection (rings,
-// health, transform meter, refused states, the disabled start), loss far from its fighter, and freezes.
+// health, transform meter, refused states, the disabled start), loss far from its fighter, freezes, and an
+// ended ring spawned again.
 #include "KelvaranMaster/Combat/KVRVeskoRing.h"
 #include "Engine/Components/BoxComponent.h"
+#include "Engine/Components/SphereComponent.h"
 #include "Engine/Components/StaticMeshComponent.h"
 #include "Engine/World/World.h"
 #include "KelvaranMaster/KVRMovementComponent.h"
@@ -253,4 +255,58 @@ TEST_F(FVeskoRingTest, ARingWithoutAMeshAssetKeepsItsBoxSize)
 {
     AKVRVeskoRing* Ring = SpawnRing(OpenAir, EKVRVeskoRingMode::RM_Stationary);
     EXPECT_EQ(Ring->Box->GetUnscaledBoxExtent(), NewObject<UBoxComponent>()->GetUnscaledBoxExtent());
+}
+
+TEST_F(FVeskoRingTest, ARingSpawnedAgainAfterItsEndStartsAsANewOneAndNoStaleReferenceReachesIt)
+{
+    AKVRVeskoRing* Used = Scatter(OpenAir, FVector(1.f, 0.f, 2.f));
+    Used->Tags.Add(FName("Marked"));
+    Used->Freeze(-1.f);
+    Used->Mesh->SetVisibility(false, true);
+    Used->Mesh->AddRelativeRotation(FQuat(FVector(0.f, 0.f, 1.f), 1.f));
+    const FRingRef Before = Used;
+    const FName OldName = Used->GetFName();
+    Used->Destroy();
+    EXPECT_FALSE(Before.IsValid());
+    Step(1);
+    EXPECT_FALSE(World->GetActors().Contains(Used));
+
+    AKVRVeskoRing* Revived = SpawnRing(OpenAir, EKVRVeskoRingMode::RM_Free);
+    AKVRVeskoRing* Fresh = SpawnRing(OpenAir, EKVRVeskoRingMode::RM_Free);
+    ASSERT_EQ(Revived, Used) << "the ended ring is spawned again";
+    ASSERT_NE(Fresh, Used);
+    EXPECT_FALSE(Before.IsValid()) << "a reference from its first life stays empty";
+    EXPECT_NE(Revived->GetFName(), OldName);
+    EXPECT_TRUE(World->GetActors().Contains(Revived));
+
+    for (AKVRVeskoRing* Ring : {Revived, Fresh})
+    {
+        EXPECT_TRUE(Ring->Tags.IsEmpty());
+        EXPECT_FALSE(Ring->bFrozen);
+        EXPECT_FLOAT_EQ(Ring->CustomTimeDilation, 1.f);
+        EXPECT_FLOAT_EQ(Ring->DisableTime, 0.f);
+        EXPECT_EQ(Ring->GetOwner(), nullptr);
+        EXPECT_TRUE(Ring->Mesh->IsVisible());
+        EXPECT_EQ(Ring->Box->GetCollisionResponseToChannel(ECC_WorldStatic), ECR_Ignore);
+        for (USceneComponent* Child :
+             {static_cast<USceneComponent*>(Ring->Sphere), static_cast<USceneComponent*>(Ring->Mesh)})
+        {
+            EXPECT_EQ(Child->GetAttachParent(), Ring->Box);
+            EXPECT_TRUE(Child->IsRegistered());
+        }
+        EXPECT_TRUE(Ring->Box->OnComponentBeginOverlap.IsBound()) << "collection is armed by its own play";
+        Ring->Velocity = FVector(0.5f, 0.f, 1.f);
+    }
+    EXPECT_TRUE(Revived->Mesh->GetRelativeRotation().Equals(Fresh->Mesh->GetRelativeRotation(), 0.f));
+    ASSERT_EQ(Revived->Box->GetAttachChildren().Num(), Fresh->Box->GetAttachChildren().Num());
+    for (int32 Index = 0; Index < Fresh->Box->GetAttachChildren().Num(); ++Index)
+    {
+        EXPECT_EQ(Revived->Box->GetAttachChildren()[Index]->GetFName(),
+                  Fresh->Box->GetAttachChildren()[Index]->GetFName());
+    }
+    // Both fly and age alike from the same start.
+    Step(30);
+    EXPECT_EQ(Revived->GetActorLocation(), Fresh->GetActorLocation());
+    EXPECT_EQ(Revived->Velocity, Fresh->Velocity);
+    EXPECT_FLOAT_EQ(Revived->RemainingLife, Fresh->RemainingLife);
 }
