@@ -16,6 +16,10 @@ constexpr double ParallelSinSquared = 1e-12;
 // face, turned there by a single-precision rotation, is level to within about 1e-6.
 constexpr double TieDistance = 1e-4;
 constexpr int32 TieBisectionSteps = 40;
+// A ray that stays farther than this (units) outside a piece's bounds cannot enter the piece, whatever the
+// rounding of the exact test: most pieces of a sweep against a large box lie far from the mover, and the
+// entry tests skip them. (They change nothing when they miss, so skipping one changes no answer.)
+constexpr double PieceBoundsMargin = 1.0;
 
 double Clamp01(const double X)
 {
@@ -24,6 +28,31 @@ double Clamp01(const double X)
 double ClampRange(const double X, const double Lo, const double Hi)
 {
     return X < Lo ? Lo : (X > Hi ? Hi : X);
+}
+
+/** True when the ray O + t D (t in [0, 1]) keeps clear of the box from Lo to Hi grown by Grow, by more than
+ *  PieceBoundsMargin along some axis. */
+bool RayClearOfBounds(const FDVec& O, const FDVec& D, const FDVec& Lo, const FDVec& Hi, const double Grow)
+{
+    const double Reach = Grow + PieceBoundsMargin;
+    const auto ClearAlong =
+        [Reach](const double Start, const double Step, const double BoundLo, const double BoundHi)
+    {
+        const double End = Start + Step;
+        return std::fmin(Start, End) > BoundHi + Reach || std::fmax(Start, End) < BoundLo - Reach;
+    };
+    return ClearAlong(O.X, D.X, Lo.X, Hi.X) || ClearAlong(O.Y, D.Y, Lo.Y, Hi.Y) ||
+           ClearAlong(O.Z, D.Z, Lo.Z, Hi.Z);
+}
+
+FDVec ComponentMin(const FDVec& A, const FDVec& B)
+{
+    return FDVec(std::fmin(A.X, B.X), std::fmin(A.Y, B.Y), std::fmin(A.Z, B.Z));
+}
+
+FDVec ComponentMax(const FDVec& A, const FDVec& B)
+{
+    return FDVec(std::fmax(A.X, B.X), std::fmax(A.Y, B.Y), std::fmax(A.Z, B.Z));
 }
 
 double SquaredDistanceToBox(const FDVec& P, const FDVec& Extent)
@@ -160,7 +189,10 @@ void ClosestSegmentSegment(const FDVec& A1, const FDVec& B1, const FDVec& A2, co
     OutT = Clamp01(Dot(A1 + D1 * OutS - A2, D2) / E);
 }
 
-double ClosestSegmentBox(const FDVec& A, const FDVec& B, const FDVec& Extent, double& OutS)
+namespace
+{
+/** SegmentBoxDistanceSquared, with OutBestS a parameter of a closest point (before any tie is broken). */
+double SegmentBoxClosest(const FDVec& A, const FDVec& B, const FDVec& Extent, double& OutBestS)
 {
     const FDVec U = B - A;
     // The squared distance is a sum of one-sided squares per axis; each changes form where the segment
@@ -227,6 +259,22 @@ double ClosestSegmentBox(const FDVec& A, const FDVec& B, const FDVec& Extent, do
             BestS = S;
         }
     }
+    OutBestS = BestS;
+    return BestValue;
+}
+} // namespace
+
+double SegmentBoxDistanceSquared(const FDVec& A, const FDVec& B, const FDVec& Extent)
+{
+    double BestS = 0.0;
+    return SegmentBoxClosest(A, B, Extent, BestS);
+}
+
+double ClosestSegmentBox(const FDVec& A, const FDVec& B, const FDVec& Extent, double& OutS)
+{
+    double BestS = 0.0;
+    const double BestValue = SegmentBoxClosest(A, B, Extent, BestS);
+    const FDVec U = B - A;
     auto DistanceAt = [&](const double S) { return std::sqrt(SquaredDistanceToBox(A + U * S, Extent)); };
     OutS = SizeSquared(U) > 0.0 ? NearestMiddleAmongClosest(DistanceAt, BestS) : 0.0;
     return BestValue;
@@ -277,6 +325,10 @@ bool RayCapsule(const FDVec& O, const FDVec& D, const FDVec& P, const FDVec& Q, 
                 double& InOutTime, FDVec& OutNormal)
 {
     if (Radius <= 0.0)
+    {
+        return false;
+    }
+    if (RayClearOfBounds(O, D, ComponentMin(P, Q), ComponentMax(P, Q), Radius))
     {
         return false;
     }
@@ -373,6 +425,10 @@ bool RayRoundedBox(const FDVec& O, const FDVec& D, const FDVec& Extent, const do
     {
         return RayBox(O, D, Extent, InOutTime, OutNormal);
     }
+    if (RayClearOfBounds(O, D, -Extent, Extent, Radius))
+    {
+        return false;
+    }
     // The rounded box is the union of the box grown along one axis at a time and a capsule on each edge.
     bool bHit = false;
     for (int32 Axis = 0; Axis < 3; ++Axis)
@@ -402,6 +458,13 @@ bool RayRoundedBox(const FDVec& O, const FDVec& D, const FDVec& Extent, const do
 bool RayThickParallelogram(const FDVec& D, const FDVec& Corner, const FDVec& U, const FDVec& V,
                            const double Radius, const bool bWithEdges, double& InOutTime, FDVec& OutNormal)
 {
+    const FDVec Far = Corner + U + V;
+    const FDVec Lo = ComponentMin(ComponentMin(Corner, Corner + U), ComponentMin(Corner + V, Far));
+    const FDVec Hi = ComponentMax(ComponentMax(Corner, Corner + U), ComponentMax(Corner + V, Far));
+    if (RayClearOfBounds(FDVec(), D, Lo, Hi, Radius))
+    {
+        return false;
+    }
     bool bHit = false;
     const FDVec N = Cross(U, V);
     const double NN = Dot(N, N);

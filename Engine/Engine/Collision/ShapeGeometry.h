@@ -81,6 +81,9 @@ void ClosestSegmentSegment(const FDVec& A1, const FDVec& B1, const FDVec& A2, co
  * taken. */
 double ClosestSegmentBox(const FDVec& A, const FDVec& B, const FDVec& Extent, double& OutS);
 
+/** ClosestSegmentBox's squared distance alone, for callers that need no closest point. */
+double SegmentBoxDistanceSquared(const FDVec& A, const FDVec& B, const FDVec& Extent);
+
 /** The point of the solid box |x_i| <= Extent_i nearest P. */
 FDVec ClampToBox(const FDVec& P, const FDVec& Extent);
 

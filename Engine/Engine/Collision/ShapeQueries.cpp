@@ -169,8 +169,7 @@ bool RoundBoxOverlap(const FRound& Round, const FDBox& Box)
     FDVec A;
     FDVec B;
     SegmentInBox(Round, Box, A, B);
-    double S = 0.0;
-    const double DistanceSq = ClosestSegmentBox(A, B, Box.Extent, S);
+    const double DistanceSq = SegmentBoxDistanceSquared(A, B, Box.Extent);
     if (DistanceSq > 0.0)
     {
         return DistanceSq < Round.Radius * Round.Radius;
