@@ -11,6 +11,8 @@
 #include "Engine/Components/PrimitiveComponent.h"
 #include "Engine/GameFramework/Actor.h"
 
+#include <algorithm>
+
 bool FCollisionScene::IsTracked(const UPrimitiveComponent* Primitive) const
 {
     if (!IsValid(Primitive) || Primitive->CollisionSerial == 0 || Primitive->bLeavingCollisionScene ||
@@ -84,6 +86,12 @@ void FCollisionScene::ApplyNewOverlapSet(const int32 Level, UPrimitiveComponent*
                                          const TArray<UPrimitiveComponent*>& NewSet, const bool bLeaving)
 {
     TArray<UPrimitiveComponent*>& OldSet = Primitive->OverlappingComponents;
+    // Most updates find the set they had: nothing ends, nothing begins.
+    if (OldSet.Num() == NewSet.Num() &&
+        std::equal(OldSet.GetData(), OldSet.GetData() + OldSet.Num(), NewSet.GetData()))
+    {
+        return;
+    }
     // Ends first, in the other side's registration order.
     for (UPrimitiveComponent* Other : OldSet)
     {
@@ -113,22 +121,31 @@ void FCollisionScene::UpdateOverlaps(UPrimitiveComponent* Primitive)
     {
         return;
     }
+    const FPlacedShape* Shape = IsTracked(Primitive) ? Primitive->GetCachedWorldShape() : nullptr;
+    if (!Shape && Primitive->OverlappingComponents.IsEmpty())
+    {
+        // Untracked or shapeless, and overlapping nothing: it stays so, and nothing is dispatched.
+        return;
+    }
     const int32 Level = BeginDispatchLevel();
     TArray<UPrimitiveComponent*>& NewSet = SetScratch[Level];
     NewSet.Reset();
-    const FPlacedShape* Shape = IsTracked(Primitive) ? Primitive->GetCachedWorldShape() : nullptr;
     // Every moving primitive walks the whole scene, many times a frame: the bounding spheres, which part
     // most pairs, go first, and this side's half of the pair response (a tracked primitive takes part in
     // queries) is read once.
     const ECollisionChannel ObjectType = Primitive->GetCollisionObjectType();
     const FCollisionResponseContainer& Responses = Primitive->GetCollisionResponseToChannels();
-    for (int32 Index = 0; Shape && Index < Primitives.Num(); ++Index)
+    // Copies: placing another's shape writes memory the compiler cannot tell apart from this one's.
+    const FVector Center = Shape ? Shape->Shape.Center : FVector::ZeroVector;
+    const float Radius = Shape ? Shape->BoundingRadius : 0.f;
+    const int32 NumPrimitives = Shape ? Primitives.Num() : 0;
+    UPrimitiveComponent* const* Others = Primitives.GetData();
+    for (int32 Index = 0; Index < NumPrimitives; ++Index)
     {
-        UPrimitiveComponent* Other = Primitives[Index];
+        UPrimitiveComponent* Other = Others[Index];
         const FPlacedShape* OtherShape = nullptr;
         if (Other != Primitive && IsValid(Other) && (OtherShape = Other->GetCachedWorldShape()) != nullptr &&
-            !BoundingSpheresApart(Shape->Shape.Center, Shape->BoundingRadius, OtherShape->Shape.Center,
-                                  OtherShape->BoundingRadius) &&
+            !BoundingSpheresApart(Center, Radius, OtherShape->Shape.Center, OtherShape->BoundingRadius) &&
             Other->IsQueryCollisionEnabled() &&
             FMath::Min(Responses.GetResponse(Other->GetCollisionObjectType()),
                        Other->GetCollisionResponseToChannel(ObjectType)) == ECR_Overlap &&
