@@ -31,7 +31,7 @@ double ClampRange(const double X, const double Lo, const double Hi)
 }
 
 /** True when the ray O + t D (t in [0, 1]) keeps clear of the box from Lo to Hi grown by Grow, by more than
- *  PieceBoundsMargin along some axis. */
+ *  PieceBoundsMargin along some axis. Both ends are compared, so that a NaN never reads as clear. */
 bool RayClearOfBounds(const FDVec& O, const FDVec& D, const FDVec& Lo, const FDVec& Hi, const double Grow)
 {
     const double Reach = Grow + PieceBoundsMargin;
@@ -39,7 +39,9 @@ bool RayClearOfBounds(const FDVec& O, const FDVec& D, const FDVec& Lo, const FDV
         [Reach](const double Start, const double Step, const double BoundLo, const double BoundHi)
     {
         const double End = Start + Step;
-        return std::fmin(Start, End) > BoundHi + Reach || std::fmax(Start, End) < BoundLo - Reach;
+        const double Above = BoundHi + Reach;
+        const double Below = BoundLo - Reach;
+        return (Start > Above && End > Above) || (Start < Below && End < Below);
     };
     return ClearAlong(O.X, D.X, Lo.X, Hi.X) || ClearAlong(O.Y, D.Y, Lo.Y, Hi.Y) ||
            ClearAlong(O.Z, D.Z, Lo.Z, Hi.Z);
@@ -47,12 +49,12 @@ bool RayClearOfBounds(const FDVec& O, const FDVec& D, const FDVec& Lo, const FDV
 
 FDVec ComponentMin(const FDVec& A, const FDVec& B)
 {
-    return FDVec(std::fmin(A.X, B.X), std::fmin(A.Y, B.Y), std::fmin(A.Z, B.Z));
+    return FDVec(A.X < B.X ? A.X : B.X, A.Y < B.Y ? A.Y : B.Y, A.Z < B.Z ? A.Z : B.Z);
 }
 
 FDVec ComponentMax(const FDVec& A, const FDVec& B)
 {
-    return FDVec(std::fmax(A.X, B.X), std::fmax(A.Y, B.Y), std::fmax(A.Z, B.Z));
+    return FDVec(A.X > B.X ? A.X : B.X, A.Y > B.Y ? A.Y : B.Y, A.Z > B.Z ? A.Z : B.Z);
 }
 
 double SquaredDistanceToBox(const FDVec& P, const FDVec& Extent)
