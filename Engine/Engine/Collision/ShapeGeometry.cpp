@@ -16,10 +16,6 @@ constexpr double ParallelSinSquared = 1e-12;
 // face, turned there by a single-precision rotation, is level to within about 1e-6.
 constexpr double TieDistance = 1e-4;
 constexpr int32 TieBisectionSteps = 40;
-// A ray that stays farther than this (units) outside a piece's bounds cannot enter the piece, whatever the
-// rounding of the exact test: most pieces of a sweep against a large box lie far from the mover, and the
-// entry tests skip them. (They change nothing when they miss, so skipping one changes no answer.)
-constexpr double PieceBoundsMargin = 1.0;
 
 double Clamp01(const double X)
 {

@@ -88,6 +88,14 @@ double SegmentBoxDistanceSquared(const FDVec& A, const FDVec& B, const FDVec& Ex
 FDVec ClampToBox(const FDVec& P, const FDVec& Extent);
 
 /**
+ * A ray that stays farther than this (units) outside a piece's bounds cannot enter the piece, whatever the
+ * rounding of the exact test: most pieces of a sweep against a large box lie far from the mover, and the
+ * entry tests below skip them without computing them (a test that misses changes nothing, so skipping it
+ * changes no answer).
+ */
+inline constexpr double PieceBoundsMargin = 1.0;
+
+/**
  * First entries of the ray O + t D into open pieces. Each test considers t in [0, InOutTime] and, when the
  * ray enters earlier, lowers InOutTime and sets OutNormal to the piece's outward normal at the entry. A ray
  * that only touches a piece (tangent, grazing, or moving along its surface) does not enter it, and a ray that
