@@ -82,13 +82,16 @@ void FCollisionScene::InsertByRegistration(TArray<UPrimitiveComponent*>& Set, UP
     Set.Insert(Primitive, Index);
 }
 
+bool FCollisionScene::IsSameSet(const TArray<UPrimitiveComponent*>& A, const TArray<UPrimitiveComponent*>& B)
+{
+    return A.Num() == B.Num() && std::equal(A.GetData(), A.GetData() + A.Num(), B.GetData());
+}
+
 void FCollisionScene::ApplyNewOverlapSet(const int32 Level, UPrimitiveComponent* Primitive,
                                          const TArray<UPrimitiveComponent*>& NewSet, const bool bLeaving)
 {
     TArray<UPrimitiveComponent*>& OldSet = Primitive->OverlappingComponents;
-    // Most updates find the set they had: nothing ends, nothing begins.
-    if (OldSet.Num() == NewSet.Num() &&
-        std::equal(OldSet.GetData(), OldSet.GetData() + OldSet.Num(), NewSet.GetData()))
+    if (IsSameSet(OldSet, NewSet))
     {
         return;
     }
@@ -127,8 +130,14 @@ void FCollisionScene::UpdateOverlaps(UPrimitiveComponent* Primitive)
         // Untracked or shapeless, and overlapping nothing: it stays so, and nothing is dispatched.
         return;
     }
-    const int32 Level = BeginDispatchLevel();
-    TArray<UPrimitiveComponent*>& NewSet = SetScratch[Level];
+    // The new set is gathered in the scratch of the level a dispatch would use: the walk starts no update,
+    // and most walks find the set they had, so they open no level at all.
+    if (SetScratch.Num() <= DispatchDepth)
+    {
+        EventQueues.AddDefaulted();
+        SetScratch.AddDefaulted();
+    }
+    TArray<UPrimitiveComponent*>& NewSet = SetScratch[DispatchDepth];
     NewSet.Reset();
     // Every moving primitive walks the whole scene, many times a frame: the bounding spheres, which part
     // most pairs, go first, and this side's half of the pair response (a tracked primitive takes part in
@@ -154,6 +163,11 @@ void FCollisionScene::UpdateOverlaps(UPrimitiveComponent* Primitive)
             NewSet.Add(Other);
         }
     }
+    if (IsSameSet(Primitive->OverlappingComponents, NewSet))
+    {
+        return;
+    }
+    const int32 Level = BeginDispatchLevel();
     ApplyNewOverlapSet(Level, Primitive, NewSet, false);
     DispatchLevel(Level);
     EndDispatchLevel();
