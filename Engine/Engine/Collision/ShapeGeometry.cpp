@@ -27,10 +27,14 @@ double ClampRange(const double X, const double Lo, const double Hi)
 }
 
 /** True when the ray O + t D (t in [0, 1]) keeps clear of the box from Lo to Hi grown by Grow, by more than
- *  PieceBoundsMargin along some axis. Both ends are compared, so that a NaN never reads as clear. */
+ *  PieceBoundsMargin along some axis. Never for a NaN or an infinity: the exact test decides those. */
 bool RayClearOfBounds(const FDVec& O, const FDVec& D, const FDVec& Lo, const FDVec& Hi, const double Grow)
 {
     const double Reach = Grow + PieceBoundsMargin;
+    if (!std::isfinite(O.X + O.Y + O.Z + D.X + D.Y + D.Z + Lo.X + Lo.Y + Lo.Z + Hi.X + Hi.Y + Hi.Z + Reach))
+    {
+        return false;
+    }
     const auto ClearAlong =
         [Reach](const double Start, const double Step, const double BoundLo, const double BoundHi)
     {
@@ -43,14 +47,25 @@ bool RayClearOfBounds(const FDVec& O, const FDVec& D, const FDVec& Lo, const FDV
            ClearAlong(O.Z, D.Z, Lo.Z, Hi.Z);
 }
 
+/** The smaller of two values, or the NaN of either: a bound built of a NaN reads as one. */
+double MinOrNaN(const double A, const double B)
+{
+    return (A < B || A != A) ? A : B;
+}
+
+double MaxOrNaN(const double A, const double B)
+{
+    return (A > B || A != A) ? A : B;
+}
+
 FDVec ComponentMin(const FDVec& A, const FDVec& B)
 {
-    return FDVec(A.X < B.X ? A.X : B.X, A.Y < B.Y ? A.Y : B.Y, A.Z < B.Z ? A.Z : B.Z);
+    return FDVec(MinOrNaN(A.X, B.X), MinOrNaN(A.Y, B.Y), MinOrNaN(A.Z, B.Z));
 }
 
 FDVec ComponentMax(const FDVec& A, const FDVec& B)
 {
-    return FDVec(A.X > B.X ? A.X : B.X, A.Y > B.Y ? A.Y : B.Y, A.Z > B.Z ? A.Z : B.Z);
+    return FDVec(MaxOrNaN(A.X, B.X), MaxOrNaN(A.Y, B.Y), MaxOrNaN(A.Z, B.Z));
 }
 
 double SquaredDistanceToBox(const FDVec& P, const FDVec& Extent)
