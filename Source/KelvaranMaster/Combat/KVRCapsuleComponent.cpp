@@ -226,12 +226,10 @@ void FKVRCapsuleSceneProxy::CopyFrom(const UKVRCapsuleComponent* Component)
     const int32 NumDebugIndices = Component->DebugIndices.Num();
     const int32 NumSeamIndices = (Count > 3 ? 2 * (Count - 3) : 0) + (Count > 2 ? 2 : 0);
     Indices.Reserve(NumDebugIndices + 2 * Count);
+    // An index converted to unsigned keeps its bits: the debug indices are copied as they are.
+    Indices.Append(reinterpret_cast<const uint32*>(Component->DebugIndices.GetData()), NumDebugIndices);
     Indices.SetNum(NumDebugIndices + NumSeamIndices);
-    uint32* Out = Indices.GetData();
-    for (const int32 Index : Component->DebugIndices)
-    {
-        *Out++ = static_cast<uint32>(Index);
-    }
+    uint32* Out = Indices.GetData() + NumDebugIndices;
     for (int32 Index = 2; Index < Count - 1; ++Index)
     {
         *Out++ = static_cast<uint32>(Index);
