@@ -9,6 +9,8 @@
 #include "Engine/GameFramework/Actor.h"
 #include "Engine/Kismet/GameplayStatics.h"
 
+#include <cstring>
+
 IMPLEMENT_CLASS(USkeletalMeshComponent, "/Script/Engine")
 {
     REFLECT_PROPERTY(SkeletalMesh);
@@ -444,20 +446,90 @@ bool USkeletalMeshComponent::DoesSocketExist(FName InSocketName) const
     return GetBoneIndex(InSocketName) != INDEX_NONE;
 }
 
+USkeletalMeshComponent::FResolvedSocketName& USkeletalMeshComponent::ResolveSocketName(FName Name) const
+{
+    const USkeletalMeshSocket* const* SocketData = SkeletalMesh ? SkeletalMesh->Sockets.GetData() : nullptr;
+    const int32 NumSockets = SkeletalMesh ? SkeletalMesh->Sockets.Num() : 0;
+    const uint32 MeshID = SkeletalMesh ? SkeletalMesh->GetUniqueID() : 0;
+    const uint32 SocketsSerial = SkeletalMesh ? SkeletalMesh->GetSocketsSerial() : 0;
+    if (ResolvedForMesh != SkeletalMesh || ResolvedForMeshID != MeshID ||
+        ResolvedForSocketsSerial != SocketsSerial || ResolvedForSocketData != SocketData ||
+        ResolvedForNumSockets != NumSockets || ResolvedForSkeletonKey != BoneContainer.GetSkeletonKey() ||
+        ResolvedForNumBones != ComponentSpaceTransforms.Num())
+    {
+        ResolvedSocketNames.Reset();
+        ResolvedForMesh = SkeletalMesh;
+        ResolvedForMeshID = MeshID;
+        ResolvedForSocketsSerial = SocketsSerial;
+        ResolvedForSocketData = SocketData;
+        ResolvedForNumSockets = NumSockets;
+        ResolvedForSkeletonKey = BoneContainer.GetSkeletonKey();
+        ResolvedForNumBones = ComponentSpaceTransforms.Num();
+    }
+    for (FResolvedSocketName& Resolved : ResolvedSocketNames)
+    {
+        if (Resolved.Name != Name)
+        {
+            continue;
+        }
+        if (!Resolved.Socket || (Resolved.Socket->SocketName == Resolved.SocketName &&
+                                 Resolved.Socket->BoneName == Resolved.SocketBoneName))
+        {
+            return Resolved;
+        }
+        // The socket was renamed in place: look the name up again.
+        Resolved = FResolvedSocketName();
+        Resolved.Name = Name;
+        Resolved.Socket = GetSocketByName(Name);
+        if (Resolved.Socket)
+        {
+            Resolved.SocketName = Resolved.Socket->SocketName;
+            Resolved.SocketBoneName = Resolved.Socket->BoneName;
+        }
+        Resolved.Bone = Resolved.Socket ? GetSocketBoneIndex(Resolved.Socket) : GetBoneIndex(Name);
+        return Resolved;
+    }
+    FResolvedSocketName& Resolved = ResolvedSocketNames.Emplace_GetRef();
+    Resolved.Name = Name;
+    Resolved.Socket = GetSocketByName(Name);
+    if (Resolved.Socket)
+    {
+        Resolved.SocketName = Resolved.Socket->SocketName;
+        Resolved.SocketBoneName = Resolved.Socket->BoneName;
+    }
+    Resolved.Bone = Resolved.Socket ? GetSocketBoneIndex(Resolved.Socket) : GetBoneIndex(Name);
+    return Resolved;
+}
+
+FTransform USkeletalMeshComponent::GetResolvedSocketLocalTransform(FResolvedSocketName& Resolved) const
+{
+    const USkeletalMeshSocket& Socket = *Resolved.Socket;
+    const FRotator& Rotation = Socket.RelativeRotation;
+    // Compared to the bit, so that the kept quaternion is exactly the one the conversion gives.
+    if (!Resolved.bSocketQuatKnown || std::memcmp(&Rotation, &Resolved.SocketRotation, sizeof(FRotator)) != 0)
+    {
+        Resolved.SocketRotation = Rotation;
+        Resolved.SocketQuat = Rotation.Quaternion();
+        Resolved.bSocketQuatKnown = true;
+    }
+    return FTransform(Resolved.SocketQuat, Socket.RelativeLocation, Socket.RelativeScale);
+}
+
 FTransform USkeletalMeshComponent::GetSocketTransform(FName InSocketName,
                                                       ERelativeTransformSpace TransformSpace) const
 {
     FTransform ComponentSpace;
     FTransform ParentBoneSpace;
-    const USkeletalMeshSocket* Socket = GetSocketByName(InSocketName);
-    const int32 Bone = Socket ? GetSocketBoneIndex(Socket) : GetBoneIndex(InSocketName);
+    FResolvedSocketName& Resolved = ResolveSocketName(InSocketName);
+    const USkeletalMeshSocket* Socket = Resolved.Socket;
+    const int32 Bone = Resolved.Bone;
     if (Bone == INDEX_NONE)
     {
         return Super::GetSocketTransform(InSocketName, TransformSpace);
     }
     if (Socket)
     {
-        ParentBoneSpace = Socket->GetSocketLocalTransform();
+        ParentBoneSpace = GetResolvedSocketLocalTransform(Resolved);
         ComponentSpace = ParentBoneSpace * ComponentSpaceTransforms[Bone];
     }
     else

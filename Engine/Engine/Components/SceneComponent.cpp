@@ -4,6 +4,8 @@
 #include "Engine/Collision/HitResult.h"
 #include "Engine/GameFramework/Actor.h"
 
+#include <cstring>
+
 IMPLEMENT_CLASS(USceneComponent, "/Script/Engine")
 {
     REFLECT_PROPERTY(RelativeLocation);
@@ -18,6 +20,13 @@ namespace
 bool IdenticalTransforms(const FTransform& A, const FTransform& B)
 {
     return A.Translation == B.Translation && A.Rotation == B.Rotation && A.Scale3D == B.Scale3D;
+}
+
+/** Equal to the bit (unlike ==, which takes -0 for 0 and never takes a NaN for itself). */
+bool SameBits(const FTransform& A, const FTransform& B)
+{
+    static_assert(sizeof(FTransform) == 10 * sizeof(float), "FTransform is ten packed floats");
+    return std::memcmp(&A, &B, sizeof(FTransform)) == 0;
 }
 
 void ResetHit(FHitResult* OutHit)
@@ -102,7 +111,25 @@ void USceneComponent::UpdateComponentToWorld()
 void USceneComponent::PropagateTransform(TArray<USceneComponent*>& Changed)
 {
     const FTransform Relative = GetRelativeTransform();
-    const FTransform NewWorld = AttachParent ? Relative * GetAttachParentSocketTransform() : Relative;
+    const FTransform ParentSocket = AttachParent ? GetAttachParentSocketTransform() : FTransform::Identity;
+    // The world transform is a function of these inputs alone, and most updates of a tree leave most of its
+    // components' inputs as they were: then the last result stands. The inputs are compared rather than
+    // flagged because content and code write the relative fields directly. Only this function writes
+    // ComponentToWorld, so after the same inputs it holds the last result, or a value that compared equal
+    // to it; either way the comparison below decides as it did for that result.
+    const bool bParented = AttachParent != nullptr;
+    const bool bSameInputs = bWorldInputsKnown && bWorldInputsParented == bParented &&
+                             SameBits(Relative, LastWorldInputRelative) &&
+                             SameBits(ParentSocket, LastWorldInputParentSocket);
+    FTransform NewWorld = ComponentToWorld;
+    if (!bSameInputs)
+    {
+        NewWorld = bParented ? Relative * ParentSocket : Relative;
+        LastWorldInputRelative = Relative;
+        LastWorldInputParentSocket = ParentSocket;
+        bWorldInputsParented = bParented;
+        bWorldInputsKnown = true;
+    }
     if (!IdenticalTransforms(NewWorld, ComponentToWorld))
     {
         ComponentToWorld = NewWorld;

@@ -167,6 +167,11 @@ private:
 
     FTransform ComponentToWorld;
     uint32 ComponentToWorldSerial = 0;
+    /** What ComponentToWorld was last computed from (see PropagateTransform). */
+    FTransform LastWorldInputRelative;
+    FTransform LastWorldInputParentSocket;
+    bool bWorldInputsKnown = false;
+    bool bWorldInputsParented = false;
     USceneComponent* AttachParent = nullptr;
     FName AttachSocketName;
     TArray<USceneComponent*> AttachChildren;
