@@ -336,12 +336,21 @@ void USkeletalMeshComponent::RefreshBoneTransforms(FActorComponentTickFunction* 
         EvaluationContext.ResetToRefPose();
     }
     const TArray<FTransform>& Pose = EvaluationContext.Pose.GetBones();
-    BoneSpaceTransforms.SetNum(Pose.Num());
-    for (int32 Bone = 0; Bone < Pose.Num(); ++Bone)
+    // The component-space bones are a function of these and of the bone container, which recomputes them
+    // whenever it changes: a pose equal to the bit to the last one (a mesh at rest, a held frame) keeps them,
+    // and the world transforms derived from them.
+    const bool bSamePose = Pose.Num() == BoneSpaceTransforms.Num() &&
+                           (Pose.IsEmpty() || std::memcmp(Pose.GetData(), BoneSpaceTransforms.GetData(),
+                                                          sizeof(FTransform) * Pose.Num()) == 0);
+    if (!bSamePose)
     {
-        BoneSpaceTransforms[Bone] = Pose[Bone];
+        BoneSpaceTransforms.SetNum(Pose.Num());
+        for (int32 Bone = 0; Bone < Pose.Num(); ++Bone)
+        {
+            BoneSpaceTransforms[Bone] = Pose[Bone];
+        }
+        UpdateComponentSpaceTransforms();
     }
-    UpdateComponentSpaceTransforms();
     // Recomputes the world transforms below this component, so socket-attached components follow the pose
     // and, being moved, update their overlaps.
     UpdateComponentToWorld();
