@@ -467,6 +467,7 @@ USkeletalMeshComponent::FResolvedSocketName& USkeletalMeshComponent::ResolveSock
         ResolvedForNumBones != ComponentSpaceTransforms.Num())
     {
         ResolvedSocketNames.Reset();
+        LastResolvedSocketName = -1;
         ResolvedForMesh = SkeletalMesh;
         ResolvedForMeshID = MeshID;
         ResolvedForSocketsSerial = SocketsSerial;
@@ -475,30 +476,35 @@ USkeletalMeshComponent::FResolvedSocketName& USkeletalMeshComponent::ResolveSock
         ResolvedForSkeletonKey = BoneContainer.GetSkeletonKey();
         ResolvedForNumBones = ComponentSpaceTransforms.Num();
     }
-    for (FResolvedSocketName& Resolved : ResolvedSocketNames)
+    // Shapes on the bones ask in the order of the attach tree, which is the order the names were first
+    // asked in: the search starts after the last name found.
+    const int32 NumResolved = ResolvedSocketNames.Num();
+    for (int32 Step = 0; Step < NumResolved; ++Step)
     {
+        int32 Index = LastResolvedSocketName + 1 + Step;
+        Index = Index >= NumResolved ? Index - NumResolved : Index;
+        FResolvedSocketName& Resolved = ResolvedSocketNames[Index];
         if (Resolved.Name != Name)
         {
             continue;
         }
+        LastResolvedSocketName = Index;
         if (!Resolved.Socket || (Resolved.Socket->SocketName == Resolved.SocketName &&
                                  Resolved.Socket->BoneName == Resolved.SocketBoneName))
         {
             return Resolved;
         }
         // The socket was renamed in place: look the name up again.
-        Resolved = FResolvedSocketName();
-        Resolved.Name = Name;
-        Resolved.Socket = GetSocketByName(Name);
-        if (Resolved.Socket)
-        {
-            Resolved.SocketName = Resolved.Socket->SocketName;
-            Resolved.SocketBoneName = Resolved.Socket->BoneName;
-        }
-        Resolved.Bone = Resolved.Socket ? GetSocketBoneIndex(Resolved.Socket) : GetBoneIndex(Name);
+        Resolved = ResolveSocketNameNow(Name);
         return Resolved;
     }
-    FResolvedSocketName& Resolved = ResolvedSocketNames.Emplace_GetRef();
+    LastResolvedSocketName = ResolvedSocketNames.Num();
+    return ResolvedSocketNames.Emplace_GetRef(ResolveSocketNameNow(Name));
+}
+
+USkeletalMeshComponent::FResolvedSocketName USkeletalMeshComponent::ResolveSocketNameNow(FName Name) const
+{
+    FResolvedSocketName Resolved;
     Resolved.Name = Name;
     Resolved.Socket = GetSocketByName(Name);
     if (Resolved.Socket)
@@ -535,6 +541,10 @@ FTransform USkeletalMeshComponent::GetSocketTransform(FName InSocketName,
     if (Bone == INDEX_NONE)
     {
         return Super::GetSocketTransform(InSocketName, TransformSpace);
+    }
+    if (!Socket && TransformSpace == RTS_World)
+    {
+        return GetCachedWorldBoneTransform(Bone);
     }
     if (Socket)
     {

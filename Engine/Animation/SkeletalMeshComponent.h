@@ -141,6 +141,7 @@ private:
     /** GetSocketByName and the bone index for Name, remembered while the mesh, its sockets and the bones stay
      *  the same (every shape on a fighter's bones asks every time the fighter moves). */
     FResolvedSocketName& ResolveSocketName(FName Name) const;
+    FResolvedSocketName ResolveSocketNameNow(FName Name) const;
     /** Socket->GetSocketLocalTransform(), the rotation's conversion kept in Resolved. */
     FTransform GetResolvedSocketLocalTransform(FResolvedSocketName& Resolved) const;
     /** ComponentSpaceTransforms[Bone] * the component's transform, computed once per pose and transform. */
@@ -179,6 +180,7 @@ private:
     mutable bool bWorldBoneCacheValid = false;
     /** ResolveSocketName's entries, and what they hold for. */
     mutable TArray<FResolvedSocketName> ResolvedSocketNames;
+    mutable int32 LastResolvedSocketName = -1;
     mutable const USkeletalMesh* ResolvedForMesh = nullptr;
     mutable uint32 ResolvedForMeshID = 0;
     mutable uint32 ResolvedForSocketsSerial = 0;
