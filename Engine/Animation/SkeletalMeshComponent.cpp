@@ -427,21 +427,26 @@ FTransform USkeletalMeshComponent::GetBoneTransform(int32 BoneIndex) const
 
 const FTransform& USkeletalMeshComponent::GetCachedWorldBoneTransform(const int32 Bone) const
 {
+    const int32 NumBones = ComponentSpaceTransforms.Num();
     if (!bWorldBoneCacheValid || WorldBoneCachePoseSerial != PoseSerial ||
-        WorldBoneCacheTransformSerial != GetComponentToWorldSerial() ||
-        WorldBoneCached.Num() != ComponentSpaceTransforms.Num())
+        WorldBoneCacheTransformSerial != GetComponentToWorldSerial() || WorldBoneCache.Num() != NumBones)
     {
-        WorldBoneCache.SetNum(ComponentSpaceTransforms.Num());
-        WorldBoneCached.Reset();
-        WorldBoneCached.SetNumZeroed(ComponentSpaceTransforms.Num());
+        // A new generation rather than clearing a flag per bone: only the bones asked for are touched.
+        if (WorldBoneCache.Num() != NumBones || ++WorldBoneGeneration == 0)
+        {
+            WorldBoneCache.SetNum(NumBones);
+            WorldBoneCached.Reset();
+            WorldBoneCached.SetNumZeroed(NumBones);
+            WorldBoneGeneration = 1;
+        }
         WorldBoneCachePoseSerial = PoseSerial;
         WorldBoneCacheTransformSerial = GetComponentToWorldSerial();
         bWorldBoneCacheValid = true;
     }
-    if (!WorldBoneCached[Bone])
+    if (WorldBoneCached[Bone] != WorldBoneGeneration)
     {
         WorldBoneCache[Bone] = ComponentSpaceTransforms[Bone] * GetComponentTransform();
-        WorldBoneCached[Bone] = 1;
+        WorldBoneCached[Bone] = WorldBoneGeneration;
     }
     return WorldBoneCache[Bone];
 }

@@ -174,7 +174,9 @@ private:
     /** Bones' world transforms as GetSocketTransform computed them, for the pose and component transform
      *  they were computed at: every shape on a bone asks again each time the fighter moves. */
     mutable TArray<FTransform> WorldBoneCache;
-    mutable TArray<uint8> WorldBoneCached;
+    /** The generation each bone's entry was computed in; entries of other generations are stale. */
+    mutable TArray<uint32> WorldBoneCached;
+    mutable uint32 WorldBoneGeneration = 0;
     mutable uint32 WorldBoneCachePoseSerial = 0;
     mutable uint32 WorldBoneCacheTransformSerial = 0;
     mutable bool bWorldBoneCacheValid = false;

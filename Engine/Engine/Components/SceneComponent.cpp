@@ -22,11 +22,13 @@ bool IdenticalTransforms(const FTransform& A, const FTransform& B)
     return A.Translation == B.Translation && A.Rotation == B.Rotation && A.Scale3D == B.Scale3D;
 }
 
-/** Equal to the bit (unlike ==, which takes -0 for 0 and never takes a NaN for itself). */
-bool SameBits(const FTransform& A, const FTransform& B)
+/** Equal to the bit (unlike ==, which takes -0 for 0 and never takes a NaN for itself). The types are packed
+ *  floats, so their bytes are their values. */
+template <typename T>
+bool SameBits(const T& A, const T& B)
 {
-    static_assert(sizeof(FTransform) == 10 * sizeof(float), "FTransform is ten packed floats");
-    return std::memcmp(&A, &B, sizeof(FTransform)) == 0;
+    static_assert(sizeof(T) % sizeof(float) == 0, "packed floats");
+    return std::memcmp(&A, &B, sizeof(T)) == 0;
 }
 
 void ResetHit(FHitResult* OutHit)
@@ -62,9 +64,17 @@ FTransform USceneComponent::GetRelativeTransform() const
 
 void USceneComponent::SetRelativeRotationQuatInternal(const FQuat& NewRotation)
 {
+    // The rotator is a function of the quaternion: the same quaternion again, with the rotator still as it
+    // was made from it, gives the same rotator.
+    if (bRelativeRotationCacheMade && SameBits(NewRotation, RelativeRotationCache) &&
+        SameBits(RelativeRotation, RelativeRotationCacheRotator))
+    {
+        return;
+    }
     RelativeRotationCache = NewRotation;
     RelativeRotation = NewRotation.Rotator();
     RelativeRotationCacheRotator = RelativeRotation;
+    bRelativeRotationCacheMade = true;
 }
 
 void USceneComponent::SetRelativeTransformInternal(const FTransform& NewRelative)
@@ -152,8 +162,14 @@ void USceneComponent::SetRelativeLocation(const FVector& NewLocation, bool bSwee
 void USceneComponent::SetRelativeRotation(const FRotator& NewRotation, bool bSweep,
                                           FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
-    SetRelativeLocationAndRotation(RelativeLocation, NewRotation.Quaternion(), bSweep, OutSweepHitResult,
-                                   Teleport);
+    // Code sets the same rotator frame after frame (a fighter's facing): its conversion is kept.
+    if (!bLastSetRotatorKnown || !SameBits(NewRotation, LastSetRotator))
+    {
+        LastSetRotator = NewRotation;
+        LastSetRotatorQuat = NewRotation.Quaternion();
+        bLastSetRotatorKnown = true;
+    }
+    SetRelativeLocationAndRotation(RelativeLocation, LastSetRotatorQuat, bSweep, OutSweepHitResult, Teleport);
 }
 
 void USceneComponent::SetRelativeRotation(const FQuat& NewRotation, bool bSweep,
