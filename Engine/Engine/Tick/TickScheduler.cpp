@@ -102,14 +102,20 @@ void FTickScheduler::Emit(FTickFunction* Function)
 
 void FTickScheduler::CheckRegisteredGroups()
 {
-    bool bSame = RegisteredGroupsSerial == RegisteredSerial && RegisteredGroups.Num() == Registered.Num();
-    for (int32 Index = 0; bSame && Index < Registered.Num(); ++Index)
+    const int32 NumRegistered = Registered.Num();
+    if (RegisteredGroupsSerial == RegisteredSerial && RegisteredGroups.Num() == NumRegistered)
     {
-        bSame = Registered[Index]->TickGroup == RegisteredGroups[Index];
-    }
-    if (bSame)
-    {
-        return;
+        FTickFunction* const* Functions = Registered.GetData();
+        const ETickingGroup* Groups = RegisteredGroups.GetData();
+        int32 Index = 0;
+        while (Index < NumRegistered && Functions[Index]->TickGroup == Groups[Index])
+        {
+            ++Index;
+        }
+        if (Index == NumRegistered)
+        {
+            return;
+        }
     }
     RegisteredGroups.SetNum(Registered.Num());
     for (int32 Index = 0; Index < Registered.Num(); ++Index)
