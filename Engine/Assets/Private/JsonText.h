@@ -6,9 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace AssetsPrivate
@@ -155,7 +157,7 @@ inline FJsonValue::const_iterator& FJsonValue::const_iterator::operator++()
 
 /**
  * A parsed text: its root value and the storage of everything below it. Strings without escapes view the
- * text, so the text given to Parse must outlive the document unless the document keeps it (TakeText).
+ * text, which the document keeps: the text it took (TakeText) is parsed where it is, any other is copied.
  */
 class FJsonDocument
 {
@@ -164,7 +166,7 @@ public:
     FJsonDocument(const FJsonDocument&) = delete;
     FJsonDocument& operator=(const FJsonDocument&) = delete;
 
-    /** Keeps Text with the document; the string_view to parse is GetText(). */
+    /** Keeps Text with the document; parsing GetText() then needs no copy of it. */
     void TakeText(std::string&& Text) { OwnedText = std::move(Text); }
     std::string_view GetText() const { return OwnedText; }
 
@@ -189,7 +191,15 @@ public:
     T* Allocate(SIZE_T Num)
     {
         static_assert(std::is_trivially_destructible_v<T>);
-        return static_cast<T*>(AllocateBytes(Num * sizeof(T), alignof(T)));
+        const SIZE_T Bytes = Num * sizeof(T);
+        const uintptr_t At = (reinterpret_cast<uintptr_t>(Cursor) + alignof(T) - 1) & ~(alignof(T) - 1);
+        if (Cursor && At + Bytes <= reinterpret_cast<uintptr_t>(Cursor) + Left)
+        {
+            Left -= At + Bytes - reinterpret_cast<uintptr_t>(Cursor);
+            Cursor = reinterpret_cast<char*>(At + Bytes);
+            return reinterpret_cast<T*>(At);
+        }
+        return static_cast<T*>(AllocateBytes(Bytes, alignof(T)));
     }
     std::string_view CopyString(std::string_view Text);
 
