@@ -120,17 +120,64 @@ nlohmann::ordered_json FJsonValue::ToLibraryJson() const
     }
 }
 
+namespace
+{
+/**
+ * The largest block of the last document to go, for the next one: files are loaded one after another, and
+ * a block taken again is memory the process already has, where a new one of that size would be mapped afresh
+ * page by page.
+ */
+struct FSpareBlock
+{
+    std::unique_ptr<char[]> Memory;
+    SIZE_T Bytes = 0;
+};
+thread_local FSpareBlock SpareBlock;
+} // namespace
+
+FJsonDocument::~FJsonDocument()
+{
+    for (FBlock& Block : Blocks)
+    {
+        if (Block.Bytes > SpareBlock.Bytes)
+        {
+            SpareBlock.Memory = std::move(Block.Memory);
+            SpareBlock.Bytes = Block.Bytes;
+        }
+    }
+}
+
+char* FJsonDocument::MakeText(SIZE_T Size)
+{
+    OwnedText.reset(new char[Size + 1]);
+    OwnedText[Size] = '\0';
+    TextSize = Size;
+    return OwnedText.get();
+}
+
 void* FJsonDocument::AllocateBytes(SIZE_T Bytes, SIZE_T Alignment)
 {
     const SIZE_T Padding = (Alignment - reinterpret_cast<uintptr_t>(Cursor) % Alignment) % Alignment;
     if (!Cursor || Padding + Bytes > Left)
     {
-        // Blocks double, starting near what the text is likely to need, so a file takes one or two of them.
-        const SIZE_T Block = std::max(NextBlockBytes, Bytes + Alignment);
-        NextBlockBytes = Block * 2;
-        Blocks.push_back(std::unique_ptr<char[]>(new char[Block]));
-        Cursor = Blocks.back().get();
-        Left = Block;
+        // Blocks double, starting near what the text is likely to need, so a file mostly takes one of them.
+        const SIZE_T Wanted = std::max(NextBlockBytes, Bytes + Alignment);
+        FBlock Block;
+        if (SpareBlock.Bytes >= Wanted)
+        {
+            Block.Memory = std::move(SpareBlock.Memory);
+            Block.Bytes = SpareBlock.Bytes;
+            SpareBlock.Bytes = 0;
+        }
+        else
+        {
+            Block.Memory.reset(new char[Wanted]);
+            Block.Bytes = Wanted;
+        }
+        NextBlockBytes = Block.Bytes * 2;
+        Cursor = Block.Memory.get();
+        Left = Block.Bytes;
+        Blocks.push_back(std::move(Block));
         return AllocateBytes(Bytes, Alignment);
     }
     void* Result = Cursor + Padding;
@@ -950,15 +997,24 @@ private:
 
 bool FJsonDocument::Parse(std::string_view Text, int32 MaxDepth, FJsonSyntaxError& OutError)
 {
-    if (Text.data() != OwnedText.data() || Text.size() != OwnedText.size())
+    if (Text.data() != OwnedText.get() || Text.size() != TextSize)
     {
-        // The parser reads the NUL byte past the text: a text of the caller's is copied to have one.
-        OwnedText.assign(Text);
-        Text = OwnedText;
+        // The parser reads the NUL byte past the text: a text of the caller's is copied to have one (made
+        // before the text it may be part of goes).
+        std::unique_ptr<char[]> Copy(new char[Text.size() + 1]);
+        if (!Text.empty())
+        {
+            std::memcpy(Copy.get(), Text.data(), Text.size());
+        }
+        Copy[Text.size()] = '\0';
+        OwnedText = std::move(Copy);
+        TextSize = Text.size();
+        Text = GetText();
     }
     FJsonParser Parser(Text, MaxDepth, *this, OutError);
-    // Values take about twice the bytes of their text in files of numbers, less in files of words.
-    NextBlockBytes = std::max(NextBlockBytes, Text.size() * 2);
+    // Values take up to about three times the bytes of their text in files of numbers, less in files of
+    // words.
+    NextBlockBytes = std::max(NextBlockBytes, Text.size() * 3);
     Root = FJsonValue();
     ObjectCount = 0;
     LargestContainer = 0;

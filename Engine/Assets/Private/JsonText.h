@@ -163,12 +163,16 @@ class FJsonDocument
 {
 public:
     FJsonDocument() = default;
+    ~FJsonDocument();
     FJsonDocument(const FJsonDocument&) = delete;
     FJsonDocument& operator=(const FJsonDocument&) = delete;
 
-    /** Keeps Text with the document; parsing GetText() then needs no copy of it. */
-    void TakeText(std::string&& Text) { OwnedText = std::move(Text); }
-    std::string_view GetText() const { return OwnedText; }
+    /**
+     * Room for a text of Size bytes, kept with the document, for the caller to fill (a file read straight
+     * into it); parsing GetText() then needs no copy of it.
+     */
+    char* MakeText(SIZE_T Size);
+    std::string_view GetText() const { return std::string_view(OwnedText.get(), TextSize); }
 
     /**
      * Parses strict JSON (UTF-8, no comments, one value), keeping the order of object keys; a repeated key
@@ -206,11 +210,18 @@ public:
 private:
     void* AllocateBytes(SIZE_T Bytes, SIZE_T Alignment);
 
-    std::string OwnedText;
+    /** The text and a NUL byte past it. */
+    std::unique_ptr<char[]> OwnedText;
+    SIZE_T TextSize = 0;
     FJsonValue Root;
     int32 ObjectCount = 0;
     SIZE_T LargestContainer = 0;
-    std::vector<std::unique_ptr<char[]>> Blocks;
+    struct FBlock
+    {
+        std::unique_ptr<char[]> Memory;
+        SIZE_T Bytes = 0;
+    };
+    std::vector<FBlock> Blocks;
     char* Cursor = nullptr;
     SIZE_T Left = 0;
     SIZE_T NextBlockBytes = 4096;
