@@ -60,16 +60,6 @@ FJsonValue FJsonValue::MakeObject(const FJsonMember* InMembers, SIZE_T Num)
     return Value;
 }
 
-FJsonValue::const_iterator FJsonValue::begin() const
-{
-    return const_iterator(is_object() ? Members : nullptr);
-}
-
-FJsonValue::const_iterator FJsonValue::end() const
-{
-    return const_iterator(is_object() ? Members + Count : nullptr);
-}
-
 FJsonValue::const_iterator FJsonValue::find(std::string_view Key) const
 {
     for (auto It = begin(); It != end(); ++It)

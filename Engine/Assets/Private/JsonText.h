@@ -86,6 +86,8 @@ public:
     SIZE_T size() const { return is_object() || is_array() ? Count : 0; }
     /** An array's element (Index below size()). */
     const FJsonValue& operator[](SIZE_T Index) const { return Elements[Index]; }
+    /** An object's members, size() of them (null for any other value). */
+    const FJsonMember* GetMembers() const { return is_object() ? Members : nullptr; }
 
     const_iterator begin() const;
     const_iterator end() const;
@@ -153,6 +155,14 @@ inline FJsonValue::const_iterator& FJsonValue::const_iterator::operator++()
 {
     ++Member;
     return *this;
+}
+inline FJsonValue::const_iterator FJsonValue::begin() const
+{
+    return const_iterator(is_object() ? Members : nullptr);
+}
+inline FJsonValue::const_iterator FJsonValue::end() const
+{
+    return const_iterator(is_object() ? Members + Count : nullptr);
 }
 
 /**
