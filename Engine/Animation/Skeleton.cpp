@@ -61,22 +61,24 @@ FBoneRotation FBoneRotation::FromQuat(const FQuat& Quat)
 
 bool FBoneRotation::ToQuat(FQuat& OutQuat, FString& OutReason) const
 {
-    OutQuat = FQuat::Identity;
-    const float Values[] = {Pitch, Yaw, Roll, X, Y, Z, W};
-    for (const float Value : Values)
+    // Animations convert every key at load: one sum tells whether all seven values are finite, since a value
+    // less itself is zero when it is finite and NaN when it is an infinity or NaN.
+    const float NotFinite =
+        (Pitch - Pitch) + (Yaw - Yaw) + (Roll - Roll) + (X - X) + (Y - Y) + (Z - Z) + (W - W);
+    if (NotFinite != 0.f)
     {
-        if (!FMath::IsFinite(Value))
-        {
-            OutReason = "the rotation holds a value that is not finite";
-            return false;
-        }
+        OutQuat = FQuat::Identity;
+        OutReason = "the rotation holds a value that is not finite";
+        return false;
     }
-    if (IsQuaternion() && IsRotator())
+    const bool bQuaternion = IsQuaternion();
+    if (bQuaternion && IsRotator())
     {
+        OutQuat = FQuat::Identity;
         OutReason = "give either Pitch/Yaw/Roll or X/Y/Z/W, not both";
         return false;
     }
-    if (!IsQuaternion())
+    if (!bQuaternion)
     {
         OutQuat = FRotator(Pitch, Yaw, Roll).Quaternion();
         return true;
@@ -84,6 +86,7 @@ bool FBoneRotation::ToQuat(FQuat& OutQuat, FString& OutReason) const
     const FQuat Quat(X, Y, Z, W);
     if (Quat.SizeSquared() < MinQuatSizeSquared)
     {
+        OutQuat = FQuat::Identity;
         OutReason = "the quaternion is too close to zero to be a rotation";
         return false;
     }

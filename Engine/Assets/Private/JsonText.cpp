@@ -219,6 +219,11 @@ bool IsDigit(char C)
     return static_cast<uint8>(C - '0') < 10;
 }
 
+bool IsNumberStart(char C)
+{
+    return IsDigit(C) || C == '-';
+}
+
 bool IsSpace(char C)
 {
     // Most bytes are above the space, and one comparison tells them.
@@ -393,7 +398,7 @@ private:
             ++P;
             SkipSpace();
             FJson Value;
-            if (!ParseValue(Value))
+            if (!(IsNumberStart(*P) ? ParseNumber(Value) : ParseValue(Value)))
             {
                 return false;
             }
@@ -430,7 +435,7 @@ private:
         {
             SkipSpace();
             FJson Element;
-            if (!ParseValue(Element))
+            if (!(IsNumberStart(*P) ? ParseNumber(Element) : ParseValue(Element)))
             {
                 return false;
             }
@@ -833,7 +838,7 @@ private:
      * a quotient or product of two exact doubles, which one division or multiplication rounds as the full
      * conversion does. Every other number is converted from its text.
      */
-    bool ParseNumber(FJson& Out)
+    [[gnu::always_inline]] bool ParseNumber(FJson& Out)
     {
         const char* const Start = P;
         const bool bNegative = *P == '-';
