@@ -378,6 +378,10 @@ private:
             Document.NoteContainer(0, true);
             return true;
         }
+        // A bit for each key's length and first letter: keys of distinct bits cannot repeat, and in most
+        // objects every key has its own.
+        uint64 KeyBits = 0;
+        bool bKeysMayRepeat = false;
         while (true)
         {
             SkipSpace();
@@ -390,12 +394,20 @@ private:
             {
                 return false;
             }
-            SkipSpace();
+            const uint64 KeyBit =
+                uint64(1) << ((Key.size() + (Key.empty() ? 0u : static_cast<uint8>(Key.front()))) & 63u);
+            bKeysMayRepeat = bKeysMayRepeat || (KeyBits & KeyBit) != 0;
+            KeyBits |= KeyBit;
+            if (*P != ':') // mostly right after the key
+            {
+                SkipSpace();
+            }
             if (*P != ':')
             {
                 return Fail(AtEnd() ? "unexpected end of input; expected ':'" : "expected ':'");
             }
             ++P;
+            P += *P == ' ' ? 1 : 0; // files mostly write one space after a colon
             SkipSpace();
             FJson Value;
             if (!(IsNumberStart(*P) ? ParseNumber(Value) : ParseValue(Value)))
@@ -403,16 +415,20 @@ private:
                 return false;
             }
             MemberStack.Push(FJsonMember{Key, Value});
-            SkipSpace();
+            if (*P != ',' && *P != '}') // mostly right after the value
+            {
+                SkipSpace();
+            }
             if (*P == ',')
             {
                 ++P;
+                P += *P == ' ' ? 1 : 0; // files mostly write one space after a comma
                 continue;
             }
             if (*P == '}')
             {
                 ++P;
-                Out = CloseObject(First);
+                Out = CloseObject(First, bKeysMayRepeat);
                 return true;
             }
             return Fail(AtEnd() ? "unexpected end of input; expected ',' or '}'" : "expected ',' or '}'");
@@ -440,10 +456,14 @@ private:
                 return false;
             }
             ElementStack.Push(Element);
-            SkipSpace();
+            if (*P != ',' && *P != ']') // mostly right after the value
+            {
+                SkipSpace();
+            }
             if (*P == ',')
             {
                 ++P;
+                P += *P == ' ' ? 1 : 0; // files mostly write one space after a comma
                 continue;
             }
             if (*P == ']')
@@ -468,29 +488,15 @@ private:
         return A.size() == B.size() && (A.empty() || (A[0] == B[0] && A == B));
     }
 
-    /** Whether two of the members share a key. */
-    static bool HasRepeatedKey(const FJsonMember* Members, SIZE_T Num)
+    /** Whether two of the members share a key (bKeysMayRepeat: whether their keys' bits said they may). */
+    static bool HasRepeatedKey(const FJsonMember* Members, SIZE_T Num, bool bKeysMayRepeat)
     {
-        // Objects are mostly small with keys of distinct lengths and letters: a bit for each key's length and
-        // ends shows they differ without comparing them; keys that share a bit are compared pair by pair.
         constexpr SIZE_T MaxPairwise = 16;
         if (Num > MaxPairwise)
         {
             return true; // checked with a table
         }
-        uint64 Seen = 0;
-        bool bShared = false;
-        for (SIZE_T Index = 0; Index < Num; ++Index)
-        {
-            const std::string_view Key = Members[Index].Key;
-            const uint32 Mix =
-                static_cast<uint32>(Key.size()) * 7u +
-                (Key.empty() ? 0u : static_cast<uint8>(Key.front()) * 3u + static_cast<uint8>(Key.back()));
-            const uint64 Bit = uint64(1) << (Mix & 63u);
-            bShared = bShared || (Seen & Bit) != 0;
-            Seen |= Bit;
-        }
-        if (!bShared)
+        if (!bKeysMayRepeat)
         {
             return false;
         }
@@ -509,11 +515,11 @@ private:
 
     /** The object of the members from First on; a repeated key keeps its first place and takes the last
      * value. */
-    FJson CloseObject(SIZE_T First)
+    FJson CloseObject(SIZE_T First, bool bKeysMayRepeat)
     {
         SIZE_T Num = MemberStack.Num() - First;
         FJsonMember* Members = MemberStack.GetData() + First;
-        if (HasRepeatedKey(Members, Num))
+        if (HasRepeatedKey(Members, Num, bKeysMayRepeat))
         {
             std::unordered_map<std::string_view, SIZE_T> Places;
             Places.reserve(Num);
