@@ -1100,7 +1100,7 @@ using FPlainField = FPlainFloatField;
  * Sets the field as FNumericProperty::SetFloatingPointPropertyValue does when Json is a number it takes as
  * it stands; false, and nothing set, for any other value (the full reading says why not).
  */
-bool TakePlainFloat(const FPlainField& Field, void* Data, const FJson& Json)
+[[gnu::always_inline]] inline bool TakePlainFloat(const FPlainField& Field, void* Data, const FJson& Json)
 {
     if (!Json.is_number())
     {
