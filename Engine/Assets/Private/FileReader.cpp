@@ -158,7 +158,7 @@ UClass* FFileReader::ResolveClass(const FString& Name, const UClass* Limit, cons
             Error(Key, "class '" + Redirected + "' is part of a reference cycle through its own definition");
             return nullptr;
         }
-        Class = Cast<UClass>(Redirected.Contains(".")
+        Class = Cast<UClass>(Redirected.View().find('.') != std::string_view::npos
                                  ? StaticFindObject(UClass::StaticClass(), nullptr, Redirected)
                                  : Target->Asset.Get());
     }
@@ -742,7 +742,8 @@ UObject* FFileReader::ResolveObjectPath(const FString& Path, const UClass* Limit
             Error(Key, "'" + Redirected + "' failed to load");
             return nullptr;
         }
-        Found = Redirected.Contains(".") || Redirected.Contains(":")
+        // A path to an object inside the asset names it past a '.' or ':' (a plain scan: no case to fold).
+        Found = Redirected.View().find_first_of(".:") != std::string_view::npos
                     ? StaticFindObject(nullptr, nullptr, Redirected)
                     : Target->Asset.Get();
     }
