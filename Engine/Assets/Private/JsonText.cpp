@@ -123,6 +123,8 @@ struct FSpareBlock
     SIZE_T Bytes = 0;
 };
 thread_local FSpareBlock SpareBlock;
+/** The same for the text of the last document to go. */
+thread_local FSpareBlock SpareText;
 } // namespace
 
 FJsonDocument::~FJsonDocument()
@@ -135,11 +137,29 @@ FJsonDocument::~FJsonDocument()
             SpareBlock.Bytes = Block.Bytes;
         }
     }
+    if (TextBytes > SpareText.Bytes)
+    {
+        SpareText.Memory = std::move(OwnedText);
+        SpareText.Bytes = TextBytes;
+    }
 }
 
 char* FJsonDocument::MakeText(SIZE_T Size)
 {
-    OwnedText.reset(new char[Size + 1]);
+    if (Size + 1 > TextBytes)
+    {
+        if (SpareText.Bytes >= Size + 1)
+        {
+            OwnedText = std::move(SpareText.Memory);
+            TextBytes = SpareText.Bytes;
+            SpareText.Bytes = 0;
+        }
+        else
+        {
+            OwnedText.reset(new char[Size + 1]);
+            TextBytes = Size + 1;
+        }
+    }
     OwnedText[Size] = '\0';
     TextSize = Size;
     return OwnedText.get();
@@ -1009,13 +1029,13 @@ bool FJsonDocument::Parse(std::string_view Text, int32 MaxDepth, FJsonSyntaxErro
         }
         Copy[Text.size()] = '\0';
         OwnedText = std::move(Copy);
+        TextBytes = Text.size() + 1;
         TextSize = Text.size();
         Text = GetText();
     }
     FJsonParser Parser(Text, MaxDepth, *this, OutError);
-    // Values take up to about three times the bytes of their text in files of numbers, less in files of
-    // words.
-    NextBlockBytes = std::max(NextBlockBytes, Text.size() * 3);
+    // Values take about twice the bytes of their text in files of numbers, less in files of words.
+    NextBlockBytes = std::max(NextBlockBytes, Text.size() * 2);
     Root = FJsonValue();
     ObjectCount = 0;
     LargestContainer = 0;

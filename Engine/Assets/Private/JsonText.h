@@ -223,6 +223,8 @@ private:
     /** The text and a NUL byte past it. */
     std::unique_ptr<char[]> OwnedText;
     SIZE_T TextSize = 0;
+    /** The room of OwnedText. */
+    SIZE_T TextBytes = 0;
     FJsonValue Root;
     int32 ObjectCount = 0;
     SIZE_T LargestContainer = 0;
