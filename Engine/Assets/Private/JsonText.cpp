@@ -122,13 +122,25 @@ struct FSpareBlock
     std::unique_ptr<char[]> Memory;
     SIZE_T Bytes = 0;
 };
-thread_local FSpareBlock SpareBlock;
-/** The same for the text of the last document to go. */
-thread_local FSpareBlock SpareText;
+
+/** The spares of this thread: the block and the text room. Never destroyed, since documents kept by classes
+ * may go after the thread's own objects at exit. */
+struct FSpares
+{
+    FSpareBlock Block;
+    FSpareBlock Text;
+};
+FSpares& GetSpares()
+{
+    thread_local FSpares* Spares = new FSpares();
+    return *Spares;
+}
 } // namespace
 
 FJsonDocument::~FJsonDocument()
 {
+    FSpareBlock& SpareBlock = GetSpares().Block;
+    FSpareBlock& SpareText = GetSpares().Text;
     for (FBlock& Block : Blocks)
     {
         if (Block.Bytes > SpareBlock.Bytes)
@@ -146,6 +158,7 @@ FJsonDocument::~FJsonDocument()
 
 char* FJsonDocument::MakeText(SIZE_T Size)
 {
+    FSpareBlock& SpareText = GetSpares().Text;
     if (Size + 1 > TextBytes)
     {
         if (SpareText.Bytes >= Size + 1)
@@ -172,6 +185,7 @@ void* FJsonDocument::AllocateBytes(SIZE_T Bytes, SIZE_T Alignment)
     {
         // Blocks double, starting near what the text is likely to need, so a file mostly takes one of them.
         const SIZE_T Wanted = std::max(NextBlockBytes, Bytes + Alignment);
+        FSpareBlock& SpareBlock = GetSpares().Block;
         FBlock Block;
         if (SpareBlock.Bytes >= Wanted)
         {
