@@ -96,10 +96,10 @@ void UAnimSequence::CompileTracks() const
         Track.PosKeys = Raw.PosKeys;
         Track.ScaleKeys = Raw.ScaleKeys;
         Track.RotKeys.SetNum(Raw.RotKeys.Num());
+        // A malformed key becomes the identity; ValidateTracks reports it for content.
+        FString Unused;
         for (int32 Key = 0; Key < Raw.RotKeys.Num(); ++Key)
         {
-            // A malformed key becomes the identity; ValidateTracks reports it for content.
-            FString Unused;
             Raw.RotKeys[Key].ToQuat(Track.RotKeys[Key], Unused);
         }
         LongestKeys =

@@ -59,6 +59,7 @@ USkeletalMeshSocket* USkeletalMesh::AddSocket(FName InSocketName, FName InBoneNa
     Socket->RelativeRotation = RelativeTransform.Rotator();
     Socket->RelativeScale = RelativeTransform.Scale3D;
     Sockets.Add(Socket);
+    InvalidateSocketLookups();
     return Socket;
 }
 

@@ -40,9 +40,16 @@ class USkeletalMesh : public UObject
     USkeletalMeshSocket* FindSocketAndIndex(FName InSocketName, int32& OutIndex) const;
     /** Adds a socket outered to this mesh (code-built meshes). */
     USkeletalMeshSocket* AddSocket(FName InSocketName, FName InBoneName, const FTransform& RelativeTransform);
+    /** Components remember what socket and bone names resolve to: after replacing or renaming sockets in
+     *  Sockets directly (rather than by AddSocket), call this. */
+    void InvalidateSocketLookups() { ++SocketsSerial; }
+    /** Changes whenever socket lookups may resolve differently. */
+    uint32 GetSocketsSerial() const { return SocketsSerial; }
 
     void PostLoad() override;
 
 private:
     void ValidateSockets();
+
+    uint32 SocketsSerial = 0;
 };

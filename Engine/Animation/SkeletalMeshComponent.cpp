@@ -9,6 +9,8 @@
 #include "Engine/GameFramework/Actor.h"
 #include "Engine/Kismet/GameplayStatics.h"
 
+#include <cstring>
+
 IMPLEMENT_CLASS(USkeletalMeshComponent, "/Script/Engine")
 {
     REFLECT_PROPERTY(SkeletalMesh);
@@ -334,12 +336,21 @@ void USkeletalMeshComponent::RefreshBoneTransforms(FActorComponentTickFunction* 
         EvaluationContext.ResetToRefPose();
     }
     const TArray<FTransform>& Pose = EvaluationContext.Pose.GetBones();
-    BoneSpaceTransforms.SetNum(Pose.Num());
-    for (int32 Bone = 0; Bone < Pose.Num(); ++Bone)
+    // The component-space bones are a function of these and of the bone container, which recomputes them
+    // whenever it changes: a pose equal to the bit to the last one (a mesh at rest, a held frame) keeps them,
+    // and the world transforms derived from them.
+    const bool bSamePose = Pose.Num() == BoneSpaceTransforms.Num() &&
+                           (Pose.IsEmpty() || std::memcmp(Pose.GetData(), BoneSpaceTransforms.GetData(),
+                                                          sizeof(FTransform) * Pose.Num()) == 0);
+    if (!bSamePose)
     {
-        BoneSpaceTransforms[Bone] = Pose[Bone];
+        BoneSpaceTransforms.SetNum(Pose.Num());
+        for (int32 Bone = 0; Bone < Pose.Num(); ++Bone)
+        {
+            BoneSpaceTransforms[Bone] = Pose[Bone];
+        }
+        UpdateComponentSpaceTransforms();
     }
-    UpdateComponentSpaceTransforms();
     // Recomputes the world transforms below this component, so socket-attached components follow the pose
     // and, being moved, update their overlaps.
     UpdateComponentToWorld();
@@ -416,21 +427,26 @@ FTransform USkeletalMeshComponent::GetBoneTransform(int32 BoneIndex) const
 
 const FTransform& USkeletalMeshComponent::GetCachedWorldBoneTransform(const int32 Bone) const
 {
+    const int32 NumBones = ComponentSpaceTransforms.Num();
     if (!bWorldBoneCacheValid || WorldBoneCachePoseSerial != PoseSerial ||
-        WorldBoneCacheTransformSerial != GetComponentToWorldSerial() ||
-        WorldBoneCached.Num() != ComponentSpaceTransforms.Num())
+        WorldBoneCacheTransformSerial != GetComponentToWorldSerial() || WorldBoneCache.Num() != NumBones)
     {
-        WorldBoneCache.SetNum(ComponentSpaceTransforms.Num());
-        WorldBoneCached.Reset();
-        WorldBoneCached.SetNumZeroed(ComponentSpaceTransforms.Num());
+        // A new generation rather than clearing a flag per bone: only the bones asked for are touched.
+        if (WorldBoneCache.Num() != NumBones || ++WorldBoneGeneration == 0)
+        {
+            WorldBoneCache.SetNum(NumBones);
+            WorldBoneCached.Reset();
+            WorldBoneCached.SetNumZeroed(NumBones);
+            WorldBoneGeneration = 1;
+        }
         WorldBoneCachePoseSerial = PoseSerial;
         WorldBoneCacheTransformSerial = GetComponentToWorldSerial();
         bWorldBoneCacheValid = true;
     }
-    if (!WorldBoneCached[Bone])
+    if (WorldBoneCached[Bone] != WorldBoneGeneration)
     {
         WorldBoneCache[Bone] = ComponentSpaceTransforms[Bone] * GetComponentTransform();
-        WorldBoneCached[Bone] = 1;
+        WorldBoneCached[Bone] = WorldBoneGeneration;
     }
     return WorldBoneCache[Bone];
 }
@@ -444,20 +460,100 @@ bool USkeletalMeshComponent::DoesSocketExist(FName InSocketName) const
     return GetBoneIndex(InSocketName) != INDEX_NONE;
 }
 
+USkeletalMeshComponent::FResolvedSocketName& USkeletalMeshComponent::ResolveSocketName(FName Name) const
+{
+    const USkeletalMeshSocket* const* SocketData = SkeletalMesh ? SkeletalMesh->Sockets.GetData() : nullptr;
+    const int32 NumSockets = SkeletalMesh ? SkeletalMesh->Sockets.Num() : 0;
+    const uint32 MeshID = SkeletalMesh ? SkeletalMesh->GetUniqueID() : 0;
+    const uint32 SocketsSerial = SkeletalMesh ? SkeletalMesh->GetSocketsSerial() : 0;
+    if (ResolvedForMesh != SkeletalMesh || ResolvedForMeshID != MeshID ||
+        ResolvedForSocketsSerial != SocketsSerial || ResolvedForSocketData != SocketData ||
+        ResolvedForNumSockets != NumSockets || ResolvedForSkeletonKey != BoneContainer.GetSkeletonKey() ||
+        ResolvedForNumBones != ComponentSpaceTransforms.Num())
+    {
+        ResolvedSocketNames.Reset();
+        LastResolvedSocketName = -1;
+        ResolvedForMesh = SkeletalMesh;
+        ResolvedForMeshID = MeshID;
+        ResolvedForSocketsSerial = SocketsSerial;
+        ResolvedForSocketData = SocketData;
+        ResolvedForNumSockets = NumSockets;
+        ResolvedForSkeletonKey = BoneContainer.GetSkeletonKey();
+        ResolvedForNumBones = ComponentSpaceTransforms.Num();
+    }
+    // Shapes on the bones ask in the order of the attach tree, which is the order the names were first
+    // asked in: the search starts after the last name found.
+    const int32 NumResolved = ResolvedSocketNames.Num();
+    for (int32 Step = 0; Step < NumResolved; ++Step)
+    {
+        int32 Index = LastResolvedSocketName + 1 + Step;
+        Index = Index >= NumResolved ? Index - NumResolved : Index;
+        FResolvedSocketName& Resolved = ResolvedSocketNames[Index];
+        if (Resolved.Name != Name)
+        {
+            continue;
+        }
+        LastResolvedSocketName = Index;
+        if (!Resolved.Socket || (Resolved.Socket->SocketName == Resolved.SocketName &&
+                                 Resolved.Socket->BoneName == Resolved.SocketBoneName))
+        {
+            return Resolved;
+        }
+        // The socket was renamed in place: look the name up again.
+        Resolved = ResolveSocketNameNow(Name);
+        return Resolved;
+    }
+    LastResolvedSocketName = ResolvedSocketNames.Num();
+    return ResolvedSocketNames.Emplace_GetRef(ResolveSocketNameNow(Name));
+}
+
+USkeletalMeshComponent::FResolvedSocketName USkeletalMeshComponent::ResolveSocketNameNow(FName Name) const
+{
+    FResolvedSocketName Resolved;
+    Resolved.Name = Name;
+    Resolved.Socket = GetSocketByName(Name);
+    if (Resolved.Socket)
+    {
+        Resolved.SocketName = Resolved.Socket->SocketName;
+        Resolved.SocketBoneName = Resolved.Socket->BoneName;
+    }
+    Resolved.Bone = Resolved.Socket ? GetSocketBoneIndex(Resolved.Socket) : GetBoneIndex(Name);
+    return Resolved;
+}
+
+FTransform USkeletalMeshComponent::GetResolvedSocketLocalTransform(FResolvedSocketName& Resolved) const
+{
+    const USkeletalMeshSocket& Socket = *Resolved.Socket;
+    const FRotator& Rotation = Socket.RelativeRotation;
+    // Compared to the bit, so that the kept quaternion is exactly the one the conversion gives.
+    if (!Resolved.bSocketQuatKnown || std::memcmp(&Rotation, &Resolved.SocketRotation, sizeof(FRotator)) != 0)
+    {
+        Resolved.SocketRotation = Rotation;
+        Resolved.SocketQuat = Rotation.Quaternion();
+        Resolved.bSocketQuatKnown = true;
+    }
+    return FTransform(Resolved.SocketQuat, Socket.RelativeLocation, Socket.RelativeScale);
+}
+
 FTransform USkeletalMeshComponent::GetSocketTransform(FName InSocketName,
                                                       ERelativeTransformSpace TransformSpace) const
 {
     FTransform ComponentSpace;
     FTransform ParentBoneSpace;
-    const USkeletalMeshSocket* Socket = GetSocketByName(InSocketName);
-    const int32 Bone = Socket ? GetSocketBoneIndex(Socket) : GetBoneIndex(InSocketName);
+    FResolvedSocketName& Resolved = ResolveSocketName(InSocketName);
+    const USkeletalMeshSocket* Socket = Resolved.Socket;
+    const int32 Bone = Resolved.Bone;
     if (Bone == INDEX_NONE)
     {
         return Super::GetSocketTransform(InSocketName, TransformSpace);
     }
+    if (!Socket && TransformSpace == RTS_World)
+    {
+        return GetCachedWorldBoneTransform(Bone);
+    }
     if (Socket)
     {
-        ParentBoneSpace = Socket->GetSocketLocalTransform();
+        ParentBoneSpace = GetResolvedSocketLocalTransform(Resolved);
         ComponentSpace = ParentBoneSpace * ComponentSpaceTransforms[Bone];
     }
     else

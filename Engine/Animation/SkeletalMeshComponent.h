@@ -124,6 +124,26 @@ private:
     void UpdateComponentSpaceTransforms();
     /** The bone a socket hangs on, INDEX_NONE when its bone is not in the pose. */
     int32 GetSocketBoneIndex(const USkeletalMeshSocket* Socket) const;
+    /** What a socket or bone name stands for: the mesh's socket of that name (or null) and the bone. */
+    struct FResolvedSocketName
+    {
+        FName Name;
+        const USkeletalMeshSocket* Socket = nullptr;
+        /** The socket's names when it was resolved: renaming it in place resolves the name again. */
+        FName SocketName;
+        FName SocketBoneName;
+        int32 Bone = INDEX_NONE;
+        /** The socket's rotation and its quaternion, while the rotation stays as it was. */
+        FRotator SocketRotation;
+        FQuat SocketQuat;
+        bool bSocketQuatKnown = false;
+    };
+    /** GetSocketByName and the bone index for Name, remembered while the mesh, its sockets and the bones stay
+     *  the same (every shape on a fighter's bones asks every time the fighter moves). */
+    FResolvedSocketName& ResolveSocketName(FName Name) const;
+    FResolvedSocketName ResolveSocketNameNow(FName Name) const;
+    /** Socket->GetSocketLocalTransform(), the rotation's conversion kept in Resolved. */
+    FTransform GetResolvedSocketLocalTransform(FResolvedSocketName& Resolved) const;
     /** ComponentSpaceTransforms[Bone] * the component's transform, computed once per pose and transform. */
     const FTransform& GetCachedWorldBoneTransform(int32 Bone) const;
     float GetNotifyDeltaTime(float DeltaTime) const;
@@ -154,10 +174,22 @@ private:
     /** Bones' world transforms as GetSocketTransform computed them, for the pose and component transform
      *  they were computed at: every shape on a bone asks again each time the fighter moves. */
     mutable TArray<FTransform> WorldBoneCache;
-    mutable TArray<uint8> WorldBoneCached;
+    /** The generation each bone's entry was computed in; entries of other generations are stale. */
+    mutable TArray<uint32> WorldBoneCached;
+    mutable uint32 WorldBoneGeneration = 0;
     mutable uint32 WorldBoneCachePoseSerial = 0;
     mutable uint32 WorldBoneCacheTransformSerial = 0;
     mutable bool bWorldBoneCacheValid = false;
+    /** ResolveSocketName's entries, and what they hold for. */
+    mutable TArray<FResolvedSocketName> ResolvedSocketNames;
+    mutable int32 LastResolvedSocketName = -1;
+    mutable const USkeletalMesh* ResolvedForMesh = nullptr;
+    mutable uint32 ResolvedForMeshID = 0;
+    mutable uint32 ResolvedForSocketsSerial = 0;
+    mutable const USkeletalMeshSocket* const* ResolvedForSocketData = nullptr;
+    mutable int32 ResolvedForNumSockets = 0;
+    mutable uint64 ResolvedForSkeletonKey = 0;
+    mutable int32 ResolvedForNumBones = 0;
 
     TWeakObjectPtr<UAnimInstance> KnownAnimInstance;
     TArray<TWeakObjectPtr<UAnimInstance>> RetiredInstances;

@@ -61,22 +61,24 @@ FBoneRotation FBoneRotation::FromQuat(const FQuat& Quat)
 
 bool FBoneRotation::ToQuat(FQuat& OutQuat, FString& OutReason) const
 {
-    OutQuat = FQuat::Identity;
-    const float Values[] = {Pitch, Yaw, Roll, X, Y, Z, W};
-    for (const float Value : Values)
+    // Animations convert every key at load: one sum tells whether all seven values are finite, since a value
+    // less itself is zero when it is finite and NaN when it is an infinity or NaN.
+    const float NotFinite =
+        (Pitch - Pitch) + (Yaw - Yaw) + (Roll - Roll) + (X - X) + (Y - Y) + (Z - Z) + (W - W);
+    if (NotFinite != 0.f)
     {
-        if (!FMath::IsFinite(Value))
-        {
-            OutReason = "the rotation holds a value that is not finite";
-            return false;
-        }
+        OutQuat = FQuat::Identity;
+        OutReason = "the rotation holds a value that is not finite";
+        return false;
     }
-    if (IsQuaternion() && IsRotator())
+    const bool bQuaternion = IsQuaternion();
+    if (bQuaternion && IsRotator())
     {
+        OutQuat = FQuat::Identity;
         OutReason = "give either Pitch/Yaw/Roll or X/Y/Z/W, not both";
         return false;
     }
-    if (!IsQuaternion())
+    if (!bQuaternion)
     {
         OutQuat = FRotator(Pitch, Yaw, Roll).Quaternion();
         return true;
@@ -84,6 +86,7 @@ bool FBoneRotation::ToQuat(FQuat& OutQuat, FString& OutReason) const
     const FQuat Quat(X, Y, Z, W);
     if (Quat.SizeSquared() < MinQuatSizeSquared)
     {
+        OutQuat = FQuat::Identity;
         OutReason = "the quaternion is too close to zero to be a rotation";
         return false;
     }
@@ -103,19 +106,41 @@ int32 FReferenceSkeleton::GetParentIndex(int32 BoneIndex) const
 
 int32 FReferenceSkeleton::FindBoneIndex(FName BoneName) const
 {
-    if (BoneName.IsNone())
+    if (BoneName.IsNone() || NameSlots.IsEmpty())
     {
         return INDEX_NONE;
     }
-    // FName equality ignores case, so this is the case-insensitive lookup; skeletons are small.
-    for (int32 Index = 0; Index < BoneInfo.Num(); ++Index)
+    // FName equality and hash ignore case, so this is the case-insensitive lookup. Names are unique (Add
+    // refuses a repeated one), and the table always has an empty slot to end a search.
+    const uint32 Mask = static_cast<uint32>(NameSlots.Num()) - 1;
+    for (uint32 Slot = GetTypeHash(BoneName) & Mask;; Slot = (Slot + 1) & Mask)
     {
-        if (BoneInfo[Index].Name == BoneName)
+        const int32 Index = NameSlots[static_cast<int32>(Slot)];
+        if (Index == INDEX_NONE || BoneInfo[Index].Name == BoneName)
         {
             return Index;
         }
     }
-    return INDEX_NONE;
+}
+
+void FReferenceSkeleton::RebuildNameSlots()
+{
+    int32 Slots = 16;
+    while (Slots < BoneInfo.Num() * 2)
+    {
+        Slots *= 2;
+    }
+    NameSlots.Init(INDEX_NONE, Slots);
+    const uint32 Mask = static_cast<uint32>(Slots) - 1;
+    for (int32 Index = 0; Index < BoneInfo.Num(); ++Index)
+    {
+        uint32 Slot = GetTypeHash(BoneInfo[Index].Name) & Mask;
+        while (NameSlots[static_cast<int32>(Slot)] != INDEX_NONE)
+        {
+            Slot = (Slot + 1) & Mask;
+        }
+        NameSlots[static_cast<int32>(Slot)] = Index;
+    }
 }
 
 bool FReferenceSkeleton::Add(FName BoneName, int32 ParentIndex, const FTransform& LocalRefPose)
@@ -132,6 +157,20 @@ bool FReferenceSkeleton::Add(FName BoneName, int32 ParentIndex, const FTransform
     }
     BoneInfo.Add(FMeshBoneInfo{BoneName, ParentIndex});
     RefBonePose.Add(LocalRefPose);
+    if (BoneInfo.Num() * 2 > NameSlots.Num())
+    {
+        RebuildNameSlots();
+    }
+    else
+    {
+        const uint32 Mask = static_cast<uint32>(NameSlots.Num()) - 1;
+        uint32 Slot = GetTypeHash(BoneName) & Mask;
+        while (NameSlots[static_cast<int32>(Slot)] != INDEX_NONE)
+        {
+            Slot = (Slot + 1) & Mask;
+        }
+        NameSlots[static_cast<int32>(Slot)] = BoneInfo.Num() - 1;
+    }
     return true;
 }
 
@@ -139,6 +178,7 @@ void FReferenceSkeleton::Empty()
 {
     BoneInfo.Empty();
     RefBonePose.Empty();
+    NameSlots.Empty();
 }
 
 const FReferenceSkeleton& USkeleton::GetReferenceSkeleton() const

@@ -75,8 +75,16 @@ public:
     void Empty();
 
 private:
+    /** Rebuilds NameSlots for the bones there are. */
+    void RebuildNameSlots();
+
     TArray<FMeshBoneInfo> BoneInfo;
     TArray<FTransform> RefBonePose;
+    /**
+     * Bone indices by name, for the lookups of every frame: an open-addressed table (a power of two in size,
+     * at most half full, INDEX_NONE in the empty slots) probed from the name's hash.
+     */
+    TArray<int32> NameSlots;
 };
 
 /**

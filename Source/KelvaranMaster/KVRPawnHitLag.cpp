@@ -1,6 +1,5 @@
 // AKVRPawn: hit-lag, the short stop of a hit, and its end; the freeze, the longer stop by time dilation and a
 // one-shot timer. Both hold the same switches, so every start and end sets them all from what still holds.
-#include "CoreUObject/UObject/ObjectIterator.h"
 #include "Engine/Effects/Effects.h"
 #include "Engine/World/World.h"
 #include "KelvaranMaster/Animation/KVRSkeletalMeshComponent.h"
@@ -21,18 +20,17 @@ template <typename FVisit>
 void ForEachEffectOf(const AKVRPawn& Fighter, FVisit&& Visit)
 {
     const UWorld* World = Fighter.GetWorld();
-    // Every frame, over every object: the visits only set a switch each, so their order does not matter.
-    ForEachObjectOfClassUnordered(UFXSystemComponent::StaticClass(),
-                                  [&](UObject* Object)
-                                  {
-                                      UFXSystemComponent* Effect = static_cast<UFXSystemComponent*>(Object);
-                                      if (IsValid(Effect) && Effect->IsRegistered() &&
-                                          Effect->GetWorld() == World &&
-                                          Effect->GetTypedOuter<AKVRPawn>() == &Fighter)
-                                      {
-                                          Visit(*Effect);
-                                      }
-                                  });
+    // The effects that exist rather than every object; the visits only set a switch each, so their order
+    // does not matter.
+    for (UFXSystemComponent* Effect : UFXSystemComponent::GetAllComponents())
+    {
+        if (!Effect->HasAnyFlags(RF_ClassDefaultObject | RF_ArchetypeObject) && IsValid(Effect) &&
+            Effect->IsRegistered() && Effect->GetWorld() == World &&
+            Effect->GetTypedOuter<AKVRPawn>() == &Fighter)
+        {
+            Visit(*Effect);
+        }
+    }
 }
 
 /** The fighter's live projectiles in its world pause their meshes and slow to the stopped dilation while it

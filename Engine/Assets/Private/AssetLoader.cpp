@@ -52,50 +52,33 @@ FString DescribePosition(std::string_view Text, SIZE_T Offset)
     return FString::Printf("line %d, column %d", Line, Column);
 }
 
-bool ReadWholeFile(const FString& File, int64 MaxBytes, std::string& OutText, FString& OutReason)
+/** Reads a whole file into the document's text. */
+bool ReadWholeFile(const FString& File, int64 MaxBytes, FJsonDocument& OutDocument, FString& OutReason)
 {
+    // One look at the disk tells whether it is a file and its size; the text then comes in one read straight
+    // into the document, without a stream's own buffer.
     std::error_code Error;
     const std::filesystem::path Path(File.ToStdString());
-    if (!std::filesystem::is_regular_file(Path, Error))
+    const std::uintmax_t Size = std::filesystem::file_size(Path, Error);
+    if (Error)
     {
-        OutReason = "missing asset (no file)";
+        OutReason = "missing asset (no file)"; // or no regular file
         return false;
     }
-    // The size comes from the open file, and the text in one read straight into it, without a stream's own
-    // buffer.
-    std::FILE* Stream = std::fopen(Path.string().c_str(), "rb");
-    long Size = -1;
-    if (Stream)
+    if (Size > static_cast<std::uintmax_t>(MaxBytes))
     {
-        std::setvbuf(Stream, nullptr, _IONBF, 0);
-        Size = std::fseek(Stream, 0, SEEK_END) == 0 ? std::ftell(Stream) : -1;
-        if (Size < 0 || std::fseek(Stream, 0, SEEK_SET) != 0)
-        {
-            Size = -1;
-        }
-    }
-    if (Size < 0)
-    {
-        // Said as it was before the file was opened: too large, or unreadable.
-        const auto OnDisk = std::filesystem::file_size(Path, Error);
-        if (Stream)
-        {
-            std::fclose(Stream);
-        }
-        OutReason =
-            !Error && static_cast<int64>(OnDisk) > MaxBytes
-                ? FString::Printf("the file is larger than %lld bytes", static_cast<long long>(MaxBytes))
-                : FString("cannot read the file");
-        return false;
-    }
-    if (static_cast<int64>(Size) > MaxBytes)
-    {
-        std::fclose(Stream);
         OutReason = FString::Printf("the file is larger than %lld bytes", static_cast<long long>(MaxBytes));
         return false;
     }
-    OutText.resize(static_cast<SIZE_T>(Size));
-    const SIZE_T Read = Size > 0 ? std::fread(OutText.data(), 1, static_cast<SIZE_T>(Size), Stream) : 0;
+    std::FILE* Stream = std::fopen(Path.c_str(), "rb");
+    if (!Stream)
+    {
+        OutReason = "cannot read the file";
+        return false;
+    }
+    std::setvbuf(Stream, nullptr, _IONBF, 0);
+    char* Text = OutDocument.MakeText(static_cast<SIZE_T>(Size));
+    const SIZE_T Read = Size > 0 ? std::fread(Text, 1, static_cast<SIZE_T>(Size), Stream) : 0;
     std::fclose(Stream);
     if (Read != static_cast<SIZE_T>(Size))
     {
@@ -316,7 +299,7 @@ void Fail(FAssetRecord& Record, const FString& Key, const FString& Reason)
 }
 
 /** The file's text, refused when the references nest too deep or the file is too big. */
-bool ReadRecordText(FAssetRecord& Record, int32 LoadDepth, std::string& OutText)
+bool ReadRecordText(FAssetRecord& Record, int32 LoadDepth, FJsonDocument& OutDocument)
 {
     const FContentLimits& Limits = FContentLoader::Get().GetLimits();
     FString Reason;
@@ -325,7 +308,7 @@ bool ReadRecordText(FAssetRecord& Record, int32 LoadDepth, std::string& OutText)
         Fail(Record, "", FString::Printf("references nest more than %d assets deep", MaxLoadNesting));
         return false;
     }
-    if (!ReadWholeFile(Record.File, Limits.MaxFileBytes, OutText, Reason))
+    if (!ReadWholeFile(Record.File, Limits.MaxFileBytes, OutDocument, Reason))
     {
         Fail(Record, "", Reason);
         return false;
@@ -421,11 +404,9 @@ FAssetRecord* LoadPackage(const FString& PackagePath, FAssetRecord* Referrer, co
     {
         Referrer->DependsOn.AddUnique(Record);
     }
-    std::string Text;
-    if (ReadRecordText(*Record, Current->Depth, Text))
+    auto Document = std::make_shared<FJsonDocument>();
+    if (ReadRecordText(*Record, Current->Depth, *Document))
     {
-        auto Document = std::make_shared<FJsonDocument>();
-        Document->TakeText(std::move(Text));
         if (ParseRecordText(*Record, *Document))
         {
             ReadRecordObjects(*Record, std::move(Document), *Current);

@@ -4,6 +4,7 @@
 #include "CoreUObject/UObject/ObjectHash.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -157,7 +158,7 @@ UClass* FFileReader::ResolveClass(const FString& Name, const UClass* Limit, cons
             Error(Key, "class '" + Redirected + "' is part of a reference cycle through its own definition");
             return nullptr;
         }
-        Class = Cast<UClass>(Redirected.Contains(".")
+        Class = Cast<UClass>(Redirected.View().find('.') != std::string_view::npos
                                  ? StaticFindObject(UClass::StaticClass(), nullptr, Redirected)
                                  : Target->Asset.Get());
     }
@@ -741,7 +742,8 @@ UObject* FFileReader::ResolveObjectPath(const FString& Path, const UClass* Limit
             Error(Key, "'" + Redirected + "' failed to load");
             return nullptr;
         }
-        Found = Redirected.Contains(".") || Redirected.Contains(":")
+        // A path to an object inside the asset names it past a '.' or ':' (a plain scan: no case to fold).
+        Found = Redirected.View().find_first_of(".:") != std::string_view::npos
                     ? StaticFindObject(nullptr, nullptr, Redirected)
                     : Target->Asset.Get();
     }
@@ -1075,7 +1077,9 @@ const FFileReader::FStructShape& FFileReader::GetShape(const UScriptStruct* Type
         {
             const auto* Number = CastField<FNumericProperty>(Shape.Fields[Index]);
             Shape.bPlainFloats = Number->IsFloatingPoint() && !Number->GetValueRange();
-            Shape.FieldNames.Add(std::string_view(Number->GetFName().GetPlainNameChars()));
+            Shape.PlainFields.Add(FPlainFloatField{
+                std::string_view(Number->GetFName().GetPlainNameChars()), Number->GetOffset(),
+                Number->GetNumericKind() == FNumericProperty::ENumericKind::Float});
             // Names that differ only in case would make the exact match below disagree with FindProperty.
             for (int32 Before = 0; Before < Index && Shape.bPlainFloats; ++Before)
             {
@@ -1091,17 +1095,34 @@ const FFileReader::FStructShape& FFileReader::GetShape(const UScriptStruct* Type
 
 namespace
 {
-/** Whether Json is a number a floating-point field takes as it stands (else the full reading says why not).
+using FPlainField = FPlainFloatField;
+
+/**
+ * Sets the field as FNumericProperty::SetFloatingPointPropertyValue does when Json is a number it takes as
+ * it stands; false, and nothing set, for any other value (the full reading says why not).
  */
-bool IsPlainFloat(const FNumericProperty* Field, const FJson& Json)
+[[gnu::always_inline]] inline bool TakePlainFloat(const FPlainField& Field, void* Data, const FJson& Json)
 {
     if (!Json.is_number())
     {
         return false;
     }
     const double Number = Json.get<double>();
-    return std::isfinite(Number) && (Field->GetNumericKind() != FNumericProperty::ENumericKind::Float ||
-                                     std::fabs(Number) <= std::numeric_limits<float>::max());
+    if (!std::isfinite(Number) || (Field.bFloat && std::fabs(Number) > std::numeric_limits<float>::max()))
+    {
+        return false;
+    }
+    uint8* Value = static_cast<uint8*>(Data) + Field.Offset;
+    if (Field.bFloat)
+    {
+        const float Single = static_cast<float>(Number);
+        std::memcpy(Value, &Single, sizeof(Single));
+    }
+    else
+    {
+        std::memcpy(Value, &Number, sizeof(Number));
+    }
+    return true;
 }
 } // namespace
 
@@ -1110,28 +1131,20 @@ bool FFileReader::ReadPlainFloats(const FStructShape& Shape, void* Data, const F
     // Keys and animation tracks are mostly structures of plain numbers: this reads them as the full reading
     // would, and leaves anything else (an unknown field, a value out of range) to it. Values set before it
     // gives up are set again, to the same, by the full reading.
-    const auto Set = [Data](const FProperty* Field, const FJson& Number)
-    {
-        static_cast<const FNumericProperty*>(Field)->SetFloatingPointPropertyValue(
-            Field->ContainerPtrToValuePtr(Data), Number.get<double>());
-    };
+    const FPlainField* Fields = Shape.PlainFields.GetData();
+    const int32 Num = Shape.PlainFields.Num();
     if (Json.is_array())
     {
-        if (Json.size() != static_cast<SIZE_T>(Shape.Fields.Num()))
+        if (Json.size() != static_cast<SIZE_T>(Num))
         {
             return false;
         }
-        for (int32 Index = 0; Index < Shape.Fields.Num(); ++Index)
+        for (int32 Index = 0; Index < Num; ++Index)
         {
-            if (!IsPlainFloat(static_cast<const FNumericProperty*>(Shape.Fields[Index]),
-                              Json[static_cast<SIZE_T>(Index)]))
+            if (!TakePlainFloat(Fields[Index], Data, Json[static_cast<SIZE_T>(Index)]))
             {
                 return false;
             }
-        }
-        for (int32 Index = 0; Index < Shape.Fields.Num(); ++Index)
-        {
-            Set(Shape.Fields[Index], Json[static_cast<SIZE_T>(Index)]);
         }
         return true;
     }
@@ -1141,33 +1154,34 @@ bool FFileReader::ReadPlainFloats(const FStructShape& Shape, void* Data, const F
     }
     // Fields are mostly written in their order, and values of one type mostly start with the same field: the
     // search starts after the last field found, or where the last value's first field was.
-    const int32 Num = Shape.FieldNames.Num();
+    const FJsonMember* Members = Json.GetMembers();
+    const SIZE_T Count = Json.size();
     int32 Next = Shape.FirstFieldHint;
-    for (auto It = Json.begin(); It != Json.end(); ++It)
+    for (SIZE_T Member = 0; Member < Count; ++Member)
     {
-        const std::string_view Name = It.key();
+        const std::string_view Name = Members[Member].Key;
         int32 Found = INDEX_NONE;
         int32 Index = Next;
         for (int32 Probe = 0; Probe < Num; ++Probe, ++Index)
         {
             Index = Index < Num ? Index : 0;
-            const std::string_view Field = Shape.FieldNames[Index];
-            if (Field.size() == Name.size() && !Name.empty() && Field[0] == Name[0] && Field == Name)
+            const std::string_view Field = Fields[Index].Name;
+            // Field names are mostly one letter: those need no call to compare.
+            if (Field.size() == Name.size() && !Name.empty() && Field[0] == Name[0] &&
+                (Name.size() == 1 || Field.substr(1) == Name.substr(1)))
             {
                 Found = Index;
                 break;
             }
         }
-        if (It == Json.begin() && Found != INDEX_NONE)
+        if (Member == 0 && Found != INDEX_NONE)
         {
             Shape.FirstFieldHint = Found;
         }
-        if (Found == INDEX_NONE ||
-            !IsPlainFloat(static_cast<const FNumericProperty*>(Shape.Fields[Found]), It.value()))
+        if (Found == INDEX_NONE || !TakePlainFloat(Fields[Found], Data, Members[Member].Value))
         {
             return false;
         }
-        Set(Shape.Fields[Found], It.value());
         Next = Found + 1;
     }
     return true;
@@ -1201,11 +1215,17 @@ void FFileReader::ReadArray(const FArrayProperty* Property, void* Value, const F
     Ops.Resize(Value, static_cast<int32>(Json.size()));
     if (const auto* Struct = CastField<FStructProperty>(Property->GetInner()))
     {
-        // As ReadValue does for each element, without asking each one its kind again.
+        // As ReadValue does for each element, without asking each one its kind again, nor its shape while it
+        // is of plain numbers (key lists).
+        const UScriptStruct* Type = Struct->GetStruct();
+        const FStructShape& Shape = GetShape(Type);
         for (SIZE_T Index = 0; Index < Json.size(); ++Index)
         {
-            ReadStruct(Struct->GetStruct(), Ops.GetElement(Value, static_cast<int32>(Index)), Json[Index],
-                       Owner, IndexKey(Key, static_cast<int32>(Index)));
+            void* Element = Ops.GetElement(Value, static_cast<int32>(Index));
+            if (!Shape.bPlainFloats || !ReadPlainFloats(Shape, Element, Json[Index]))
+            {
+                ReadStruct(Type, Element, Json[Index], Owner, IndexKey(Key, static_cast<int32>(Index)));
+            }
         }
         return;
     }

@@ -1,6 +1,7 @@
 // A strict JSON parser for content files: one pass over the text into a document that allocates in blocks.
 #include "Assets/Private/JsonText.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -59,16 +60,6 @@ FJsonValue FJsonValue::MakeObject(const FJsonMember* InMembers, SIZE_T Num)
     return Value;
 }
 
-FJsonValue::const_iterator FJsonValue::begin() const
-{
-    return const_iterator(is_object() ? Members : nullptr);
-}
-
-FJsonValue::const_iterator FJsonValue::end() const
-{
-    return const_iterator(is_object() ? Members + Count : nullptr);
-}
-
 FJsonValue::const_iterator FJsonValue::find(std::string_view Key) const
 {
     for (auto It = begin(); It != end(); ++It)
@@ -119,17 +110,98 @@ nlohmann::ordered_json FJsonValue::ToLibraryJson() const
     }
 }
 
+namespace
+{
+/**
+ * The largest block of the last document to go, for the next one: files are loaded one after another, and
+ * a block taken again is memory the process already has, where a new one of that size would be mapped afresh
+ * page by page.
+ */
+struct FSpareBlock
+{
+    std::unique_ptr<char[]> Memory;
+    SIZE_T Bytes = 0;
+};
+
+/** The spares of this thread: the block and the text room. Never destroyed, since documents kept by classes
+ * may go after the thread's own objects at exit. */
+struct FSpares
+{
+    FSpareBlock Block;
+    FSpareBlock Text;
+};
+FSpares& GetSpares()
+{
+    thread_local FSpares* Spares = new FSpares();
+    return *Spares;
+}
+} // namespace
+
+FJsonDocument::~FJsonDocument()
+{
+    FSpareBlock& SpareBlock = GetSpares().Block;
+    FSpareBlock& SpareText = GetSpares().Text;
+    for (FBlock& Block : Blocks)
+    {
+        if (Block.Bytes > SpareBlock.Bytes)
+        {
+            SpareBlock.Memory = std::move(Block.Memory);
+            SpareBlock.Bytes = Block.Bytes;
+        }
+    }
+    if (TextBytes > SpareText.Bytes)
+    {
+        SpareText.Memory = std::move(OwnedText);
+        SpareText.Bytes = TextBytes;
+    }
+}
+
+char* FJsonDocument::MakeText(SIZE_T Size)
+{
+    FSpareBlock& SpareText = GetSpares().Text;
+    if (Size + 1 > TextBytes)
+    {
+        if (SpareText.Bytes >= Size + 1)
+        {
+            OwnedText = std::move(SpareText.Memory);
+            TextBytes = SpareText.Bytes;
+            SpareText.Bytes = 0;
+        }
+        else
+        {
+            OwnedText.reset(new char[Size + 1]);
+            TextBytes = Size + 1;
+        }
+    }
+    OwnedText[Size] = '\0';
+    TextSize = Size;
+    return OwnedText.get();
+}
+
 void* FJsonDocument::AllocateBytes(SIZE_T Bytes, SIZE_T Alignment)
 {
     const SIZE_T Padding = (Alignment - reinterpret_cast<uintptr_t>(Cursor) % Alignment) % Alignment;
     if (!Cursor || Padding + Bytes > Left)
     {
-        // Blocks double, starting near what the text is likely to need, so a file takes one or two of them.
-        const SIZE_T Block = std::max(NextBlockBytes, Bytes + Alignment);
-        NextBlockBytes = Block * 2;
-        Blocks.push_back(std::unique_ptr<char[]>(new char[Block]));
-        Cursor = Blocks.back().get();
-        Left = Block;
+        // Blocks double, starting near what the text is likely to need, so a file mostly takes one of them.
+        const SIZE_T Wanted = std::max(NextBlockBytes, Bytes + Alignment);
+        FSpareBlock& SpareBlock = GetSpares().Block;
+        FBlock Block;
+        if (SpareBlock.Bytes >= Wanted)
+        {
+            Block.Memory = std::move(SpareBlock.Memory);
+            Block.Bytes = SpareBlock.Bytes;
+            SpareBlock.Bytes = 0;
+        }
+        else
+        {
+            Block.Memory.reset(new char[Wanted]);
+            Block.Bytes = Wanted;
+        }
+        NextBlockBytes = Block.Bytes * 2;
+        Cursor = Block.Memory.get();
+        Left = Block.Bytes;
+        Blocks.push_back(std::move(Block));
         return AllocateBytes(Bytes, Alignment);
     }
     void* Result = Cursor + Padding;
@@ -176,20 +248,69 @@ private:
     SIZE_T Count = 0;
 };
 
+bool IsDigit(char C)
+{
+    return static_cast<uint8>(C - '0') < 10;
+}
+
+bool IsNumberStart(char C)
+{
+    return IsDigit(C) || C == '-';
+}
+
+bool IsSpace(char C)
+{
+    // Most bytes are above the space, and one comparison tells them.
+    constexpr uint64 Spaces =
+        (uint64(1) << ' ') | (uint64(1) << '\n') | (uint64(1) << '\r') | (uint64(1) << '\t');
+    const auto Byte = static_cast<uint8>(C);
+    return Byte <= ' ' && ((Spaces >> Byte) & 1) != 0;
+}
+
+/** The number of up to eight digits whose values (0 to 9) are the bytes of Values, the first the lowest. */
+uint64 EightDigitsValue(uint64 Values)
+{
+    // Neighbouring digits pair up into bytes, the pairs into 16-bit lanes, those into 32-bit lanes.
+    Values = (Values * (10 * 256 + 1)) >> 8;
+    Values = ((Values & 0x00FF00FF00FF00FFull) * (100 * 65536 + 1)) >> 16;
+    return ((Values & 0x0000FFFF0000FFFFull) * ((uint64(10000) << 32) + 1)) >> 32;
+}
+
+/** The bytes a string's scan stops at: its end, an escape, a control character, any byte of a multi-byte
+ * sequence. The NUL past the text is a control character, so the scan needs no bounds check. */
+struct FStringStops
+{
+    bool bStop[256] = {};
+    constexpr FStringStops()
+    {
+        for (int32 Byte = 0; Byte < 256; ++Byte)
+        {
+            bStop[Byte] = Byte == '"' || Byte == '\\' || Byte < 0x20 || Byte >= 0x80;
+        }
+    }
+};
+constexpr FStringStops StringStops;
+
+/**
+ * The parser walks a pointer over the text. The text is followed by a NUL byte (FJsonDocument::Parse sees to
+ * it), which no token takes, so scans of digits, spaces and plain string bytes stop at the end without
+ * checking it; where a NUL byte is found, its position tells the end of the text from a NUL inside it.
+ */
 class FJsonParser
 {
 public:
     FJsonParser(std::string_view InText, int32 InMaxDepth, FJsonDocument& InDocument,
                 FJsonSyntaxError& InError)
-        : Text(InText), MaxDepth(InMaxDepth), Document(InDocument), Error(InError)
+        : Begin(InText.data()), End(InText.data() + InText.size()), P(Begin), MaxDepth(InMaxDepth),
+          Document(InDocument), Error(InError)
     {
     }
 
     bool ParseDocument(FJson& Out)
     {
-        if (Text.substr(0, 3) == "\xEF\xBB\xBF")
+        if (End - Begin >= 3 && std::memcmp(Begin, "\xEF\xBB\xBF", 3) == 0)
         {
-            Pos = 3; // editors may start a UTF-8 file with a byte order mark
+            P += 3; // editors may start a UTF-8 file with a byte order mark
         }
         SkipSpace();
         if (!ParseValue(Out))
@@ -197,36 +318,30 @@ public:
             return false;
         }
         SkipSpace();
-        return Pos == Text.size() || Fail("unexpected text after the value");
+        return P == End || Fail("unexpected text after the value");
     }
 
 private:
     bool Fail(const char* Detail)
     {
-        Error.Offset = Pos;
+        Error.Offset = static_cast<SIZE_T>(P - Begin);
         Error.Detail = Detail;
         return false;
     }
 
-    bool AtEnd() const { return Pos >= Text.size(); }
-    char Peek() const { return Text[Pos]; }
+    bool AtEnd() const { return P >= End; }
 
     void SkipSpace()
     {
-        while (Pos < Text.size() &&
-               (Text[Pos] == ' ' || Text[Pos] == '\n' || Text[Pos] == '\r' || Text[Pos] == '\t'))
+        while (IsSpace(*P))
         {
-            ++Pos;
+            ++P;
         }
     }
 
     bool ParseValue(FJson& Out)
     {
-        if (AtEnd())
-        {
-            return Fail("unexpected end of input; expected a value");
-        }
-        switch (Peek())
+        switch (*P)
         {
         case '{':
             return EnterNested() && ParseObject(Out) && LeaveNested();
@@ -249,6 +364,10 @@ private:
         case 'n':
             return ParseLiteral("null", FJson(), Out);
         default:
+            if (AtEnd())
+            {
+                return Fail("unexpected end of input; expected a value");
+            }
             return ParseNumber(Out);
         }
     }
@@ -259,7 +378,7 @@ private:
         {
             return true;
         }
-        Error.Offset = Pos;
+        Error.Offset = static_cast<SIZE_T>(P - Begin);
         Error.Detail = "nesting too deep";
         Error.bTooDeep = true;
         return false;
@@ -272,31 +391,35 @@ private:
 
     bool ParseLiteral(std::string_view Word, const FJson& Value, FJson& Out)
     {
-        if (Text.substr(Pos, Word.size()) != Word)
+        if (static_cast<SIZE_T>(End - P) < Word.size() || std::memcmp(P, Word.data(), Word.size()) != 0)
         {
             return Fail("invalid literal");
         }
-        Pos += Word.size();
+        P += Word.size();
         Out = Value;
         return true;
     }
 
     bool ParseObject(FJson& Out)
     {
-        ++Pos; // '{'
+        ++P; // '{'
         const SIZE_T First = MemberStack.Num();
         SkipSpace();
-        if (!AtEnd() && Peek() == '}')
+        if (*P == '}')
         {
-            ++Pos;
+            ++P;
             Out = FJson::MakeObject(nullptr, 0);
             Document.NoteContainer(0, true);
             return true;
         }
+        // A bit for each key's length and first letter: keys of distinct bits cannot repeat, and in most
+        // objects every key has its own.
+        uint64 KeyBits = 0;
+        bool bKeysMayRepeat = false;
         while (true)
         {
             SkipSpace();
-            if (AtEnd() || Peek() != '"')
+            if (*P != '"')
             {
                 return Fail(AtEnd() ? "unexpected end of input; expected a key" : "expected a key string");
             }
@@ -305,47 +428,55 @@ private:
             {
                 return false;
             }
-            SkipSpace();
-            if (AtEnd() || Peek() != ':')
+            const uint64 KeyBit =
+                uint64(1) << ((Key.size() + (Key.empty() ? 0u : static_cast<uint8>(Key.front()))) & 63u);
+            bKeysMayRepeat = bKeysMayRepeat || (KeyBits & KeyBit) != 0;
+            KeyBits |= KeyBit;
+            if (*P != ':') // mostly right after the key
+            {
+                SkipSpace();
+            }
+            if (*P != ':')
             {
                 return Fail(AtEnd() ? "unexpected end of input; expected ':'" : "expected ':'");
             }
-            ++Pos;
+            ++P;
+            P += *P == ' ' ? 1 : 0; // files mostly write one space after a colon
             SkipSpace();
             FJson Value;
-            if (!ParseValue(Value))
+            if (!(IsNumberStart(*P) ? ParseNumber(Value) : ParseValue(Value)))
             {
                 return false;
             }
             MemberStack.Push(FJsonMember{Key, Value});
-            SkipSpace();
-            if (AtEnd())
+            if (*P != ',' && *P != '}') // mostly right after the value
             {
-                return Fail("unexpected end of input; expected ',' or '}'");
+                SkipSpace();
             }
-            if (Peek() == ',')
+            if (*P == ',')
             {
-                ++Pos;
+                ++P;
+                P += *P == ' ' ? 1 : 0; // files mostly write one space after a comma
                 continue;
             }
-            if (Peek() == '}')
+            if (*P == '}')
             {
-                ++Pos;
-                Out = CloseObject(First);
+                ++P;
+                Out = CloseObject(First, bKeysMayRepeat);
                 return true;
             }
-            return Fail("expected ',' or '}'");
+            return Fail(AtEnd() ? "unexpected end of input; expected ',' or '}'" : "expected ',' or '}'");
         }
     }
 
     bool ParseArray(FJson& Out)
     {
-        ++Pos; // '['
+        ++P; // '['
         const SIZE_T First = ElementStack.Num();
         SkipSpace();
-        if (!AtEnd() && Peek() == ']')
+        if (*P == ']')
         {
-            ++Pos;
+            ++P;
             Out = FJson::MakeArray(nullptr, 0);
             Document.NoteContainer(0, false);
             return true;
@@ -354,24 +485,24 @@ private:
         {
             SkipSpace();
             FJson Element;
-            if (!ParseValue(Element))
+            if (!(IsNumberStart(*P) ? ParseNumber(Element) : ParseValue(Element)))
             {
                 return false;
             }
             ElementStack.Push(Element);
-            SkipSpace();
-            if (AtEnd())
+            if (*P != ',' && *P != ']') // mostly right after the value
             {
-                return Fail("unexpected end of input; expected ',' or ']'");
+                SkipSpace();
             }
-            if (Peek() == ',')
+            if (*P == ',')
             {
-                ++Pos;
+                ++P;
+                P += *P == ' ' ? 1 : 0; // files mostly write one space after a comma
                 continue;
             }
-            if (Peek() == ']')
+            if (*P == ']')
             {
-                ++Pos;
+                ++P;
                 const SIZE_T Num = ElementStack.Num() - First;
                 FJson* Elements = Document.Allocate<FJson>(Num);
                 std::copy(ElementStack.GetData() + First, ElementStack.GetData() + ElementStack.Num(),
@@ -381,7 +512,7 @@ private:
                 Document.NoteContainer(Num, false);
                 return true;
             }
-            return Fail("expected ',' or ']'");
+            return Fail(AtEnd() ? "unexpected end of input; expected ',' or ']'" : "expected ',' or ']'");
         }
     }
 
@@ -391,34 +522,38 @@ private:
         return A.size() == B.size() && (A.empty() || (A[0] == B[0] && A == B));
     }
 
-    /** The object of the members from First on; a repeated key keeps its first place and takes the last
-     * value. */
-    FJson CloseObject(SIZE_T First)
+    /** Whether two of the members share a key (bKeysMayRepeat: whether their keys' bits said they may). */
+    static bool HasRepeatedKey(const FJsonMember* Members, SIZE_T Num, bool bKeysMayRepeat)
     {
-        SIZE_T Num = MemberStack.Num() - First;
-        FJsonMember* Members = MemberStack.GetData() + First;
-        // Objects are mostly small: comparing each key with those before it is cheaper than hashing them.
         constexpr SIZE_T MaxPairwise = 16;
-        bool bRepeated = false;
-        if (Num <= MaxPairwise)
+        if (Num > MaxPairwise)
         {
-            for (SIZE_T Index = 1; Index < Num && !bRepeated; ++Index)
+            return true; // checked with a table
+        }
+        if (!bKeysMayRepeat)
+        {
+            return false;
+        }
+        for (SIZE_T Index = 1; Index < Num; ++Index)
+        {
+            for (SIZE_T Before = 0; Before < Index; ++Before)
             {
-                for (SIZE_T Before = 0; Before < Index; ++Before)
+                if (IsSameKey(Members[Before].Key, Members[Index].Key))
                 {
-                    if (IsSameKey(Members[Before].Key, Members[Index].Key))
-                    {
-                        bRepeated = true;
-                        break;
-                    }
+                    return true;
                 }
             }
         }
-        else
-        {
-            bRepeated = true; // checked below with a table
-        }
-        if (bRepeated)
+        return false;
+    }
+
+    /** The object of the members from First on; a repeated key keeps its first place and takes the last
+     * value. */
+    FJson CloseObject(SIZE_T First, bool bKeysMayRepeat)
+    {
+        SIZE_T Num = MemberStack.Num() - First;
+        FJsonMember* Members = MemberStack.GetData() + First;
+        if (HasRepeatedKey(Members, Num, bKeysMayRepeat))
         {
             std::unordered_map<std::string_view, SIZE_T> Places;
             Places.reserve(Num);
@@ -464,21 +599,21 @@ private:
     /** The four hex digits after "\u", or -1. */
     int32 ReadHex4()
     {
-        if (Pos + 4 > Text.size())
+        if (End - P < 4)
         {
             return -1;
         }
         int32 Value = 0;
         for (int32 Digit = 0; Digit < 4; ++Digit)
         {
-            const int32 Nibble = HexValue(Text[Pos + static_cast<SIZE_T>(Digit)]);
+            const int32 Nibble = HexValue(P[Digit]);
             if (Nibble < 0)
             {
                 return -1;
             }
             Value = Value * 16 + Nibble;
         }
-        Pos += 4;
+        P += 4;
         return Value;
     }
 
@@ -510,12 +645,12 @@ private:
 
     bool ParseEscape(std::string& Out)
     {
-        ++Pos; // '\'
+        ++P; // '\'
         if (AtEnd())
         {
             return Fail("unexpected end of input in a string");
         }
-        const char C = Text[Pos++];
+        const char C = *P++;
         switch (C)
         {
         case '"':
@@ -545,26 +680,26 @@ private:
         case 'u':
             break;
         default:
-            --Pos;
+            --P;
             return Fail("invalid string: forbidden character after backslash");
         }
-        const int32 First = ReadHex4();
-        if (First < 0)
+        const int32 FirstUnit = ReadHex4();
+        if (FirstUnit < 0)
         {
             return Fail("invalid string: '\\u' must be followed by 4 hex digits");
         }
-        uint32 CodePoint = static_cast<uint32>(First);
+        uint32 CodePoint = static_cast<uint32>(FirstUnit);
         if (CodePoint >= 0xDC00 && CodePoint <= 0xDFFF)
         {
             return Fail("invalid string: surrogate U+DC00..U+DFFF must follow U+D800..U+DBFF");
         }
         if (CodePoint >= 0xD800 && CodePoint <= 0xDBFF)
         {
-            if (Pos + 2 > Text.size() || Text[Pos] != '\\' || Text[Pos + 1] != 'u')
+            if (End - P < 2 || P[0] != '\\' || P[1] != 'u')
             {
                 return Fail("invalid string: surrogate U+D800..U+DBFF must be followed by U+DC00..U+DFFF");
             }
-            Pos += 2;
+            P += 2;
             const int32 Second = ReadHex4();
             if (Second < 0xDC00 || Second > 0xDFFF)
             {
@@ -576,11 +711,11 @@ private:
         return true;
     }
 
-    /** The length of the well-formed UTF-8 sequence at Pos (its lead byte is 0x80 or above), or 0. */
+    /** The length of the well-formed UTF-8 sequence at P (its lead byte is 0x80 or above), or 0. */
     SIZE_T Utf8SequenceLength() const
     {
         const auto Byte = [this](SIZE_T Offset) -> uint32
-        { return Pos + Offset < Text.size() ? static_cast<uint8>(Text[Pos + Offset]) : 0u; };
+        { return Offset < static_cast<SIZE_T>(End - P) ? static_cast<uint8>(P[Offset]) : 0u; };
         const auto InRange = [](uint32 Value, uint32 Low, uint32 High)
         { return Value >= Low && Value <= High; };
         const uint32 Lead = Byte(0);
@@ -624,39 +759,52 @@ private:
     /** A string without escapes is a view of the text; one with escapes is decoded into the document. */
     bool ParseString(std::string_view& Out)
     {
-        ++Pos; // '"'
-        const SIZE_T Start = Pos;
-        SIZE_T RunStart = Pos;
+        const char* const Start = P + 1; // past '"'
+        const char* Stop = Start;
+        while (!StringStops.bStop[static_cast<uint8>(*Stop)])
+        {
+            ++Stop;
+        }
+        if (*Stop == '"')
+        {
+            Out = std::string_view(Start, static_cast<SIZE_T>(Stop - Start));
+            P = Stop + 1;
+            return true;
+        }
+        return ParseStringWithStops(Out);
+    }
+
+    /** A string with escapes, bytes past ASCII or faults, read from its start. */
+    bool ParseStringWithStops(std::string_view& Out)
+    {
+        ++P; // '"'
+        const char* const Start = P;
+        const char* RunStart = P;
         bool bEscaped = false;
         while (true)
         {
-            while (Pos < Text.size())
+            while (!StringStops.bStop[static_cast<uint8>(*P)])
             {
-                const auto C = static_cast<uint8>(Text[Pos]);
-                if (C == '"' || C == '\\' || C < 0x20 || C >= 0x80)
-                {
-                    break;
-                }
-                ++Pos;
+                ++P;
             }
-            if (AtEnd())
-            {
-                return Fail("unexpected end of input in a string");
-            }
-            const auto C = static_cast<uint8>(Peek());
+            const auto C = static_cast<uint8>(*P);
             if (C == '"')
             {
                 if (bEscaped)
                 {
-                    Scratch.append(Text.data() + RunStart, Pos - RunStart);
+                    Scratch.append(RunStart, static_cast<SIZE_T>(P - RunStart));
                     Out = Document.CopyString(Scratch);
                 }
                 else
                 {
-                    Out = Text.substr(Start, Pos - Start);
+                    Out = std::string_view(Start, static_cast<SIZE_T>(P - Start));
                 }
-                ++Pos;
+                ++P;
                 return true;
+            }
+            if (AtEnd())
+            {
+                return Fail("unexpected end of input in a string");
             }
             if (C == '\\')
             {
@@ -665,12 +813,12 @@ private:
                     Scratch.clear();
                     bEscaped = true;
                 }
-                Scratch.append(Text.data() + RunStart, Pos - RunStart);
+                Scratch.append(RunStart, static_cast<SIZE_T>(P - RunStart));
                 if (!ParseEscape(Scratch))
                 {
                     return false;
                 }
-                RunStart = Pos;
+                RunStart = P;
                 continue;
             }
             if (C < 0x20)
@@ -682,168 +830,183 @@ private:
             {
                 return Fail("invalid string: ill-formed UTF-8 byte");
             }
-            Pos += Length;
+            P += Length;
         }
     }
 
-    /** A decimal's digits as they are read: enough of them to convert a short one without reading it again.
+    /** Skips the digits at P, gathering them into Mantissa (which wraps past 19 digits: callers count them).
      */
-    struct FDecimal
+    void ReadDigits(uint64& Mantissa)
     {
-        uint64 Mantissa = 0;
-        /** Digits from the first that is not zero. */
-        int32 Digits = 0;
-        /** The power of ten the mantissa is scaled by. */
-        int32 Exponent = 0;
-    };
-
-    /** Skips a run of digits, gathering them into Decimal; false when there is none. */
-    bool ReadDigits(FDecimal& Decimal, bool bFraction)
-    {
-        const SIZE_T Start = Pos;
-        constexpr int32 MaxDigits = 18; // past it the mantissa could wrap: such a number is read in full
-        while (Pos < Text.size() && Text[Pos] >= '0' && Text[Pos] <= '9')
+        static constexpr uint64 PowersOfTen[] = {1,      10,      100,      1000,     10000,
+                                                 100000, 1000000, 10000000, 100000000};
+        if constexpr (std::endian::native == std::endian::little)
         {
-            const auto Digit = static_cast<uint64>(Text[Pos] - '0');
-            Decimal.Digits += (Decimal.Mantissa != 0 || Digit != 0) ? 1 : 0;
-            if (Decimal.Digits <= MaxDigits)
+            // Eight bytes at a time: a byte is a digit when its value less '0' is at most 9, which adding
+            // 0x76 leaves below 0x80 (a byte above 0x7F is marked by its own top bit). A carry out of a
+            // marked byte reaches only the bytes after it.
+            while (End - P >= 8)
             {
-                Decimal.Mantissa = Decimal.Mantissa * 10 + Digit;
-                Decimal.Exponent -= bFraction ? 1 : 0;
+                uint64 Word = 0;
+                std::memcpy(&Word, P, sizeof(Word));
+                const uint64 Values = Word ^ 0x3030303030303030ull;
+                const uint64 NotDigits = ((Values + 0x7676767676767676ull) | Values) & 0x8080808080808080ull;
+                const int32 Count = NotDigits ? std::countr_zero(NotDigits) / 8 : 8;
+                if (Count == 0)
+                {
+                    return;
+                }
+                // The digits moved up to the top bytes read as the same number with leading zeros.
+                Mantissa = Mantissa * PowersOfTen[Count] + EightDigitsValue(Values << (8 * (8 - Count)));
+                P += Count;
+                if (Count < 8)
+                {
+                    return;
+                }
             }
-            ++Pos;
         }
-        return Pos > Start;
-    }
-
-    /** Skips the exponent's digits; false when there are none. Its value is kept while it is small. */
-    bool ReadExponentDigits(int32& OutValue)
-    {
-        const SIZE_T Start = Pos;
-        constexpr int32 Large = 100000;
-        OutValue = 0;
-        while (Pos < Text.size() && Text[Pos] >= '0' && Text[Pos] <= '9')
+        while (IsDigit(*P))
         {
-            OutValue = std::min(Large, OutValue * 10 + (Text[Pos] - '0'));
-            ++Pos;
+            Mantissa = Mantissa * 10 + static_cast<uint64>(*P - '0');
+            ++P;
         }
-        return Pos > Start;
     }
 
     /**
-     * The double of a decimal whose digits fit 53 bits and whose power of ten is within 22: both are exact
-     * doubles, so one multiplication or division rounds as the full conversion does. False for any other
-     * number (the full conversion reads it).
+     * A number as JSON writes it. Its digits are gathered as they are scanned: while there are at most 19 of
+     * them they are exact in 64 bits, and a decimal of at most 53 bits scaled by a power of ten within 22 is
+     * a quotient or product of two exact doubles, which one division or multiplication rounds as the full
+     * conversion does. Every other number is converted from its text.
      */
-    static bool ConvertShortDecimal(const FDecimal& Decimal, bool bNegative, double& OutValue)
+    [[gnu::always_inline]] bool ParseNumber(FJson& Out)
     {
+        const char* const Start = P;
+        const bool bNegative = *P == '-';
+        P += bNegative ? 1 : 0;
+        if (!IsDigit(*P))
+        {
+            return Fail(bNegative ? "invalid number; expected a digit after '-'" : "unexpected character");
+        }
+        const char* const FirstDigit = P;
+        uint64 Mantissa = 0;
+        if (*P == '0')
+        {
+            ++P; // a leading zero is the whole integer part
+        }
+        else
+        {
+            ReadDigits(Mantissa);
+        }
+        int64 Digits = P - FirstDigit;
+        int64 Exponent = 0;
+        bool bInteger = true;
+        if (*P == '.')
+        {
+            ++P;
+            bInteger = false;
+            if (!IsDigit(*P))
+            {
+                return Fail("invalid number; expected a digit after '.'");
+            }
+            const char* const FractionStart = P;
+            ReadDigits(Mantissa);
+            Digits += P - FractionStart;
+            Exponent = -(P - FractionStart);
+        }
+        if (*P == 'e' || *P == 'E')
+        {
+            ++P;
+            bInteger = false;
+            const bool bNegativeExponent = *P == '-';
+            if (*P == '+' || *P == '-')
+            {
+                ++P;
+            }
+            if (!IsDigit(*P))
+            {
+                return Fail("invalid number; expected a digit in the exponent");
+            }
+            constexpr int64 Large = 100000; // past it any mantissa over- or underflows
+            int64 Written = 0;
+            while (IsDigit(*P))
+            {
+                Written = std::min(Large, Written * 10 + (*P - '0'));
+                ++P;
+            }
+            Exponent += bNegativeExponent ? -Written : Written;
+        }
+        constexpr int64 MaxExactDigits = 19;
+        const bool bExact = Digits <= MaxExactDigits;
+        if (bInteger)
+        {
+            if (bExact && !bNegative)
+            {
+                Out = FJson::MakeUnsigned(Mantissa);
+                return true;
+            }
+            constexpr uint64 LargestNegative = uint64(1) << 63;
+            if (bExact && Mantissa <= LargestNegative)
+            {
+                Out = FJson::MakeInteger(static_cast<int64>(~Mantissa + 1));
+                return true;
+            }
+            if (!bExact && ParseLongInteger(Start, bNegative, Out))
+            {
+                return true;
+            }
+            // Integers past 64 bits are read as numbers with a fraction, as JSON readers commonly do.
+        }
         static constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
         constexpr uint64 MaxExactMantissa = uint64(1) << 53;
-        constexpr int32 MaxDigits = 18;
-        if (Decimal.Digits > MaxDigits || Decimal.Mantissa > MaxExactMantissa || Decimal.Exponent < -22 ||
-            Decimal.Exponent > 22)
+        if (bExact && Mantissa <= MaxExactMantissa && Exponent >= -22 && Exponent <= 22)
         {
-            return false;
-        }
-        double Value = static_cast<double>(Decimal.Mantissa);
-        Value = Decimal.Exponent < 0 ? Value / PowersOfTen[-Decimal.Exponent]
-                                     : Value * PowersOfTen[Decimal.Exponent];
-        OutValue = bNegative ? -Value : Value;
-        return true;
-    }
-
-    bool ParseNumber(FJson& Out)
-    {
-        const SIZE_T Start = Pos;
-        const bool bNegative = Peek() == '-';
-        if (bNegative)
-        {
-            ++Pos;
-        }
-        if (AtEnd() || Peek() < '0' || Peek() > '9')
-        {
-            return Fail(bNegative ? "invalid number; expected a digit after '-'" : "unexpected character");
-        }
-        FDecimal Decimal;
-        if (Peek() == '0')
-        {
-            ++Pos;
-        }
-        else
-        {
-            ReadDigits(Decimal, false);
-        }
-        bool bInteger = true;
-        if (!AtEnd() && Peek() == '.')
-        {
-            ++Pos;
-            bInteger = false;
-            if (!ReadDigits(Decimal, true))
-            {
-                return Fail("invalid number; expected a digit after '.'");
-            }
-        }
-        if (!AtEnd() && (Peek() == 'e' || Peek() == 'E'))
-        {
-            ++Pos;
-            bInteger = false;
-            const bool bNegativeExponent = !AtEnd() && Peek() == '-';
-            if (!AtEnd() && (Peek() == '+' || Peek() == '-'))
-            {
-                ++Pos;
-            }
-            int32 Written = 0;
-            if (!ReadExponentDigits(Written))
-            {
-                return Fail("invalid number; expected a digit in the exponent");
-            }
-            Decimal.Exponent += bNegativeExponent ? -Written : Written;
-        }
-        const char* First = Text.data() + Start;
-        const char* Last = Text.data() + Pos;
-        if (bInteger)
-        {
-            if (bNegative)
-            {
-                int64 Value = 0;
-                if (std::from_chars(First, Last, Value).ec == std::errc())
-                {
-                    Out = bNegative ? FJson::MakeInteger(static_cast<int64>(Value))
-                                    : FJson::MakeUnsigned(static_cast<uint64>(Value));
-                    return true;
-                }
-            }
-            else
-            {
-                uint64 Value = 0;
-                if (std::from_chars(First, Last, Value).ec == std::errc())
-                {
-                    Out = bNegative ? FJson::MakeInteger(static_cast<int64>(Value))
-                                    : FJson::MakeUnsigned(static_cast<uint64>(Value));
-                    return true;
-                }
-            }
-            // Integers past 64 bits are read as numbers with a fraction, as JSON readers commonly do.
-        }
-        double Value = 0.0;
-        if (ConvertShortDecimal(Decimal, bNegative, Value))
-        {
-            Out = FJson::MakeFloat(Value);
+            double Value = static_cast<double>(Mantissa);
+            Value = Exponent < 0 ? Value / PowersOfTen[-Exponent] : Value * PowersOfTen[Exponent];
+            Out = FJson::MakeFloat(bNegative ? -Value : Value);
             return true;
         }
-        const auto Result = std::from_chars(First, Last, Value);
+        return ConvertFromText(Start, Out);
+    }
+
+    /** An integer of more than 19 digits, when 64 bits hold it. */
+    bool ParseLongInteger(const char* Start, bool bNegative, FJson& Out) const
+    {
+        if (bNegative)
+        {
+            int64 Value = 0;
+            if (std::from_chars(Start, P, Value).ec == std::errc())
+            {
+                Out = FJson::MakeInteger(Value);
+                return true;
+            }
+            return false;
+        }
+        uint64 Value = 0;
+        if (std::from_chars(Start, P, Value).ec == std::errc())
+        {
+            Out = FJson::MakeUnsigned(Value);
+            return true;
+        }
+        return false;
+    }
+
+    /** The double of the number from Start to P, which the short conversion does not take. */
+    bool ConvertFromText(const char* Start, FJson& Out)
+    {
+        double Value = 0.0;
+        const auto Result = std::from_chars(Start, P, Value);
         if (Result.ec == std::errc::result_out_of_range)
         {
             // Below the smallest double it is (nearly) zero, which strtod gives; above the largest it is
             // refused.
-            Value = std::strtod(std::string(First, Last).c_str(), nullptr);
+            Value = std::strtod(std::string(Start, P).c_str(), nullptr);
         }
         if (!std::isfinite(Value))
         {
-            Error.Offset = Start;
-            Error.Detail = "number overflow parsing '" + std::string(First, Last) + "'";
+            Error.Offset = static_cast<SIZE_T>(Start - Begin);
+            Error.Detail = "number overflow parsing '" + std::string(Start, P) + "'";
             Error.bNumberOverflow = true;
             return false;
         }
@@ -851,12 +1014,13 @@ private:
         return true;
     }
 
-    std::string_view Text;
+    const char* Begin;
+    const char* End;
+    const char* P;
     int32 MaxDepth;
     int32 Depth = 0;
     FJsonDocument& Document;
     FJsonSyntaxError& Error;
-    SIZE_T Pos = 0;
     /** The values of the arrays and objects still open, innermost last. */
     // Room for the open arrays and objects of a typical file, so that they rarely grow.
     TOpenValues<FJson> ElementStack{256};
@@ -868,6 +1032,21 @@ private:
 
 bool FJsonDocument::Parse(std::string_view Text, int32 MaxDepth, FJsonSyntaxError& OutError)
 {
+    if (Text.data() != OwnedText.get() || Text.size() != TextSize)
+    {
+        // The parser reads the NUL byte past the text: a text of the caller's is copied to have one (made
+        // before the text it may be part of goes).
+        std::unique_ptr<char[]> Copy(new char[Text.size() + 1]);
+        if (!Text.empty())
+        {
+            std::memcpy(Copy.get(), Text.data(), Text.size());
+        }
+        Copy[Text.size()] = '\0';
+        OwnedText = std::move(Copy);
+        TextBytes = Text.size() + 1;
+        TextSize = Text.size();
+        Text = GetText();
+    }
     FJsonParser Parser(Text, MaxDepth, *this, OutError);
     // Values take about twice the bytes of their text in files of numbers, less in files of words.
     NextBlockBytes = std::max(NextBlockBytes, Text.size() * 2);

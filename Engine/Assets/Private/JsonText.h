@@ -6,9 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace AssetsPrivate
@@ -84,6 +86,8 @@ public:
     SIZE_T size() const { return is_object() || is_array() ? Count : 0; }
     /** An array's element (Index below size()). */
     const FJsonValue& operator[](SIZE_T Index) const { return Elements[Index]; }
+    /** An object's members, size() of them (null for any other value). */
+    const FJsonMember* GetMembers() const { return is_object() ? Members : nullptr; }
 
     const_iterator begin() const;
     const_iterator end() const;
@@ -152,21 +156,33 @@ inline FJsonValue::const_iterator& FJsonValue::const_iterator::operator++()
     ++Member;
     return *this;
 }
+inline FJsonValue::const_iterator FJsonValue::begin() const
+{
+    return const_iterator(is_object() ? Members : nullptr);
+}
+inline FJsonValue::const_iterator FJsonValue::end() const
+{
+    return const_iterator(is_object() ? Members + Count : nullptr);
+}
 
 /**
  * A parsed text: its root value and the storage of everything below it. Strings without escapes view the
- * text, so the text given to Parse must outlive the document unless the document keeps it (TakeText).
+ * text, which the document keeps: the text it took (TakeText) is parsed where it is, any other is copied.
  */
 class FJsonDocument
 {
 public:
     FJsonDocument() = default;
+    ~FJsonDocument();
     FJsonDocument(const FJsonDocument&) = delete;
     FJsonDocument& operator=(const FJsonDocument&) = delete;
 
-    /** Keeps Text with the document; the string_view to parse is GetText(). */
-    void TakeText(std::string&& Text) { OwnedText = std::move(Text); }
-    std::string_view GetText() const { return OwnedText; }
+    /**
+     * Room for a text of Size bytes, kept with the document, for the caller to fill (a file read straight
+     * into it); parsing GetText() then needs no copy of it.
+     */
+    char* MakeText(SIZE_T Size);
+    std::string_view GetText() const { return std::string_view(OwnedText.get(), TextSize); }
 
     /**
      * Parses strict JSON (UTF-8, no comments, one value), keeping the order of object keys; a repeated key
@@ -189,18 +205,35 @@ public:
     T* Allocate(SIZE_T Num)
     {
         static_assert(std::is_trivially_destructible_v<T>);
-        return static_cast<T*>(AllocateBytes(Num * sizeof(T), alignof(T)));
+        const SIZE_T Bytes = Num * sizeof(T);
+        const uintptr_t At = (reinterpret_cast<uintptr_t>(Cursor) + alignof(T) - 1) & ~(alignof(T) - 1);
+        if (Cursor && At + Bytes <= reinterpret_cast<uintptr_t>(Cursor) + Left)
+        {
+            Left -= At + Bytes - reinterpret_cast<uintptr_t>(Cursor);
+            Cursor = reinterpret_cast<char*>(At + Bytes);
+            return reinterpret_cast<T*>(At);
+        }
+        return static_cast<T*>(AllocateBytes(Bytes, alignof(T)));
     }
     std::string_view CopyString(std::string_view Text);
 
 private:
     void* AllocateBytes(SIZE_T Bytes, SIZE_T Alignment);
 
-    std::string OwnedText;
+    /** The text and a NUL byte past it. */
+    std::unique_ptr<char[]> OwnedText;
+    SIZE_T TextSize = 0;
+    /** The room of OwnedText. */
+    SIZE_T TextBytes = 0;
     FJsonValue Root;
     int32 ObjectCount = 0;
     SIZE_T LargestContainer = 0;
-    std::vector<std::unique_ptr<char[]>> Blocks;
+    struct FBlock
+    {
+        std::unique_ptr<char[]> Memory;
+        SIZE_T Bytes = 0;
+    };
+    std::vector<FBlock> Blocks;
     char* Cursor = nullptr;
     SIZE_T Left = 0;
     SIZE_T NextBlockBytes = 4096;

@@ -128,6 +128,14 @@ inline FKeyPath IndexKey(const FKeyPath& Prefix, int32 Index)
     return FKeyPath(Prefix, Index);
 }
 
+/** A floating-point field of a structure of plain numbers: its name, where it is and whether a float. */
+struct FPlainFloatField
+{
+    std::string_view Name;
+    int32 Offset = 0;
+    bool bFloat = false;
+};
+
 /** Reads one file's JSON into objects, in two passes: create the objects, then set the values. */
 class FFileReader
 {
@@ -208,8 +216,8 @@ private:
         bool bAllNumeric = false;
         /** Every field is a floating-point number without a declared range (ReadPlainFloats applies). */
         bool bPlainFloats = false;
-        /** The fields' names, while bPlainFloats. */
-        TArray<std::string_view> FieldNames;
+        /** The fields' names and places, while bPlainFloats. */
+        TArray<FPlainFloatField> PlainFields;
         /** Where the last value written as an object began, where the next is likely to. */
         mutable int32 FirstFieldHint = 0;
     };

@@ -19,14 +19,55 @@ IMPLEMENT_CLASS(UPackage, "/Script/CoreUObject") {}
 
 UStruct::~UStruct()
 {
+    ++HierarchySerial;
     for (FProperty* Property : OwnProperties)
     {
         delete Property;
     }
 }
 
-bool UStruct::IsChildOf(const UStruct* Other) const
+void UStruct::SetSuperStruct(UStruct* Super)
 {
+    SuperStruct = Super;
+    ++HierarchySerial;
+}
+
+void UStruct::EnsureChain() const
+{
+    if (ChainSerial == HierarchySerial)
+    {
+        return;
+    }
+    ChainSerial = HierarchySerial;
+    int32 Length = 0;
+    for (const UStruct* Struct = this; Struct; Struct = Struct->SuperStruct)
+    {
+        if (++Length > MaxChainLength)
+        {
+            ChainLength = 0;
+            return;
+        }
+    }
+    ChainLength = Length;
+    int32 Index = Length;
+    for (const UStruct* Struct = this; Struct; Struct = Struct->SuperStruct)
+    {
+        Chain[--Index] = Struct;
+    }
+}
+
+bool UStruct::IsChildOfSlow(const UStruct* Other) const
+{
+    if (Other)
+    {
+        EnsureChain();
+        Other->EnsureChain();
+        if (ChainLength > 0 && Other->ChainLength > 0)
+        {
+            const int32 OtherDepth = Other->ChainLength - 1;
+            return OtherDepth < ChainLength && Chain[OtherDepth] == Other;
+        }
+    }
     for (const UStruct* Struct = this; Struct; Struct = Struct->SuperStruct)
     {
         if (Struct == Other)

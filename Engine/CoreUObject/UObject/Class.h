@@ -23,7 +23,18 @@ class UStruct : public UField
     ~UStruct() override;
 
     UStruct* GetSuperStruct() const { return SuperStruct; }
-    bool IsChildOf(const UStruct* Other) const;
+    bool IsChildOf(const UStruct* Other) const
+    {
+        // Inline, as every Cast asks: a type is a child of another exactly when the other sits in its chain
+        // at the other's own depth.
+        if (Other && ChainSerial == HierarchySerial && Other->ChainSerial == HierarchySerial &&
+            ChainLength > 0 && Other->ChainLength > 0)
+        {
+            const int32 OtherDepth = Other->ChainLength - 1;
+            return OtherDepth < ChainLength && Chain[OtherDepth] == Other;
+        }
+        return IsChildOfSlow(Other);
+    }
     /** The properties declared by this type itself, in declaration order. */
     const TArray<FProperty*>& GetOwnProperties() const { return OwnProperties; }
     /** Every property, the parents' first, each in declaration order. */
@@ -35,15 +46,28 @@ class UStruct : public UField
     /** The C++ name with its type letter ("AKVRPawn"). */
     const FString& GetPrefixedName() const { return PrefixedName; }
 
-    void SetSuperStruct(UStruct* Super) { SuperStruct = Super; }
+    void SetSuperStruct(UStruct* Super);
     void SetPrefixedName(const FString& Name) { PrefixedName = Name; }
     /** Takes ownership of a property and appends it in declaration order. */
     void AddProperty(FProperty* Property);
 
 private:
+    /** Fills the chains when the hierarchy changed since they were filled, then answers IsChildOf. */
+    bool IsChildOfSlow(const UStruct* Other) const;
+    void EnsureChain() const;
+
     UStruct* SuperStruct = nullptr;
     TArray<FProperty*> OwnProperties;
     FString PrefixedName;
+
+    /** Changes whenever any type's parent does, so that every Chain is refilled at its next use. */
+    static inline uint32 HierarchySerial = 1;
+    static constexpr int32 MaxChainLength = 16;
+    /** The root type first and this one last, as the hierarchy stood at ChainSerial; left empty for a deeper
+     *  hierarchy, which is walked. */
+    mutable const UStruct* Chain[MaxChainLength] = {};
+    mutable int32 ChainLength = 0;
+    mutable uint32 ChainSerial = 0;
 };
 
 /** A reflected structure with its native operations. */

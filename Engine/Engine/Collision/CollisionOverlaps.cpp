@@ -11,6 +11,8 @@
 #include "Engine/Components/PrimitiveComponent.h"
 #include "Engine/GameFramework/Actor.h"
 
+#include <algorithm>
+
 bool FCollisionScene::IsTracked(const UPrimitiveComponent* Primitive) const
 {
     if (!IsValid(Primitive) || Primitive->CollisionSerial == 0 || Primitive->bLeavingCollisionScene ||
@@ -80,10 +82,19 @@ void FCollisionScene::InsertByRegistration(TArray<UPrimitiveComponent*>& Set, UP
     Set.Insert(Primitive, Index);
 }
 
+bool FCollisionScene::IsSameSet(const TArray<UPrimitiveComponent*>& A, const TArray<UPrimitiveComponent*>& B)
+{
+    return A.Num() == B.Num() && std::equal(A.GetData(), A.GetData() + A.Num(), B.GetData());
+}
+
 void FCollisionScene::ApplyNewOverlapSet(const int32 Level, UPrimitiveComponent* Primitive,
                                          const TArray<UPrimitiveComponent*>& NewSet, const bool bLeaving)
 {
     TArray<UPrimitiveComponent*>& OldSet = Primitive->OverlappingComponents;
+    if (IsSameSet(OldSet, NewSet))
+    {
+        return;
+    }
     // Ends first, in the other side's registration order.
     for (UPrimitiveComponent* Other : OldSet)
     {
@@ -113,22 +124,37 @@ void FCollisionScene::UpdateOverlaps(UPrimitiveComponent* Primitive)
     {
         return;
     }
-    const int32 Level = BeginDispatchLevel();
-    TArray<UPrimitiveComponent*>& NewSet = SetScratch[Level];
-    NewSet.Reset();
     const FPlacedShape* Shape = IsTracked(Primitive) ? Primitive->GetCachedWorldShape() : nullptr;
+    if (!Shape && Primitive->OverlappingComponents.IsEmpty())
+    {
+        // Untracked or shapeless, and overlapping nothing: it stays so, and nothing is dispatched.
+        return;
+    }
+    // The new set is gathered in the scratch of the level a dispatch would use: the walk starts no update,
+    // and most walks find the set they had, so they open no level at all.
+    if (SetScratch.Num() <= DispatchDepth)
+    {
+        EventQueues.AddDefaulted();
+        SetScratch.AddDefaulted();
+    }
+    TArray<UPrimitiveComponent*>& NewSet = SetScratch[DispatchDepth];
+    NewSet.Reset();
     // Every moving primitive walks the whole scene, many times a frame: the bounding spheres, which part
     // most pairs, go first, and this side's half of the pair response (a tracked primitive takes part in
     // queries) is read once.
     const ECollisionChannel ObjectType = Primitive->GetCollisionObjectType();
     const FCollisionResponseContainer& Responses = Primitive->GetCollisionResponseToChannels();
-    for (int32 Index = 0; Shape && Index < Primitives.Num(); ++Index)
+    // Copies: placing another's shape writes memory the compiler cannot tell apart from this one's.
+    const FVector Center = Shape ? Shape->Shape.Center : FVector::ZeroVector;
+    const float Radius = Shape ? Shape->BoundingRadius : 0.f;
+    const int32 NumPrimitives = Shape ? Primitives.Num() : 0;
+    UPrimitiveComponent* const* Others = Primitives.GetData();
+    for (int32 Index = 0; Index < NumPrimitives; ++Index)
     {
-        UPrimitiveComponent* Other = Primitives[Index];
+        UPrimitiveComponent* Other = Others[Index];
         const FPlacedShape* OtherShape = nullptr;
         if (Other != Primitive && IsValid(Other) && (OtherShape = Other->GetCachedWorldShape()) != nullptr &&
-            !BoundingSpheresApart(Shape->Shape.Center, Shape->BoundingRadius, OtherShape->Shape.Center,
-                                  OtherShape->BoundingRadius) &&
+            !BoundingSpheresApart(Center, Radius, OtherShape->Shape.Center, OtherShape->BoundingRadius) &&
             Other->IsQueryCollisionEnabled() &&
             FMath::Min(Responses.GetResponse(Other->GetCollisionObjectType()),
                        Other->GetCollisionResponseToChannel(ObjectType)) == ECR_Overlap &&
@@ -137,6 +163,11 @@ void FCollisionScene::UpdateOverlaps(UPrimitiveComponent* Primitive)
             NewSet.Add(Other);
         }
     }
+    if (IsSameSet(Primitive->OverlappingComponents, NewSet))
+    {
+        return;
+    }
+    const int32 Level = BeginDispatchLevel();
     ApplyNewOverlapSet(Level, Primitive, NewSet, false);
     DispatchLevel(Level);
     EndDispatchLevel();

@@ -92,6 +92,8 @@ private:
     void EndDispatchLevel();
     void QueueEnd(int32 Level, UPrimitiveComponent* Receiver, UPrimitiveComponent* Other, bool bOtherLeaving);
     void QueueBegin(int32 Level, UPrimitiveComponent* Receiver, UPrimitiveComponent* Other);
+    /** True when both sets hold the same components in the same order: nothing ends, nothing begins. */
+    static bool IsSameSet(const TArray<UPrimitiveComponent*>& A, const TArray<UPrimitiveComponent*>& B);
     /** Replaces Primitive's overlap set by NewSet (both in registration order), queueing ends then begins. */
     void ApplyNewOverlapSet(int32 Level, UPrimitiveComponent* Primitive,
                             const TArray<UPrimitiveComponent*>& NewSet, bool bLeaving);

@@ -26,6 +26,48 @@ double ClampRange(const double X, const double Lo, const double Hi)
     return X < Lo ? Lo : (X > Hi ? Hi : X);
 }
 
+/** True when the ray O + t D (t in [0, 1]) keeps clear of the box from Lo to Hi grown by Grow, by more than
+ *  PieceBoundsMargin along some axis. Never for a NaN or an infinity: the exact test decides those. */
+bool RayClearOfBounds(const FDVec& O, const FDVec& D, const FDVec& Lo, const FDVec& Hi, const double Grow)
+{
+    const double Reach = Grow + PieceBoundsMargin;
+    if (!std::isfinite(O.X + O.Y + O.Z + D.X + D.Y + D.Z + Lo.X + Lo.Y + Lo.Z + Hi.X + Hi.Y + Hi.Z + Reach))
+    {
+        return false;
+    }
+    const auto ClearAlong =
+        [Reach](const double Start, const double Step, const double BoundLo, const double BoundHi)
+    {
+        const double End = Start + Step;
+        const double Above = BoundHi + Reach;
+        const double Below = BoundLo - Reach;
+        return (Start > Above && End > Above) || (Start < Below && End < Below);
+    };
+    return ClearAlong(O.X, D.X, Lo.X, Hi.X) || ClearAlong(O.Y, D.Y, Lo.Y, Hi.Y) ||
+           ClearAlong(O.Z, D.Z, Lo.Z, Hi.Z);
+}
+
+/** The smaller of two values, or the NaN of either: a bound built of a NaN reads as one. */
+double MinOrNaN(const double A, const double B)
+{
+    return (A < B || A != A) ? A : B;
+}
+
+double MaxOrNaN(const double A, const double B)
+{
+    return (A > B || A != A) ? A : B;
+}
+
+FDVec ComponentMin(const FDVec& A, const FDVec& B)
+{
+    return FDVec(MinOrNaN(A.X, B.X), MinOrNaN(A.Y, B.Y), MinOrNaN(A.Z, B.Z));
+}
+
+FDVec ComponentMax(const FDVec& A, const FDVec& B)
+{
+    return FDVec(MaxOrNaN(A.X, B.X), MaxOrNaN(A.Y, B.Y), MaxOrNaN(A.Z, B.Z));
+}
+
 double SquaredDistanceToBox(const FDVec& P, const FDVec& Extent)
 {
     double Sum = 0.0;
@@ -160,7 +202,10 @@ void ClosestSegmentSegment(const FDVec& A1, const FDVec& B1, const FDVec& A2, co
     OutT = Clamp01(Dot(A1 + D1 * OutS - A2, D2) / E);
 }
 
-double ClosestSegmentBox(const FDVec& A, const FDVec& B, const FDVec& Extent, double& OutS)
+namespace
+{
+/** SegmentBoxDistanceSquared, with OutBestS a parameter of a closest point (before any tie is broken). */
+double SegmentBoxClosest(const FDVec& A, const FDVec& B, const FDVec& Extent, double& OutBestS)
 {
     const FDVec U = B - A;
     // The squared distance is a sum of one-sided squares per axis; each changes form where the segment
@@ -227,6 +272,22 @@ double ClosestSegmentBox(const FDVec& A, const FDVec& B, const FDVec& Extent, do
             BestS = S;
         }
     }
+    OutBestS = BestS;
+    return BestValue;
+}
+} // namespace
+
+double SegmentBoxDistanceSquared(const FDVec& A, const FDVec& B, const FDVec& Extent)
+{
+    double BestS = 0.0;
+    return SegmentBoxClosest(A, B, Extent, BestS);
+}
+
+double ClosestSegmentBox(const FDVec& A, const FDVec& B, const FDVec& Extent, double& OutS)
+{
+    double BestS = 0.0;
+    const double BestValue = SegmentBoxClosest(A, B, Extent, BestS);
+    const FDVec U = B - A;
     auto DistanceAt = [&](const double S) { return std::sqrt(SquaredDistanceToBox(A + U * S, Extent)); };
     OutS = SizeSquared(U) > 0.0 ? NearestMiddleAmongClosest(DistanceAt, BestS) : 0.0;
     return BestValue;
@@ -277,6 +338,10 @@ bool RayCapsule(const FDVec& O, const FDVec& D, const FDVec& P, const FDVec& Q, 
                 double& InOutTime, FDVec& OutNormal)
 {
     if (Radius <= 0.0)
+    {
+        return false;
+    }
+    if (RayClearOfBounds(O, D, ComponentMin(P, Q), ComponentMax(P, Q), Radius))
     {
         return false;
     }
@@ -373,6 +438,10 @@ bool RayRoundedBox(const FDVec& O, const FDVec& D, const FDVec& Extent, const do
     {
         return RayBox(O, D, Extent, InOutTime, OutNormal);
     }
+    if (RayClearOfBounds(O, D, -Extent, Extent, Radius))
+    {
+        return false;
+    }
     // The rounded box is the union of the box grown along one axis at a time and a capsule on each edge.
     bool bHit = false;
     for (int32 Axis = 0; Axis < 3; ++Axis)
@@ -402,6 +471,13 @@ bool RayRoundedBox(const FDVec& O, const FDVec& D, const FDVec& Extent, const do
 bool RayThickParallelogram(const FDVec& D, const FDVec& Corner, const FDVec& U, const FDVec& V,
                            const double Radius, const bool bWithEdges, double& InOutTime, FDVec& OutNormal)
 {
+    const FDVec Far = Corner + U + V;
+    const FDVec Lo = ComponentMin(ComponentMin(Corner, Corner + U), ComponentMin(Corner + V, Far));
+    const FDVec Hi = ComponentMax(ComponentMax(Corner, Corner + U), ComponentMax(Corner + V, Far));
+    if (RayClearOfBounds(FDVec(), D, Lo, Hi, Radius))
+    {
+        return false;
+    }
     bool bHit = false;
     const FDVec N = Cross(U, V);
     const double NN = Dot(N, N);

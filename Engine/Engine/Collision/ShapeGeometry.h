@@ -81,8 +81,19 @@ void ClosestSegmentSegment(const FDVec& A1, const FDVec& B1, const FDVec& A2, co
  * taken. */
 double ClosestSegmentBox(const FDVec& A, const FDVec& B, const FDVec& Extent, double& OutS);
 
+/** ClosestSegmentBox's squared distance alone, for callers that need no closest point. */
+double SegmentBoxDistanceSquared(const FDVec& A, const FDVec& B, const FDVec& Extent);
+
 /** The point of the solid box |x_i| <= Extent_i nearest P. */
 FDVec ClampToBox(const FDVec& P, const FDVec& Extent);
+
+/**
+ * A ray that stays farther than this (units) outside a piece's bounds cannot enter the piece, whatever the
+ * rounding of the exact test: most pieces of a sweep against a large box lie far from the mover, and the
+ * entry tests below skip them without computing them (a test that misses changes nothing, so skipping it
+ * changes no answer).
+ */
+inline constexpr double PieceBoundsMargin = 1.0;
 
 /**
  * First entries of the ray O + t D into open pieces. Each test considers t in [0, InOutTime] and, when the

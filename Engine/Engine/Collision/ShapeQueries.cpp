@@ -169,8 +169,7 @@ bool RoundBoxOverlap(const FRound& Round, const FDBox& Box)
     FDVec A;
     FDVec B;
     SegmentInBox(Round, Box, A, B);
-    double S = 0.0;
-    const double DistanceSq = ClosestSegmentBox(A, B, Box.Extent, S);
+    const double DistanceSq = SegmentBoxDistanceSquared(A, B, Box.Extent);
     if (DistanceSq > 0.0)
     {
         return DistanceSq < Round.Radius * Round.Radius;
@@ -244,6 +243,38 @@ void RoundBoxPenetration(const FRound& Round, const FDBox& Box, const FDVec& Del
     Out.ImpactNormal = Out.Normal;
 }
 
+/** The bounds of a segment's path over a move, grown by a reach. A NaN anywhere leaves them missing nothing.
+ */
+class FSweptBounds
+{
+public:
+    FSweptBounds(const FDVec& A, const FDVec& B, const FDVec& Delta, const double Grow)
+    {
+        const FDVec EndA = A + Delta;
+        const FDVec EndB = B + Delta;
+        bValid = std::isfinite(A.X + A.Y + A.Z + B.X + B.Y + B.Z + Delta.X + Delta.Y + Delta.Z + Grow);
+        for (int32 Axis = 0; Axis < 3; ++Axis)
+        {
+            Lo[Axis] = std::fmin(std::fmin(A[Axis], B[Axis]), std::fmin(EndA[Axis], EndB[Axis])) - Grow;
+            Hi[Axis] = std::fmax(std::fmax(A[Axis], B[Axis]), std::fmax(EndA[Axis], EndB[Axis])) + Grow;
+        }
+    }
+
+    /** True when the axis-aligned stretch from P to Q (a corner, or an edge of a box in its frame) lies
+     *  outside the bounds along some axis. */
+    bool Misses(const FDVec& P, const FDVec& Q) const
+    {
+        return bValid &&
+               ((P.X > Hi.X && Q.X > Hi.X) || (P.X < Lo.X && Q.X < Lo.X) || (P.Y > Hi.Y && Q.Y > Hi.Y) ||
+                (P.Y < Lo.Y && Q.Y < Lo.Y) || (P.Z > Hi.Z && Q.Z > Hi.Z) || (P.Z < Lo.Z && Q.Z < Lo.Z));
+    }
+
+private:
+    FDVec Lo;
+    FDVec Hi;
+    bool bValid = false;
+};
+
 /** The first entry of the segment [A, B] grown by Radius, moving by Delta, into the box (all in its frame).
  *  The Minkowski sum splits into: each end's rounded box, the box's edges swept along the segment
  *  (parallelograms), and the segment swept past each corner (capsules). */
@@ -256,11 +287,18 @@ bool FirstEntryRoundBox(const FDVec& A, const FDVec& B, const double Radius, con
         return bHit;
     }
     bHit |= RayRoundedBox(B, Delta, Extent, Radius, InOutTime, OutNormal);
+    // A corner or an edge of the box is entered only within Radius of the segment's path: those farther than
+    // that and the margin, along some axis, are skipped at once (as their entry tests would skip them).
+    const FSweptBounds Reach(A, B, Delta, Radius + PieceBoundsMargin);
     FDVec Corners[8];
     for (int32 Index = 0; Index < 8; ++Index)
     {
         Corners[Index] = FDVec((Index & 1) ? Extent.X : -Extent.X, (Index & 2) ? Extent.Y : -Extent.Y,
                                (Index & 4) ? Extent.Z : -Extent.Z);
+        if (Reach.Misses(Corners[Index], Corners[Index]))
+        {
+            continue;
+        }
         bHit |=
             RayCapsule(FDVec(), Delta, Corners[Index] - A, Corners[Index] - B, Radius, InOutTime, OutNormal);
     }
@@ -269,7 +307,7 @@ bool FirstEntryRoundBox(const FDVec& A, const FDVec& B, const double Radius, con
         for (int32 Axis = 0; Axis < 3; ++Axis)
         {
             const int32 Bit = 1 << Axis;
-            if ((Index & Bit) == 0)
+            if ((Index & Bit) == 0 && !Reach.Misses(Corners[Index], Corners[Index | Bit]))
             {
                 const FDVec& Start = Corners[Index];
                 bHit |= RayThickParallelogram(Delta, Start - A, Corners[Index | Bit] - Start, A - B, Radius,

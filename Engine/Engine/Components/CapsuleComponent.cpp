@@ -20,6 +20,13 @@ float ScaledHalfHeight(const float HalfHeight, const FVector& Scale)
 {
     return HalfHeight * FMath::Abs(Scale.Z);
 }
+
+/** The bounds of a world capsule with its inner segment from A to B. */
+FBoxSphereBounds CapsuleBounds(const FWorldShape& Shape, const FVector& A, const FVector& B)
+{
+    const FBox Box(A.ComponentMin(B) - FVector(Shape.Radius), A.ComponentMax(B) + FVector(Shape.Radius));
+    return FBoxSphereBounds(Box.GetCenter(), Box.GetExtent(), (B - A).Size() * 0.5f + Shape.Radius);
+}
 } // namespace
 
 void UCapsuleComponent::SetCapsuleSize(const float NewRadius, const float NewHalfHeight,
@@ -77,6 +84,13 @@ FBoxSphereBounds UCapsuleComponent::CalcBounds(const FTransform& LocalToWorld) c
     FVector A;
     FVector B;
     Shape.GetSegment(A, B);
-    const FBox Box(A.ComponentMin(B) - FVector(Shape.Radius), A.ComponentMax(B) + FVector(Shape.Radius));
-    return FBoxSphereBounds(Box.GetCenter(), Box.GetExtent(), (B - A).Size() * 0.5f + Shape.Radius);
+    return CapsuleBounds(Shape, A, B);
+}
+
+FBoxSphereBounds UCapsuleComponent::CalcBoundsAfterMove() const
+{
+    // The placed shape is the one CalcBounds would make at the current transform, its segment included.
+    const FPlacedShape* Placed = GetCachedWorldShape();
+    return Placed ? CapsuleBounds(Placed->Shape, Placed->SegmentStart, Placed->SegmentEnd)
+                  : CalcBounds(GetComponentTransform());
 }

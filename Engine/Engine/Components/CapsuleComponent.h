@@ -28,6 +28,7 @@ class UCapsuleComponent : public UShapeComponent
 
     bool GetCollisionShapeAt(const FTransform& WorldTransform, FWorldShape& OutShape) const override;
     FBoxSphereBounds CalcBounds(const FTransform& LocalToWorld) const override;
+    FBoxSphereBounds CalcBoundsAfterMove() const override;
 
 protected:
     float CapsuleRadius = 22.f;

@@ -312,7 +312,7 @@ void UPrimitiveComponent::OnUnregister()
 void UPrimitiveComponent::OnUpdateTransform()
 {
     Super::OnUpdateTransform();
-    UpdateBounds();
+    Bounds = CalcBoundsAfterMove();
     if (IsRegistered())
     {
         UpdateOverlaps();

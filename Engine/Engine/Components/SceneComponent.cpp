@@ -4,6 +4,8 @@
 #include "Engine/Collision/HitResult.h"
 #include "Engine/GameFramework/Actor.h"
 
+#include <cstring>
+
 IMPLEMENT_CLASS(USceneComponent, "/Script/Engine")
 {
     REFLECT_PROPERTY(RelativeLocation);
@@ -18,6 +20,15 @@ namespace
 bool IdenticalTransforms(const FTransform& A, const FTransform& B)
 {
     return A.Translation == B.Translation && A.Rotation == B.Rotation && A.Scale3D == B.Scale3D;
+}
+
+/** Equal to the bit (unlike ==, which takes -0 for 0 and never takes a NaN for itself). The types are packed
+ *  floats, so their bytes are their values. */
+template <typename T>
+bool SameBits(const T& A, const T& B)
+{
+    static_assert(sizeof(T) % sizeof(float) == 0, "packed floats");
+    return std::memcmp(&A, &B, sizeof(T)) == 0;
 }
 
 void ResetHit(FHitResult* OutHit)
@@ -53,9 +64,17 @@ FTransform USceneComponent::GetRelativeTransform() const
 
 void USceneComponent::SetRelativeRotationQuatInternal(const FQuat& NewRotation)
 {
+    // The rotator is a function of the quaternion: the same quaternion again, with the rotator still as it
+    // was made from it, gives the same rotator.
+    if (bRelativeRotationCacheMade && SameBits(NewRotation, RelativeRotationCache) &&
+        SameBits(RelativeRotation, RelativeRotationCacheRotator))
+    {
+        return;
+    }
     RelativeRotationCache = NewRotation;
     RelativeRotation = NewRotation.Rotator();
     RelativeRotationCacheRotator = RelativeRotation;
+    bRelativeRotationCacheMade = true;
 }
 
 void USceneComponent::SetRelativeTransformInternal(const FTransform& NewRelative)
@@ -102,7 +121,25 @@ void USceneComponent::UpdateComponentToWorld()
 void USceneComponent::PropagateTransform(TArray<USceneComponent*>& Changed)
 {
     const FTransform Relative = GetRelativeTransform();
-    const FTransform NewWorld = AttachParent ? Relative * GetAttachParentSocketTransform() : Relative;
+    const FTransform ParentSocket = AttachParent ? GetAttachParentSocketTransform() : FTransform::Identity;
+    // The world transform is a function of these inputs alone, and most updates of a tree leave most of its
+    // components' inputs as they were: then the last result stands. The inputs are compared rather than
+    // flagged because content and code write the relative fields directly. Only this function writes
+    // ComponentToWorld, so after the same inputs it holds the last result, or a value that compared equal
+    // to it; either way the comparison below decides as it did for that result.
+    const bool bParented = AttachParent != nullptr;
+    const bool bSameInputs = bWorldInputsKnown && bWorldInputsParented == bParented &&
+                             SameBits(Relative, LastWorldInputRelative) &&
+                             SameBits(ParentSocket, LastWorldInputParentSocket);
+    FTransform NewWorld = ComponentToWorld;
+    if (!bSameInputs)
+    {
+        NewWorld = bParented ? Relative * ParentSocket : Relative;
+        LastWorldInputRelative = Relative;
+        LastWorldInputParentSocket = ParentSocket;
+        bWorldInputsParented = bParented;
+        bWorldInputsKnown = true;
+    }
     if (!IdenticalTransforms(NewWorld, ComponentToWorld))
     {
         ComponentToWorld = NewWorld;
@@ -125,8 +162,14 @@ void USceneComponent::SetRelativeLocation(const FVector& NewLocation, bool bSwee
 void USceneComponent::SetRelativeRotation(const FRotator& NewRotation, bool bSweep,
                                           FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
-    SetRelativeLocationAndRotation(RelativeLocation, NewRotation.Quaternion(), bSweep, OutSweepHitResult,
-                                   Teleport);
+    // Code sets the same rotator frame after frame (a fighter's facing): its conversion is kept.
+    if (!bLastSetRotatorKnown || !SameBits(NewRotation, LastSetRotator))
+    {
+        LastSetRotator = NewRotation;
+        LastSetRotatorQuat = NewRotation.Quaternion();
+        bLastSetRotatorKnown = true;
+    }
+    SetRelativeLocationAndRotation(RelativeLocation, LastSetRotatorQuat, bSweep, OutSweepHitResult, Teleport);
 }
 
 void USceneComponent::SetRelativeRotation(const FQuat& NewRotation, bool bSweep,

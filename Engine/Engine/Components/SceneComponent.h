@@ -167,10 +167,21 @@ private:
 
     FTransform ComponentToWorld;
     uint32 ComponentToWorldSerial = 0;
+    /** What ComponentToWorld was last computed from (see PropagateTransform). */
+    FTransform LastWorldInputRelative;
+    FTransform LastWorldInputParentSocket;
+    bool bWorldInputsKnown = false;
+    bool bWorldInputsParented = false;
+    /** The last rotator SetRelativeRotation was given, and its quaternion. */
+    FRotator LastSetRotator;
+    FQuat LastSetRotatorQuat;
+    bool bLastSetRotatorKnown = false;
     USceneComponent* AttachParent = nullptr;
     FName AttachSocketName;
     TArray<USceneComponent*> AttachChildren;
     /** The exact rotation behind RelativeRotation, kept while RelativeRotation still matches it. */
     FQuat RelativeRotationCache = FQuat::Identity;
     FRotator RelativeRotationCacheRotator = FRotator::ZeroRotator;
+    /** Set once the cache holds a rotator made from its quaternion (rather than the first defaults). */
+    bool bRelativeRotationCacheMade = false;
 };

@@ -23,11 +23,38 @@ IMPLEMENT_CLASS(UFXSystemComponent, "/Script/Engine")
     Builder.SetClassFlags(CLASS_Abstract);
 }
 
+namespace
+{
+TArray<UFXSystemComponent*>& AllEffectComponents()
+{
+    // Never destroyed: components may outlive static destruction at exit.
+    static TArray<UFXSystemComponent*>* Components = new TArray<UFXSystemComponent*>();
+    return *Components;
+}
+} // namespace
+
 UFXSystemComponent::UFXSystemComponent()
 {
     bAutoActivate = true;
     PrimaryComponentTick.bCanEverTick = true;
     PrimaryComponentTick.bStartWithTickEnabled = false;
+    AllEffectComponents().Add(this);
+}
+
+UFXSystemComponent::~UFXSystemComponent()
+{
+    TArray<UFXSystemComponent*>& Components = AllEffectComponents();
+    const int32 Index = Components.Find(this);
+    if (Index != INDEX_NONE)
+    {
+        Components[Index] = Components.Last();
+        Components.Pop();
+    }
+}
+
+const TArray<UFXSystemComponent*>& UFXSystemComponent::GetAllComponents()
+{
+    return AllEffectComponents();
 }
 
 void UFXSystemComponent::RecordEffect(FEffectRecord::EKind Kind) const

@@ -61,6 +61,11 @@ class UFXSystemComponent : public USceneComponent
     UCLASS_BODY(UFXSystemComponent, USceneComponent)
 
     UFXSystemComponent();
+    ~UFXSystemComponent() override;
+
+    /** Every effect component that exists (default objects included), in no set order: what a walk over all
+     *  objects for effects would find, without the walk. Visits must not make or destroy effects. */
+    static const TArray<UFXSystemComponent*>& GetAllComponents();
 
     /** Scales the tick delta (which already carries the owner's dilation). */
     float CustomTimeDilation = 1.f;

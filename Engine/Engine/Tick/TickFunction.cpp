@@ -37,13 +37,17 @@ void FTickFunction::AddPrerequisite(UObject* TargetObject, FTickFunction& Target
         }
     }
     Prerequisites.Add(FPrerequisite{FWeakObjectPtr(TargetObject), &TargetFunction});
+    ++PrerequisiteSerial;
 }
 
 void FTickFunction::RemovePrerequisite(UObject* TargetObject, FTickFunction& TargetFunction)
 {
-    Prerequisites.RemoveAll(
-        [TargetObject, &TargetFunction](const FPrerequisite& Entry)
-        { return Entry.Function == &TargetFunction && Entry.Object.Get() == TargetObject; });
+    if (Prerequisites.RemoveAll(
+            [TargetObject, &TargetFunction](const FPrerequisite& Entry)
+            { return Entry.Function == &TargetFunction && Entry.Object.Get() == TargetObject; }) > 0)
+    {
+        ++PrerequisiteSerial;
+    }
 }
 
 void FActorTickFunction::ExecuteTick(float DeltaTime, ELevelTick TickType)

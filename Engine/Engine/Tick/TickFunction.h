@@ -70,6 +70,9 @@ public:
 private:
     friend class FTickScheduler;
 
+    /** Changes whenever any function's prerequisites do (schedulers keep their run orders until then). */
+    static inline uint32 PrerequisiteSerial = 1;
+
     struct FPrerequisite
     {
         FWeakObjectPtr Object;

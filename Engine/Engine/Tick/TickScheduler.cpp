@@ -40,6 +40,7 @@ void FTickScheduler::RegisterTickFunction(FTickFunction& Function)
     Function.RegisteredFrame = FrameNumber;
     Function.CachedPhase = Function.GetPrePhysicsPhase();
     Registered.Add(&Function);
+    ++RegisteredSerial;
 }
 
 void FTickScheduler::UnregisterTickFunction(FTickFunction& Function)
@@ -50,6 +51,7 @@ void FTickScheduler::UnregisterTickFunction(FTickFunction& Function)
     }
     Function.Scheduler = nullptr;
     Registered.RemoveSingle(&Function);
+    ++RegisteredSerial;
 }
 
 void FTickScheduler::BuildPhase(ETickingGroup Group, int32 Phase)
@@ -60,10 +62,17 @@ void FTickScheduler::BuildPhase(ETickingGroup Group, int32 Phase)
     {
         // Functions registered during this frame wait for the next one.
         const bool bInPhase = Phase == 0 || Function->CachedPhase == Phase;
-        if (Function->TickGroup == Group && bInPhase && Function->RegisteredFrame < FrameNumber)
+        if (Function->TickGroup == Group && bInPhase)
         {
-            Function->BucketStamp = Stamp;
-            Bucket.Add(Function);
+            if (Function->RegisteredFrame < FrameNumber)
+            {
+                Function->BucketStamp = Stamp;
+                Bucket.Add(Function);
+            }
+            else
+            {
+                bBuildLeftOutNewFunctions = true;
+            }
         }
     }
     for (FTickFunction* Function : Bucket)
@@ -84,19 +93,91 @@ void FTickScheduler::Emit(FTickFunction* Function)
         // Only prerequisites of the same group and phase order anything; others have run or will run anyway.
         if (Prerequisite.Object.Get() && Prerequisite.Function->BucketStamp == Stamp)
         {
+            BuildOrderingPrerequisites->Add(Prerequisite.Object);
             Emit(Prerequisite.Function);
         }
     }
     Ordered.Add(Function);
 }
 
+void FTickScheduler::CheckRegisteredGroups()
+{
+    const int32 NumRegistered = Registered.Num();
+    if (RegisteredGroupsSerial == RegisteredSerial && RegisteredGroups.Num() == NumRegistered)
+    {
+        FTickFunction* const* Functions = Registered.GetData();
+        const ETickingGroup* Groups = RegisteredGroups.GetData();
+        int32 Index = 0;
+        while (Index < NumRegistered && Functions[Index]->TickGroup == Groups[Index])
+        {
+            ++Index;
+        }
+        if (Index == NumRegistered)
+        {
+            return;
+        }
+    }
+    RegisteredGroups.SetNum(Registered.Num());
+    for (int32 Index = 0; Index < Registered.Num(); ++Index)
+    {
+        RegisteredGroups[Index] = Registered[Index]->TickGroup;
+    }
+    RegisteredGroupsSerial = RegisteredSerial;
+    for (FGroupOrder& Order : GroupOrders)
+    {
+        Order.bValid = false;
+    }
+}
+
+bool FTickScheduler::IsOrderCurrent(const FGroupOrder& Order) const
+{
+    if (!Order.bValid || Order.RegisteredSerial != RegisteredSerial ||
+        Order.PrerequisiteSerial != FTickFunction::PrerequisiteSerial)
+    {
+        return false;
+    }
+    for (const FWeakObjectPtr& Prerequisite : Order.OrderingPrerequisites)
+    {
+        if (!Prerequisite.Get())
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 void FTickScheduler::RunTickGroup(ETickingGroup Group, float DeltaSeconds)
 {
-    const int32 NumPhases = Group == TG_PrePhysics ? EPrePhysicsPhase::Num : 1;
-    Ordered.Reset();
-    for (int32 PhaseIndex = 0; PhaseIndex < NumPhases; ++PhaseIndex)
+    // The order depends only on the registered functions (their order, groups and phases, and whether they
+    // were registered before this frame), their prerequisites, and which of those are alive: it is built
+    // again only when one of these changed.
+    CheckRegisteredGroups();
+    FGroupOrder* Order = Group < TG_MAX ? &GroupOrders[Group] : nullptr;
+    if (Order && IsOrderCurrent(*Order))
     {
-        BuildPhase(Group, Group == TG_PrePhysics ? PhaseIndex + 1 : 0);
+        Ordered = Order->Functions;
+    }
+    else
+    {
+        TArray<FWeakObjectPtr> Unkept;
+        const int32 NumPhases = Group == TG_PrePhysics ? EPrePhysicsPhase::Num : 1;
+        Ordered.Reset();
+        BuildOrderingPrerequisites = Order ? &Order->OrderingPrerequisites : &Unkept;
+        BuildOrderingPrerequisites->Reset();
+        bBuildLeftOutNewFunctions = false;
+        for (int32 PhaseIndex = 0; PhaseIndex < NumPhases; ++PhaseIndex)
+        {
+            BuildPhase(Group, Group == TG_PrePhysics ? PhaseIndex + 1 : 0);
+        }
+        BuildOrderingPrerequisites = nullptr;
+        if (Order)
+        {
+            Order->Functions = Ordered;
+            Order->RegisteredSerial = RegisteredSerial;
+            Order->PrerequisiteSerial = FTickFunction::PrerequisiteSerial;
+            // A function registered this frame joins at the next one, with a new order.
+            Order->bValid = !bBuildLeftOutNewFunctions;
+        }
     }
     // Index walk over a list taken now: ticks may register, unregister and destroy.
     const int32 Count = Ordered.Num();

@@ -50,8 +50,22 @@ public:
     void SetTraceSink(FWorldFrameTraceSink* InTrace) { Trace = InTrace; }
 
 private:
+    /** A group's run order as last built, and what it was built from. */
+    struct FGroupOrder
+    {
+        TArray<FTickFunction*> Functions;
+        /** The prerequisites that ordered something, each alive then: one dying changes the order. */
+        TArray<FWeakObjectPtr> OrderingPrerequisites;
+        uint32 RegisteredSerial = 0;
+        uint32 PrerequisiteSerial = 0;
+        bool bValid = false;
+    };
+
     void BuildPhase(ETickingGroup Group, int32 Phase);
     void Emit(FTickFunction* Function);
+    /** Notices tick groups changed on registered functions since the last run, and drops the orders. */
+    void CheckRegisteredGroups();
+    bool IsOrderCurrent(const FGroupOrder& Order) const;
 
     TArray<FTickFunction*> Registered;
     TArray<FTickFunction*> Bucket;
@@ -59,4 +73,13 @@ private:
     uint64 FrameNumber = 1;
     uint32 Stamp = 0;
     FWorldFrameTraceSink* Trace = nullptr;
+    /** Changes whenever Registered does. */
+    uint32 RegisteredSerial = 1;
+    /** Each registered function's TickGroup as the orders were built, in Registered's order. */
+    TArray<ETickingGroup> RegisteredGroups;
+    uint32 RegisteredGroupsSerial = 0;
+    FGroupOrder GroupOrders[TG_MAX];
+    /** The group being built: whether it left out functions registered this frame, and its prerequisites. */
+    bool bBuildLeftOutNewFunctions = false;
+    TArray<FWeakObjectPtr>* BuildOrderingPrerequisites = nullptr;
 };

@@ -220,22 +220,25 @@ void FKVRCapsuleSceneProxy::CopyFrom(const UKVRCapsuleComponent* Component)
     }
     Positions.Append(Component->DebugVertices);
     Normals.Append(Component->DebugNormals);
-    Indices.Reserve(Component->DebugIndices.Num() + 2 * Positions.Num());
-    for (const int32 Index : Component->DebugIndices)
-    {
-        Indices.Add(static_cast<uint32>(Index));
-    }
-    // A strip of neighbouring vertices closes the seams of the ring layout.
+    // A strip of neighbouring vertices closes the seams of the ring layout. Written in place: a fighter's
+    // capsules copy their meshes again with every rebuild of their render state.
     const int32 Count = Positions.Num();
+    const int32 NumDebugIndices = Component->DebugIndices.Num();
+    const int32 NumSeamIndices = (Count > 3 ? 2 * (Count - 3) : 0) + (Count > 2 ? 2 : 0);
+    Indices.Reserve(NumDebugIndices + 2 * Count);
+    // An index converted to unsigned keeps its bits: the debug indices are copied as they are.
+    Indices.Append(reinterpret_cast<const uint32*>(Component->DebugIndices.GetData()), NumDebugIndices);
+    Indices.SetNum(NumDebugIndices + NumSeamIndices);
+    uint32* Out = Indices.GetData() + NumDebugIndices;
     for (int32 Index = 2; Index < Count - 1; ++Index)
     {
-        Indices.Add(static_cast<uint32>(Index));
-        Indices.Add(static_cast<uint32>(Index + 1));
+        *Out++ = static_cast<uint32>(Index);
+        *Out++ = static_cast<uint32>(Index + 1);
     }
     if (Count > 2)
     {
-        Indices.Add(static_cast<uint32>(Count - 1));
-        Indices.Add(2u);
+        *Out++ = static_cast<uint32>(Count - 1);
+        *Out++ = 2u;
     }
 }
 

@@ -36,3 +36,26 @@ TEST_F(FSkeletonTest, InvalidBonesAreLeftOut)
     EXPECT_EQ(Reference.GetBoneName(2), FName("elbow"));
     EXPECT_EQ(Reference.GetParentIndex(2), 1);
 }
+
+TEST_F(FSkeletonTest, EveryBoneIsFoundAsTheSkeletonGrowsAndAfterItIsEmptied)
+{
+    // Past the sizes at which the bone-name table grows, each bone is still found, in any case.
+    FReferenceSkeleton Reference;
+    constexpr int32 Count = 70;
+    for (int32 Round = 0; Round < 2; ++Round)
+    {
+        for (int32 Bone = 0; Bone < Count; ++Bone)
+        {
+            ASSERT_TRUE(
+                Reference.Add(FName(FString::Printf("bone_%d", Bone)), Bone - 1, FTransform::Identity));
+            for (int32 Earlier = 0; Earlier <= Bone; ++Earlier)
+            {
+                ASSERT_EQ(Reference.FindBoneIndex(FName(FString::Printf("BONE_%d", Earlier))), Earlier);
+            }
+            EXPECT_EQ(Reference.FindBoneIndex(FName(FString::Printf("bone_%d", Bone + 1))), INDEX_NONE);
+        }
+        EXPECT_FALSE(Reference.Add("Bone_5", 0, FTransform::Identity)) << "a bone name is used once";
+        Reference.Empty();
+        EXPECT_EQ(Reference.FindBoneIndex("bone_0"), INDEX_NONE);
+    }
+}

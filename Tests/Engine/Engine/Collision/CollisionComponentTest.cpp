@@ -176,6 +176,33 @@ TEST_F(CollisionComponentTest, BoundsFollowTheShapeRegisteredOrNot)
     EXPECT_PRED_FORMAT3(VectorNear, Mesh->Bounds.Origin, FVector(5, 0, 50), 1e-4f);
 }
 
+// A moved capsule takes its bounds from the shape the overlap walk placed: it must be the shape at the new
+// place and the new size, exactly as CalcBounds makes it.
+TEST_F(CollisionComponentTest, BoundsAfterAMoveMatchTheShapeAtTheNewPlaceAndSize)
+{
+    ACollisionCapsuleActor* Actor = SpawnAt<ACollisionCapsuleActor>("Mover", FVector(10, 20, 30));
+    ACollisionCapsuleActor* Neighbour = SpawnAt<ACollisionCapsuleActor>("Neighbour", FVector(15, 20, 30));
+    UCapsuleComponent* Capsule = Actor->Capsule;
+    const auto ExpectBoundsOfCurrentShape = [Capsule]()
+    {
+        const FBoxSphereBounds Expected = Capsule->CalcBounds(Capsule->GetComponentTransform());
+        EXPECT_EQ(Capsule->Bounds.Origin, Expected.Origin);
+        EXPECT_EQ(Capsule->Bounds.BoxExtent, Expected.BoxExtent);
+        EXPECT_EQ(Capsule->Bounds.SphereRadius, Expected.SphereRadius);
+    };
+    Actor->SetActorLocation(FVector(40, 20, 30));
+    ExpectBoundsOfCurrentShape();
+    // The neighbour's walk places this capsule's shape; a resize then a turn must not reuse it.
+    Neighbour->SetActorLocation(FVector(45, 20, 30));
+    Capsule->SetCapsuleSize(12, 50, false);
+    Actor->SetActorRotation(FRotator(0, 0, 90));
+    ExpectBoundsOfCurrentShape();
+    EXPECT_NEAR(Capsule->Bounds.BoxExtent.Y, 50.f, 1e-3f);
+    Actor->SetActorScale3D(FVector(2, 2, 2));
+    ExpectBoundsOfCurrentShape();
+    EXPECT_NEAR(Capsule->Bounds.BoxExtent.Y, 100.f, 1e-3f);
+}
+
 TEST_F(CollisionComponentTest, CustomPrimitiveDataGrowsWithZeros)
 {
     UBoxComponent* Box = NewObject<UBoxComponent>();

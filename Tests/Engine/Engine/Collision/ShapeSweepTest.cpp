@@ -230,6 +230,25 @@ TEST(ShapeSweepTest, MissesReportNothing)
     EXPECT_EQ(Hit.Time, 1.f);
 }
 
+// Against a floor far larger than the mover, most corners and edges of the sum lie far away and are skipped:
+// the ones near the mover must still decide.
+TEST(ShapeSweepTest, CapsuleNearTheCornerOfALargeFloorMeetsOnlyWhatItReaches)
+{
+    const FWorldShape Floor = Box({0, 0, 0}, {2000, 500, 100});
+    // Dropping inside the corner: the lower cap (30 under the centre, radius 20) stops on the top face.
+    const FShapeHit Landing = MustHit(Capsule({1990, 490, 300}, 20, 50), {0, 0, -200}, Floor);
+    EXPECT_NEAR(Landing.Time, (300.f - 30.f - 20.f - 100.f) / 200.f, 1e-6f);
+    EXPECT_PRED_FORMAT3(VectorNear, Landing.Normal, FVector(0, 0, 1), 1e-5f);
+    // Just outside the corner (15 beyond it on both axes: 21.2 from its vertical edge, more than the radius).
+    FShapeHit Hit;
+    EXPECT_FALSE(SweepShape(Capsule({2015, 515, 300}, 20, 50), {0, 0, -400}, Floor, Hit));
+    // Just inside the reach of that edge (14 beyond on both axes: 19.8 from it) the side meets the edge.
+    EXPECT_TRUE(SweepShape(Capsule({2014, 514, 300}, 20, 50), {0, 0, -400}, Floor, Hit));
+    // Standing on the face and sliding along it, past the corner, is no hit.
+    EXPECT_FALSE(SweepShape(Capsule({1900, 0, 150}, 20, 50), {300, 0, 0}, Floor, Hit));
+    EXPECT_FALSE(SweepShape(Capsule({0, 400, 150}, 20, 50), {0, 300, 0}, Floor, Hit));
+}
+
 // Random pairs of every kind: the sweep's time of impact must match the first overlap found by bisection on
 // ShapesOverlap along the move, to 1e-3 units, and no reported contact may come after an overlap.
 FWorldShape RandomShape(std::mt19937& Random, const int32 Kind)
