@@ -399,10 +399,45 @@ bool SweepBoxRound(const FDBox& Box, const FDVec& Delta, const FRound& Round, FS
     return true;
 }
 
+/** SweepAny of a sphere or a capsule against a box. A path that keeps clear of the box by more than the
+ *  margin neither starts in it nor enters it: a fighter's sweeps pass most walls of a stage that way. */
+bool SweepRoundAgainstBox(const FWorldShape& Moving, const FDVec& Delta, const FWorldShape& Target,
+                          FSweepResult& Out)
+{
+    const FRound Round = ToRound(Moving);
+    const FDBox Box = ToBox(Target);
+    FDVec A;
+    FDVec B;
+    SegmentInBox(Round, Box, A, B);
+    if (FSweptBounds(A, B, Box.ToLocalVector(Delta), Round.Radius + PieceBoundsMargin)
+            .Misses(-Box.Extent, Box.Extent))
+    {
+        return false;
+    }
+    // ShapesOverlap's answer, from the round and the box made once.
+    const bool bOverlapping = !BoundingSpheresApart(Moving.Center, ShapeBoundingRadius(Moving), Target.Center,
+                                                    ShapeBoundingRadius(Target)) &&
+                              RoundBoxOverlap(Round, Box);
+    if (!bOverlapping && SizeSquared(Delta) == 0.0)
+    {
+        return false;
+    }
+    if (bOverlapping)
+    {
+        RoundBoxPenetration(Round, Box, Delta, Out);
+        return true;
+    }
+    return SweepRoundBox(Round, Delta, Box, Out);
+}
+
 bool SweepAny(const FWorldShape& Moving, const FDVec& Delta, const FWorldShape& Target, FSweepResult& Out)
 {
     const bool bMoverBox = IsBox(Moving);
     const bool bTargetBox = IsBox(Target);
+    if (!bMoverBox && bTargetBox)
+    {
+        return SweepRoundAgainstBox(Moving, Delta, Target, Out);
+    }
     const bool bOverlapping = ShapesOverlap(Moving, Target);
     if (!bOverlapping && SizeSquared(Delta) == 0.0)
     {
@@ -416,15 +451,6 @@ bool SweepAny(const FWorldShape& Moving, const FDVec& Delta, const FWorldShape& 
             return true;
         }
         return SweepRoundRound(ToRound(Moving), Delta, ToRound(Target), Out);
-    }
-    if (!bMoverBox)
-    {
-        if (bOverlapping)
-        {
-            RoundBoxPenetration(ToRound(Moving), ToBox(Target), Delta, Out);
-            return true;
-        }
-        return SweepRoundBox(ToRound(Moving), Delta, ToBox(Target), Out);
     }
     if (!bTargetBox)
     {

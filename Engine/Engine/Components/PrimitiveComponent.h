@@ -124,8 +124,8 @@ class UPrimitiveComponent : public USceneComponent
     /** Recomputes Bounds from the current transform (sizes call it when they change). */
     void UpdateBounds();
     /** CalcBounds at the current transform, as a move recomputes it. A shape may derive it from its cached
-     *  world shape, which the move's overlap update places anyway (a class that overrides CalcBounds below
-     *  such a shape overrides this too). */
+     *  world shape, which the move's overlap update places anyway; a subclass of such a shape that overrides
+     *  CalcBounds overrides this too. */
     virtual FBoxSphereBounds CalcBoundsAfterMove() const { return CalcBounds(GetComponentTransform()); }
     /** Sets the value at Index, growing the array with zeros, and asks for the drawing to be rebuilt. */
     void SetCustomPrimitiveDataFloat(int32 DataIndex, float Value);

@@ -59,17 +59,26 @@ void UKVRCapsuleComponent::BuildDebugMesh()
     DebugVertices.Reset();
     DebugNormals.Reset();
     DebugIndices.Reset();
+    // Every ring takes the same longitudes, and every vertex of a ring the same latitude: each is turned into
+    // its sine and cosine once (hitboxes rebuild the mesh whenever an attack resizes them).
+    float CosLongitude[DebugRingVertexCount];
+    float SinLongitude[DebugRingVertexCount];
+    for (int32 Step = 0; Step < DebugRingVertexCount; ++Step)
+    {
+        const float Longitude = static_cast<float>(Step) * LongitudeStep;
+        CosLongitude[Step] = FMath::Cos(Longitude);
+        SinLongitude[Step] = FMath::Sin(Longitude);
+    }
     for (int32 Ring = 0; Ring < DebugRingCount; ++Ring)
     {
         const float Latitude = PI / 2.f - static_cast<float>(Ring) * LatitudeStep;
         // The upper half of the rings sits on the top hemisphere, the lower half on the bottom one.
         const float HemisphereOffset = Ring < DebugRingCount / 2 ? H - R : -(H - R);
         const float Z = R * FMath::Sin(Latitude) + HemisphereOffset;
+        const float RingRadius = R * FMath::Cos(Latitude);
         for (int32 Step = 0; Step < DebugRingVertexCount; ++Step)
         {
-            const float Longitude = static_cast<float>(Step) * LongitudeStep;
-            const FVector Position(R * FMath::Cos(Latitude) * FMath::Cos(Longitude),
-                                   R * FMath::Cos(Latitude) * FMath::Sin(Longitude), Z);
+            const FVector Position(RingRadius * CosLongitude[Step], RingRadius * SinLongitude[Step], Z);
             DebugVertices.Add(Position);
             DebugNormals.Add(R != 0.f ? Position / R : FVector::ZeroVector);
         }
