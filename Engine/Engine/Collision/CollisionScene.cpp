@@ -168,11 +168,44 @@ void FCollisionScene::AddPrimitive(UPrimitiveComponent* Primitive)
     Primitive->OverlappingComponents.Reset();
     Primitive->NotifiedOverlaps.Reset();
     Primitives.Add(Primitive);
+    FileByObjectType(Primitive);
     Primitive->bOverlapsLive = AreActorOverlapsInitialized(Primitive->GetOwner());
     if (Primitive->bOverlapsLive)
     {
         UpdateOverlaps(Primitive);
     }
+}
+
+void FCollisionScene::FileByObjectType(UPrimitiveComponent* Primitive)
+{
+    const ECollisionChannel Type = Primitive->GetCollisionObjectType();
+    // A type beyond the channels is answered with Ignore by every other primitive: it overlaps nothing.
+    if (Type >= ECC_MAX)
+    {
+        return;
+    }
+    InsertByRegistration(PrimitivesByObjectType[Type], Primitive);
+    Primitive->FiledObjectType = Type;
+}
+
+void FCollisionScene::UnfileByObjectType(UPrimitiveComponent* Primitive)
+{
+    if (Primitive->FiledObjectType < ECC_MAX)
+    {
+        PrimitivesByObjectType[Primitive->FiledObjectType].RemoveSingle(Primitive);
+    }
+    Primitive->FiledObjectType = ECC_MAX;
+}
+
+void FCollisionScene::RefileObjectType(UPrimitiveComponent* Primitive)
+{
+    if (!Primitive || Primitive->CollisionSerial == 0 ||
+        Primitive->FiledObjectType == Primitive->GetCollisionObjectType())
+    {
+        return;
+    }
+    UnfileByObjectType(Primitive);
+    FileByObjectType(Primitive);
 }
 
 void FCollisionScene::RemovePrimitive(UPrimitiveComponent* Primitive)
@@ -199,6 +232,7 @@ void FCollisionScene::RemovePrimitive(UPrimitiveComponent* Primitive)
     EndDispatchLevel();
 
     Primitives.RemoveSingle(Primitive);
+    UnfileByObjectType(Primitive);
     // Nobody keeps a record of it: a side that could not take its end (being destroyed) forgets it here.
     for (UPrimitiveComponent* Other : Primitives)
     {
