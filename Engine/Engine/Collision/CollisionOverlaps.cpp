@@ -147,14 +147,17 @@ void FCollisionScene::UpdateOverlaps(UPrimitiveComponent* Primitive)
     // Copies: placing another's shape writes memory the compiler cannot tell apart from this one's.
     const FVector Center = Shape ? Shape->Shape.Center : FVector::ZeroVector;
     const float Radius = Shape ? Shape->BoundingRadius : 0.f;
-    for (int32 Type = 0; Shape && Type < ECC_MAX; ++Type)
+    // A type beyond the channels is answered with Ignore by every other primitive.
+    const uint32 TypeBit = ObjectType < ECC_MAX ? 1u << ObjectType : 0u;
+    for (int32 Type = 0; Shape && TypeBit != 0 && Type < ECC_MAX; ++Type)
     {
         const ECollisionResponse ToType = Responses.GetResponse(static_cast<ECollisionChannel>(Type));
-        if (ToType == ECR_Ignore)
+        const FObjectTypeFile& File = FilesByObjectType[Type];
+        if (ToType == ECR_Ignore || (File.AnswersOverlap & TypeBit) == 0)
         {
             continue;
         }
-        for (UPrimitiveComponent* Other : PrimitivesByObjectType[Type])
+        for (UPrimitiveComponent* Other : File.Primitives)
         {
             const FPlacedShape* OtherShape = nullptr;
             if (Other != Primitive && IsValid(Other) &&

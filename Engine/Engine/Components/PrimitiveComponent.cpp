@@ -69,7 +69,7 @@ bool UPrimitiveComponent::ApplyProfile(const FName ProfileName)
     Responses = Template.ResponseToChannels;
     if (FCollisionScene* Scene = CollisionSerial != 0 ? GetCollisionScene() : nullptr)
     {
-        Scene->RefileObjectType(this);
+        Scene->RefileCollision(this);
     }
     if (Template.bTurnsOnOverlapEvents)
     {
@@ -107,7 +107,7 @@ void UPrimitiveComponent::SetCollisionObjectType(const ECollisionChannel Channel
     CollisionProfileName = UCollisionProfile::CustomCollisionProfileName;
     if (FCollisionScene* Scene = CollisionSerial != 0 ? GetCollisionScene() : nullptr)
     {
-        Scene->RefileObjectType(this);
+        Scene->RefileCollision(this);
     }
     OnCollisionSettingsChanged();
 }
@@ -133,6 +133,10 @@ void UPrimitiveComponent::SetCollisionResponseToChannels(const FCollisionRespons
     }
     Responses = NewResponses;
     CollisionProfileName = UCollisionProfile::CustomCollisionProfileName;
+    if (FCollisionScene* Scene = CollisionSerial != 0 ? GetCollisionScene() : nullptr)
+    {
+        Scene->RefileCollision(this);
+    }
     OnCollisionSettingsChanged();
 }
 
