@@ -139,28 +139,37 @@ void FCollisionScene::UpdateOverlaps(UPrimitiveComponent* Primitive)
     }
     TArray<UPrimitiveComponent*>& NewSet = SetScratch[DispatchDepth];
     NewSet.Reset();
-    // Every moving primitive walks the whole scene, many times a frame: the bounding spheres, which part
-    // most pairs, go first, and this side's half of the pair response (a tracked primitive takes part in
-    // queries) is read once.
+    // Every moving primitive walks the scene, many times a frame: only the object types it does not ignore
+    // (a pair overlaps only where both sides answer with at least an overlap), the bounding spheres, which
+    // part most pairs, first, and this side's half of the pair response read once.
     const ECollisionChannel ObjectType = Primitive->GetCollisionObjectType();
     const FCollisionResponseContainer& Responses = Primitive->GetCollisionResponseToChannels();
     // Copies: placing another's shape writes memory the compiler cannot tell apart from this one's.
     const FVector Center = Shape ? Shape->Shape.Center : FVector::ZeroVector;
     const float Radius = Shape ? Shape->BoundingRadius : 0.f;
-    const int32 NumPrimitives = Shape ? Primitives.Num() : 0;
-    UPrimitiveComponent* const* Others = Primitives.GetData();
-    for (int32 Index = 0; Index < NumPrimitives; ++Index)
+    // A type beyond the channels is answered with Ignore by every other primitive.
+    const uint32 TypeBit = ObjectType < ECC_MAX ? 1u << ObjectType : 0u;
+    for (int32 Type = 0; Shape && TypeBit != 0 && Type < ECC_MAX; ++Type)
     {
-        UPrimitiveComponent* Other = Others[Index];
-        const FPlacedShape* OtherShape = nullptr;
-        if (Other != Primitive && IsValid(Other) && (OtherShape = Other->GetCachedWorldShape()) != nullptr &&
-            !BoundingSpheresApart(Center, Radius, OtherShape->Shape.Center, OtherShape->BoundingRadius) &&
-            Other->IsQueryCollisionEnabled() &&
-            FMath::Min(Responses.GetResponse(Other->GetCollisionObjectType()),
-                       Other->GetCollisionResponseToChannel(ObjectType)) == ECR_Overlap &&
-            IsTracked(Other) && ShapesOverlap(*Shape, *OtherShape))
+        const ECollisionResponse ToType = Responses.GetResponse(static_cast<ECollisionChannel>(Type));
+        const FObjectTypeFile& File = FilesByObjectType[Type];
+        if (ToType == ECR_Ignore || (File.AnswersOverlap & TypeBit) == 0)
         {
-            NewSet.Add(Other);
+            continue;
+        }
+        for (UPrimitiveComponent* Other : File.Primitives)
+        {
+            const FPlacedShape* OtherShape = nullptr;
+            if (Other != Primitive && IsValid(Other) &&
+                (OtherShape = Other->GetCachedWorldShape()) != nullptr &&
+                !BoundingSpheresApart(Center, Radius, OtherShape->Shape.Center, OtherShape->BoundingRadius) &&
+                Other->IsQueryCollisionEnabled() &&
+                FMath::Min(ToType, Other->GetCollisionResponseToChannel(ObjectType)) == ECR_Overlap &&
+                IsTracked(Other) && ShapesOverlap(*Shape, *OtherShape))
+            {
+                // The types are walked one after another: the set is kept in registration order as it grows.
+                InsertByRegistration(NewSet, Other);
+            }
         }
     }
     if (IsSameSet(Primitive->OverlappingComponents, NewSet))

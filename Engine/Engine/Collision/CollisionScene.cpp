@@ -168,11 +168,64 @@ void FCollisionScene::AddPrimitive(UPrimitiveComponent* Primitive)
     Primitive->OverlappingComponents.Reset();
     Primitive->NotifiedOverlaps.Reset();
     Primitives.Add(Primitive);
+    FileByObjectType(Primitive);
     Primitive->bOverlapsLive = AreActorOverlapsInitialized(Primitive->GetOwner());
     if (Primitive->bOverlapsLive)
     {
         UpdateOverlaps(Primitive);
     }
+}
+
+void FCollisionScene::FObjectTypeFile::RecountAnswers()
+{
+    AnswersOverlap = 0;
+    AnswersBlock = 0;
+    for (const UPrimitiveComponent* Primitive : Primitives)
+    {
+        const FCollisionResponseContainer& Responses = Primitive->GetCollisionResponseToChannels();
+        for (int32 Channel = 0; Channel < ECC_MAX; ++Channel)
+        {
+            const ECollisionResponse Response =
+                Responses.GetResponse(static_cast<ECollisionChannel>(Channel));
+            AnswersOverlap |= Response >= ECR_Overlap ? 1u << Channel : 0u;
+            AnswersBlock |= Response == ECR_Block ? 1u << Channel : 0u;
+        }
+    }
+}
+
+void FCollisionScene::FileByObjectType(UPrimitiveComponent* Primitive)
+{
+    const ECollisionChannel Type = Primitive->GetCollisionObjectType();
+    // A type beyond the channels is answered with Ignore by every other primitive: it meets nothing.
+    if (Type >= ECC_MAX)
+    {
+        return;
+    }
+    FObjectTypeFile& File = FilesByObjectType[Type];
+    InsertByRegistration(File.Primitives, Primitive);
+    File.RecountAnswers();
+    Primitive->FiledObjectType = Type;
+}
+
+void FCollisionScene::UnfileByObjectType(UPrimitiveComponent* Primitive)
+{
+    if (Primitive->FiledObjectType < ECC_MAX)
+    {
+        FObjectTypeFile& File = FilesByObjectType[Primitive->FiledObjectType];
+        File.Primitives.RemoveSingle(Primitive);
+        File.RecountAnswers();
+    }
+    Primitive->FiledObjectType = ECC_MAX;
+}
+
+void FCollisionScene::RefileCollision(UPrimitiveComponent* Primitive)
+{
+    if (!Primitive || Primitive->CollisionSerial == 0)
+    {
+        return;
+    }
+    UnfileByObjectType(Primitive);
+    FileByObjectType(Primitive);
 }
 
 void FCollisionScene::RemovePrimitive(UPrimitiveComponent* Primitive)
@@ -199,6 +252,7 @@ void FCollisionScene::RemovePrimitive(UPrimitiveComponent* Primitive)
     EndDispatchLevel();
 
     Primitives.RemoveSingle(Primitive);
+    UnfileByObjectType(Primitive);
     // Nobody keeps a record of it: a side that could not take its end (being destroyed) forgets it here.
     for (UPrimitiveComponent* Other : Primitives)
     {
@@ -276,6 +330,12 @@ bool IsEarlier(const FShapeHit& Candidate, const FShapeHit& Best, const bool bHa
     }
     return Candidate.PenetrationDepth > Best.PenetrationDepth;
 }
+
+/** Neither hit is earlier: the first registered of the two is kept, as in a walk in registration order. */
+bool IsTied(const FShapeHit& Candidate, const FShapeHit& Best)
+{
+    return Candidate.Time == Best.Time && Candidate.PenetrationDepth == Best.PenetrationDepth;
+}
 } // namespace
 
 bool FCollisionScene::LineTraceSingleByObjectType(FHitResult& OutHit, const FVector& Start,
@@ -333,33 +393,48 @@ bool FCollisionScene::SweepComponentSingle(FHitResult& OutHit, const UPrimitiveC
     const AActor* MoverOwner = Primitive->GetOwner();
     FShapeHit Best;
     UPrimitiveComponent* BestComponent = nullptr;
-    for (UPrimitiveComponent* Candidate : Primitives)
+    // Only the files of types the mover blocks, with a member that blocks the mover's type, can stop it.
+    const ECollisionChannel MoverType = Primitive->GetCollisionObjectType();
+    const uint32 MoverBit = MoverType < ECC_MAX ? 1u << MoverType : 0u;
+    for (int32 Type = 0; MoverBit != 0 && Type < ECC_MAX; ++Type)
     {
-        const FPlacedShape* Shape = nullptr;
-        if (Candidate == Primitive || !IsValid(Candidate) || Candidate->bLeavingCollisionScene ||
-            (MoverOwner && Candidate->GetOwner() == MoverOwner) || IgnoredByQuery(Candidate, Params) ||
-            Primitive->GetPairResponse(Candidate) != ECR_Block || !(Shape = Candidate->GetCachedWorldShape()))
+        const FObjectTypeFile& File = FilesByObjectType[Type];
+        if ((File.AnswersBlock & MoverBit) == 0 ||
+            Primitive->GetCollisionResponseToChannel(static_cast<ECollisionChannel>(Type)) != ECR_Block)
         {
             continue;
         }
-        if (SweptSpheresApart(Moving.Center, Delta, MovingRadius, Shape->Shape.Center, Shape->BoundingRadius))
+        for (UPrimitiveComponent* Candidate : File.Primitives)
         {
-            continue;
-        }
-        FShapeHit Hit;
-        if (!SweepShape(Moving, Delta, Shape->Shape, Hit))
-        {
-            continue;
-        }
-        // A move that leads out of a penetration is let through, so that a stuck shape can get free.
-        if (Hit.bStartPenetrating && (Delta | Hit.Normal) > 0.f)
-        {
-            continue;
-        }
-        if (IsEarlier(Hit, Best, BestComponent != nullptr))
-        {
-            Best = Hit;
-            BestComponent = Candidate;
+            const FPlacedShape* Shape = nullptr;
+            if (Candidate == Primitive || !IsValid(Candidate) || Candidate->bLeavingCollisionScene ||
+                (MoverOwner && Candidate->GetOwner() == MoverOwner) || IgnoredByQuery(Candidate, Params) ||
+                Primitive->GetPairResponse(Candidate) != ECR_Block ||
+                !(Shape = Candidate->GetCachedWorldShape()))
+            {
+                continue;
+            }
+            if (SweptSpheresApart(Moving.Center, Delta, MovingRadius, Shape->Shape.Center,
+                                  Shape->BoundingRadius))
+            {
+                continue;
+            }
+            FShapeHit Hit;
+            if (!SweepShape(Moving, Delta, Shape->Shape, Hit))
+            {
+                continue;
+            }
+            // A move that leads out of a penetration is let through, so that a stuck shape can get free.
+            if (Hit.bStartPenetrating && (Delta | Hit.Normal) > 0.f)
+            {
+                continue;
+            }
+            if (IsEarlier(Hit, Best, BestComponent != nullptr) ||
+                (IsTied(Hit, Best) && Candidate->CollisionSerial < BestComponent->CollisionSerial))
+            {
+                Best = Hit;
+                BestComponent = Candidate;
+            }
         }
     }
     if (!BestComponent)

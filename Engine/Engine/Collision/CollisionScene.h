@@ -60,6 +60,8 @@ public:
     void AddPrimitive(UPrimitiveComponent* Primitive);
     /** Leaves the scene (from OnUnregister): its overlaps end, only the other sides are told. */
     void RemovePrimitive(UPrimitiveComponent* Primitive);
+    /** Files the primitive anew after a change of its object type or of its responses. */
+    void RefileCollision(UPrimitiveComponent* Primitive);
     /** Recomputes Primitive's overlap set and dispatches the ends, then the begins. */
     void UpdateOverlaps(UPrimitiveComponent* Primitive);
     /** Ends every overlap of Primitive (see UPrimitiveComponent::ClearComponentOverlaps). */
@@ -105,9 +107,29 @@ private:
     /** Appends Root's primitive descendants (itself first), depth first. */
     static void CollectPrimitivesDepthFirst(USceneComponent* Root, TArray<UPrimitiveComponent*>& Out);
     void ForgetDeadActors();
+    /** The registered primitives of one object type, in registration order, and the channels that at least
+     *  one of them answers with an overlap or more, and with a block. */
+    struct FObjectTypeFile
+    {
+        TArray<UPrimitiveComponent*> Primitives;
+        uint32 AnswersOverlap = 0;
+        uint32 AnswersBlock = 0;
+
+        void RecountAnswers();
+    };
+
+    /** Files a primitive under its object type, or takes it out of the file it is in. */
+    void FileByObjectType(UPrimitiveComponent* Primitive);
+    void UnfileByObjectType(UPrimitiveComponent* Primitive);
 
     UWorld* World = nullptr;
     TArray<UPrimitiveComponent*> Primitives;
+    /**
+     * The registered primitives by object type. A pair overlaps only where each side answers the other's type
+     * with at least an overlap, and blocks only where both block: a walk visits only the files whose type
+     * its primitive answers so and some member of which answers its type so.
+     */
+    FObjectTypeFile FilesByObjectType[ECC_MAX];
     TArray<TWeakObjectPtr<AActor>> ActorsWithOverlaps;
     uint64 NextRegistrationSerial = 1;
 

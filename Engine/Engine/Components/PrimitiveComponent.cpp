@@ -67,6 +67,10 @@ bool UPrimitiveComponent::ApplyProfile(const FName ProfileName)
     CollisionEnabled = Template.CollisionEnabled;
     ObjectType = Template.ObjectType;
     Responses = Template.ResponseToChannels;
+    if (FCollisionScene* Scene = CollisionSerial != 0 ? GetCollisionScene() : nullptr)
+    {
+        Scene->RefileCollision(this);
+    }
     if (Template.bTurnsOnOverlapEvents)
     {
         bGenerateOverlapEvents = true;
@@ -101,6 +105,10 @@ void UPrimitiveComponent::SetCollisionObjectType(const ECollisionChannel Channel
     }
     ObjectType = Channel;
     CollisionProfileName = UCollisionProfile::CustomCollisionProfileName;
+    if (FCollisionScene* Scene = CollisionSerial != 0 ? GetCollisionScene() : nullptr)
+    {
+        Scene->RefileCollision(this);
+    }
     OnCollisionSettingsChanged();
 }
 
@@ -125,6 +133,10 @@ void UPrimitiveComponent::SetCollisionResponseToChannels(const FCollisionRespons
     }
     Responses = NewResponses;
     CollisionProfileName = UCollisionProfile::CustomCollisionProfileName;
+    if (FCollisionScene* Scene = CollisionSerial != 0 ? GetCollisionScene() : nullptr)
+    {
+        Scene->RefileCollision(this);
+    }
     OnCollisionSettingsChanged();
 }
 

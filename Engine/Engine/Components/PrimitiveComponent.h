@@ -181,6 +181,8 @@ private:
     bool bOverlapsLive = false;
     /** Set while the component leaves the scene: it takes part in nothing and receives no event. */
     bool bLeavingCollisionScene = false;
+    /** The object type under which the scene files the component (ECC_MAX: none). */
+    ECollisionChannel FiledObjectType = ECC_MAX;
     /** Components overlapped now, in registration order. */
     TArray<UPrimitiveComponent*> OverlappingComponents;
     /** Components this one has had a begin event for and no end yet. */

@@ -199,6 +199,28 @@ TEST_F(OverlapEventsTest, CollisionSettingChangesUpdateOverlaps)
     EXPECT_EQ(Recorder->Count("Begin Ring>Fighter"), 2);
 }
 
+TEST_F(OverlapEventsTest, AnotherSidesChangedTypeOrResponsesHoldWhenThisSideMoves)
+{
+    ACollisionBoxActor* Ring = SpawnOverlapBox("Ring", FVector::ZeroVector);
+    ACollisionCapsuleActor* Fighter = SpawnPawnCapsule("Fighter", Inside);
+    const FVector Nudge(0, 3, 0);
+    // The ring stops answering pawns, then answers them again: the fighter's next move still finds it.
+    Ring->Box->SetCollisionResponseToChannel(ECC_Pawn, ECR_Ignore);
+    Ring->Box->SetCollisionResponseToChannel(ECC_Pawn, ECR_Overlap);
+    Recorder->Log.clear();
+    Fighter->SetActorLocation(Inside + Nudge);
+    EXPECT_TRUE(Recorder->Log.empty()) << "the pair still overlaps";
+    EXPECT_TRUE(Fighter->Capsule->IsOverlappingComponent(Ring->Box));
+    // The fighter ignores the ring's type; the ring takes a type the fighter answers, and is found under it.
+    Fighter->Capsule->SetCollisionResponseToChannel(ECC_WorldDynamic, ECR_Ignore);
+    ASSERT_EQ(Recorder->Count("End Fighter>Ring"), 1);
+    Ring->Box->SetCollisionObjectType(ECC_PhysicsBody);
+    ASSERT_EQ(Recorder->Count("Begin Fighter>Ring"), 1);
+    Fighter->SetActorLocation(Inside);
+    EXPECT_EQ(Recorder->Count("End Fighter>Ring"), 1) << "the moved fighter still overlaps the retyped ring";
+    EXPECT_TRUE(Fighter->Capsule->IsOverlappingComponent(Ring->Box));
+}
+
 TEST_F(OverlapEventsTest, PawnsDoNotOverlapOrBlockEachOther)
 {
     ACollisionCapsuleActor* A = SpawnPawnCapsule("A", FVector::ZeroVector);
