@@ -230,21 +230,26 @@ template <typename T>
 class TOpenValues
 {
 public:
-    explicit TOpenValues(SIZE_T Room) : Storage(Room) {}
+    explicit TOpenValues(SIZE_T InRoom) : Storage(InRoom), Data(Storage.data()), Room(InRoom) {}
     SIZE_T Num() const { return Count; }
-    T* GetData() { return Storage.data(); }
+    T* GetData() { return Data; }
     void Push(const T& Value)
     {
-        if (Count == Storage.size())
+        if (Count == Room)
         {
-            Storage.resize(Storage.size() * 2);
+            Storage.resize(Room * 2);
+            Data = Storage.data();
+            Room = Storage.size();
         }
-        Storage[Count++] = Value;
+        Data[Count++] = Value;
     }
     void SetNum(SIZE_T InCount) { Count = InCount; }
 
 private:
     std::vector<T> Storage;
+    /** Storage's data and size, kept at hand. */
+    T* Data;
+    SIZE_T Room;
     SIZE_T Count = 0;
 };
 
