@@ -110,69 +110,9 @@ nlohmann::ordered_json FJsonValue::ToLibraryJson() const
     }
 }
 
-namespace
-{
-/**
- * The largest block of the last document to go, for the next one: files are loaded one after another, and
- * a block taken again is memory the process already has, where a new one of that size would be mapped afresh
- * page by page.
- */
-struct FSpareBlock
-{
-    std::unique_ptr<char[]> Memory;
-    SIZE_T Bytes = 0;
-};
-
-/** The spares of this thread: the block and the text room. Never destroyed, since documents kept by classes
- * may go after the thread's own objects at exit. */
-struct FSpares
-{
-    FSpareBlock Block;
-    FSpareBlock Text;
-};
-FSpares& GetSpares()
-{
-    thread_local FSpares* Spares = new FSpares();
-    return *Spares;
-}
-} // namespace
-
-FJsonDocument::~FJsonDocument()
-{
-    FSpareBlock& SpareBlock = GetSpares().Block;
-    FSpareBlock& SpareText = GetSpares().Text;
-    for (FBlock& Block : Blocks)
-    {
-        if (Block.Bytes > SpareBlock.Bytes)
-        {
-            SpareBlock.Memory = std::move(Block.Memory);
-            SpareBlock.Bytes = Block.Bytes;
-        }
-    }
-    if (TextBytes > SpareText.Bytes)
-    {
-        SpareText.Memory = std::move(OwnedText);
-        SpareText.Bytes = TextBytes;
-    }
-}
-
 char* FJsonDocument::MakeText(SIZE_T Size)
 {
-    FSpareBlock& SpareText = GetSpares().Text;
-    if (Size + 1 > TextBytes)
-    {
-        if (SpareText.Bytes >= Size + 1)
-        {
-            OwnedText = std::move(SpareText.Memory);
-            TextBytes = SpareText.Bytes;
-            SpareText.Bytes = 0;
-        }
-        else
-        {
-            OwnedText.reset(new char[Size + 1]);
-            TextBytes = Size + 1;
-        }
-    }
+    OwnedText.reset(new char[Size + 1]);
     OwnedText[Size] = '\0';
     TextSize = Size;
     return OwnedText.get();
@@ -183,25 +123,12 @@ void* FJsonDocument::AllocateBytes(SIZE_T Bytes, SIZE_T Alignment)
     const SIZE_T Padding = (Alignment - reinterpret_cast<uintptr_t>(Cursor) % Alignment) % Alignment;
     if (!Cursor || Padding + Bytes > Left)
     {
-        // Blocks double, starting near what the text is likely to need, so a file mostly takes one of them.
-        const SIZE_T Wanted = std::max(NextBlockBytes, Bytes + Alignment);
-        FSpareBlock& SpareBlock = GetSpares().Block;
-        FBlock Block;
-        if (SpareBlock.Bytes >= Wanted)
-        {
-            Block.Memory = std::move(SpareBlock.Memory);
-            Block.Bytes = SpareBlock.Bytes;
-            SpareBlock.Bytes = 0;
-        }
-        else
-        {
-            Block.Memory.reset(new char[Wanted]);
-            Block.Bytes = Wanted;
-        }
-        NextBlockBytes = Block.Bytes * 2;
-        Cursor = Block.Memory.get();
-        Left = Block.Bytes;
-        Blocks.push_back(std::move(Block));
+        // Blocks double, starting near what the text is likely to need, so a file takes one or two of them.
+        const SIZE_T Block = std::max(NextBlockBytes, Bytes + Alignment);
+        NextBlockBytes = Block * 2;
+        Blocks.push_back(std::unique_ptr<char[]>(new char[Block]));
+        Cursor = Blocks.back().get();
+        Left = Block;
         return AllocateBytes(Bytes, Alignment);
     }
     void* Result = Cursor + Padding;
@@ -1048,7 +975,6 @@ bool FJsonDocument::Parse(std::string_view Text, int32 MaxDepth, FJsonSyntaxErro
         }
         Copy[Text.size()] = '\0';
         OwnedText = std::move(Copy);
-        TextBytes = Text.size() + 1;
         TextSize = Text.size();
         Text = GetText();
     }

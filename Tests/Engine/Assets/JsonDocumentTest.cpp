@@ -131,7 +131,8 @@ TEST(JsonDocument, CountsItsObjectsAndItsLargestContainer)
 
 TEST(JsonDocument, DocumentsThatOutliveOthersKeepTheirTextAndValues)
 {
-    // A document that goes leaves its memory to the next one: a document still alive keeps its own.
+    // Each document keeps its own text and storage, whatever the others' lives: one made from a file's text
+    // in place and one from a copy, of growing and shrinking sizes.
     const auto MakeText = [](int32 Seed, int32 Count)
     {
         std::string Text = "{\"Name\": \"doc" + std::to_string(Seed) + "\", \"Keys\": [";
@@ -158,7 +159,6 @@ TEST(JsonDocument, DocumentsThatOutliveOthersKeepTheirTextAndValues)
     ASSERT_TRUE(Kept->Parse(MakeText(1, 3000), 64, Error));
     for (int32 Seed = 2; Seed < 6; ++Seed)
     {
-        // Larger and smaller than the last, so that spare memory is taken, outgrown and given back.
         const int32 Count = Seed % 2 ? 4000 : 500;
         FJsonDocument Passing;
         const std::string Text = MakeText(Seed, Count);
