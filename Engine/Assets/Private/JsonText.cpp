@@ -160,7 +160,9 @@ public:
     explicit TOpenValues(SIZE_T InRoom) : Storage(InRoom), Data(Storage.data()), Room(InRoom) {}
     SIZE_T Num() const { return Count; }
     T* GetData() { return Data; }
-    void Push(const T& Value)
+    void Push(const T& Value) { Emplace() = Value; }
+    /** A new last value to fill in, valid until the next push. */
+    T& Emplace()
     {
         if (Count == Room)
         {
@@ -168,7 +170,7 @@ public:
             Data = Storage.data();
             Room = Storage.size();
         }
-        Data[Count++] = Value;
+        return Data[Count++];
     }
     void SetNum(SIZE_T InCount) { Count = InCount; }
 
@@ -375,12 +377,27 @@ private:
             ++P;
             P += *P == ' ' ? 1 : 0; // files mostly write one space after a colon
             SkipSpace();
-            FJson Value;
-            if (!(IsNumberStart(*P) ? ParseNumber(Value) : ParseValue(Value)))
+            // A number is written straight into its place (reading it pushes nothing, so the place stays): a
+            // value written in parts elsewhere and then copied whole would be read back before its parts
+            // land.
+            if (IsNumberStart(*P))
             {
-                return false;
+                FJsonMember& Member = MemberStack.Emplace();
+                Member.Key = Key;
+                if (!ParseNumber(Member.Value))
+                {
+                    return false;
+                }
             }
-            MemberStack.Push(FJsonMember{Key, Value});
+            else
+            {
+                FJson Value;
+                if (!ParseValue(Value))
+                {
+                    return false;
+                }
+                MemberStack.Push(FJsonMember{Key, Value});
+            }
             if (*P != ',' && *P != '}') // mostly right after the value
             {
                 SkipSpace();
@@ -416,12 +433,22 @@ private:
         while (true)
         {
             SkipSpace();
-            FJson Element;
-            if (!(IsNumberStart(*P) ? ParseNumber(Element) : ParseValue(Element)))
+            if (IsNumberStart(*P))
             {
-                return false;
+                if (!ParseNumber(ElementStack.Emplace())) // as in ParseObject
+                {
+                    return false;
+                }
             }
-            ElementStack.Push(Element);
+            else
+            {
+                FJson Element;
+                if (!ParseValue(Element))
+                {
+                    return false;
+                }
+                ElementStack.Push(Element);
+            }
             if (*P != ',' && *P != ']') // mostly right after the value
             {
                 SkipSpace();
@@ -689,7 +716,7 @@ private:
     }
 
     /** A string without escapes is a view of the text; one with escapes is decoded into the document. */
-    bool ParseString(std::string_view& Out)
+    [[gnu::always_inline]] bool ParseString(std::string_view& Out)
     {
         const char* const Start = P + 1; // past '"'
         const char* Stop = Start;
@@ -703,7 +730,15 @@ private:
             P = Stop + 1;
             return true;
         }
-        return ParseStringWithStops(Out);
+        // The slow reading writes a view of its own, so that Out (mostly a local of the caller) is only ever
+        // written whole.
+        std::string_view Read;
+        if (!ParseStringWithStops(Read))
+        {
+            return false;
+        }
+        Out = Read;
+        return true;
     }
 
     /** A string with escapes, bytes past ASCII or faults, read from its start. */
@@ -882,8 +917,10 @@ private:
                 Out = FJson::MakeInteger(static_cast<int64>(~Mantissa + 1));
                 return true;
             }
-            if (!bExact && ParseLongInteger(Start, bNegative, Out))
+            FJson Integer; // a value of its own: see ParseString
+            if (!bExact && ParseLongInteger(Start, bNegative, Integer))
             {
+                Out = Integer;
                 return true;
             }
             // Integers past 64 bits are read as numbers with a fraction, as JSON readers commonly do.
@@ -899,7 +936,13 @@ private:
             Out = FJson::MakeFloat(bNegative ? -Value : Value);
             return true;
         }
-        return ConvertFromText(Start, Out);
+        double Converted = 0.0;
+        if (!ConvertFromText(Start, Converted))
+        {
+            return false;
+        }
+        Out = FJson::MakeFloat(Converted);
+        return true;
     }
 
     /** An integer of more than 19 digits, when 64 bits hold it. */
@@ -925,7 +968,7 @@ private:
     }
 
     /** The double of the number from Start to P, which the short conversion does not take. */
-    bool ConvertFromText(const char* Start, FJson& Out)
+    bool ConvertFromText(const char* Start, double& OutValue)
     {
         double Value = 0.0;
         const auto Result = std::from_chars(Start, P, Value);
@@ -942,7 +985,7 @@ private:
             Error.bNumberOverflow = true;
             return false;
         }
-        Out = FJson::MakeFloat(Value);
+        OutValue = Value;
         return true;
     }
 
