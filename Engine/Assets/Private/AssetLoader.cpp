@@ -65,7 +65,7 @@ bool ReadWholeFile(const FString& File, int64 MaxBytes, FJsonDocument& OutDocume
         OutReason = "missing asset (no file)"; // or no regular file
         return false;
     }
-    if (Size > static_cast<std::uintmax_t>(MaxBytes))
+    if (static_cast<int64>(Size) > MaxBytes)
     {
         OutReason = FString::Printf("the file is larger than %lld bytes", static_cast<long long>(MaxBytes));
         return false;

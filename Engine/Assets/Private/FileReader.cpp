@@ -1086,6 +1086,16 @@ const FFileReader::FStructShape& FFileReader::GetShape(const UScriptStruct* Type
                 Shape.bPlainFloats = Shape.Fields[Before]->GetFName() != Number->GetFName();
             }
         }
+        Shape.LetterFields.fill(INDEX_NONE);
+        for (int32 Index = 0; Index < Shape.PlainFields.Num() && Shape.bPlainFloats; ++Index)
+        {
+            const std::string_view Name = Shape.PlainFields[Index].Name;
+            if (Name.size() == 1 && static_cast<uint8>(Name[0]) < Shape.LetterFields.size() &&
+                Index <= std::numeric_limits<int8>::max())
+            {
+                Shape.LetterFields[static_cast<uint8>(Name[0])] = static_cast<int8>(Index);
+            }
+        }
         Known = Shapes.emplace(Type, std::move(Shape)).first;
     }
     LastShapeType = Type;
@@ -1161,17 +1171,23 @@ bool FFileReader::ReadPlainFloats(const FStructShape& Shape, void* Data, const F
     {
         const std::string_view Name = Members[Member].Key;
         int32 Found = INDEX_NONE;
-        int32 Index = Next;
-        for (int32 Probe = 0; Probe < Num; ++Probe, ++Index)
+        if (Name.size() == 1 && static_cast<uint8>(Name[0]) < Shape.LetterFields.size())
         {
-            Index = Index < Num ? Index : 0;
-            const std::string_view Field = Fields[Index].Name;
-            // Field names are mostly one letter: those need no call to compare.
-            if (Field.size() == Name.size() && !Name.empty() && Field[0] == Name[0] &&
-                (Name.size() == 1 || Field.substr(1) == Name.substr(1)))
+            // Vectors and rotations name their fields with one letter, each of which has its field at hand.
+            Found = Shape.LetterFields[static_cast<uint8>(Name[0])];
+        }
+        else
+        {
+            int32 Index = Next;
+            for (int32 Probe = 0; Probe < Num; ++Probe, ++Index)
             {
-                Found = Index;
-                break;
+                Index = Index < Num ? Index : 0;
+                const std::string_view Field = Fields[Index].Name;
+                if (Field.size() == Name.size() && !Name.empty() && Field[0] == Name[0] && Field == Name)
+                {
+                    Found = Index;
+                    break;
+                }
             }
         }
         if (Member == 0 && Found != INDEX_NONE)

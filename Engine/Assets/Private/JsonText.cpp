@@ -110,69 +110,9 @@ nlohmann::ordered_json FJsonValue::ToLibraryJson() const
     }
 }
 
-namespace
-{
-/**
- * The largest block of the last document to go, for the next one: files are loaded one after another, and
- * a block taken again is memory the process already has, where a new one of that size would be mapped afresh
- * page by page.
- */
-struct FSpareBlock
-{
-    std::unique_ptr<char[]> Memory;
-    SIZE_T Bytes = 0;
-};
-
-/** The spares of this thread: the block and the text room. Never destroyed, since documents kept by classes
- * may go after the thread's own objects at exit. */
-struct FSpares
-{
-    FSpareBlock Block;
-    FSpareBlock Text;
-};
-FSpares& GetSpares()
-{
-    thread_local FSpares* Spares = new FSpares();
-    return *Spares;
-}
-} // namespace
-
-FJsonDocument::~FJsonDocument()
-{
-    FSpareBlock& SpareBlock = GetSpares().Block;
-    FSpareBlock& SpareText = GetSpares().Text;
-    for (FBlock& Block : Blocks)
-    {
-        if (Block.Bytes > SpareBlock.Bytes)
-        {
-            SpareBlock.Memory = std::move(Block.Memory);
-            SpareBlock.Bytes = Block.Bytes;
-        }
-    }
-    if (TextBytes > SpareText.Bytes)
-    {
-        SpareText.Memory = std::move(OwnedText);
-        SpareText.Bytes = TextBytes;
-    }
-}
-
 char* FJsonDocument::MakeText(SIZE_T Size)
 {
-    FSpareBlock& SpareText = GetSpares().Text;
-    if (Size + 1 > TextBytes)
-    {
-        if (SpareText.Bytes >= Size + 1)
-        {
-            OwnedText = std::move(SpareText.Memory);
-            TextBytes = SpareText.Bytes;
-            SpareText.Bytes = 0;
-        }
-        else
-        {
-            OwnedText.reset(new char[Size + 1]);
-            TextBytes = Size + 1;
-        }
-    }
+    OwnedText.reset(new char[Size + 1]);
     OwnedText[Size] = '\0';
     TextSize = Size;
     return OwnedText.get();
@@ -183,25 +123,12 @@ void* FJsonDocument::AllocateBytes(SIZE_T Bytes, SIZE_T Alignment)
     const SIZE_T Padding = (Alignment - reinterpret_cast<uintptr_t>(Cursor) % Alignment) % Alignment;
     if (!Cursor || Padding + Bytes > Left)
     {
-        // Blocks double, starting near what the text is likely to need, so a file mostly takes one of them.
-        const SIZE_T Wanted = std::max(NextBlockBytes, Bytes + Alignment);
-        FSpareBlock& SpareBlock = GetSpares().Block;
-        FBlock Block;
-        if (SpareBlock.Bytes >= Wanted)
-        {
-            Block.Memory = std::move(SpareBlock.Memory);
-            Block.Bytes = SpareBlock.Bytes;
-            SpareBlock.Bytes = 0;
-        }
-        else
-        {
-            Block.Memory.reset(new char[Wanted]);
-            Block.Bytes = Wanted;
-        }
-        NextBlockBytes = Block.Bytes * 2;
-        Cursor = Block.Memory.get();
-        Left = Block.Bytes;
-        Blocks.push_back(std::move(Block));
+        // Blocks double, starting near what the text is likely to need, so a file takes one or two of them.
+        const SIZE_T Block = std::max(NextBlockBytes, Bytes + Alignment);
+        NextBlockBytes = Block * 2;
+        Blocks.push_back(std::unique_ptr<char[]>(new char[Block]));
+        Cursor = Blocks.back().get();
+        Left = Block;
         return AllocateBytes(Bytes, Alignment);
     }
     void* Result = Cursor + Padding;
@@ -230,21 +157,28 @@ template <typename T>
 class TOpenValues
 {
 public:
-    explicit TOpenValues(SIZE_T Room) : Storage(Room) {}
+    explicit TOpenValues(SIZE_T InRoom) : Storage(InRoom), Data(Storage.data()), Room(InRoom) {}
     SIZE_T Num() const { return Count; }
-    T* GetData() { return Storage.data(); }
-    void Push(const T& Value)
+    T* GetData() { return Data; }
+    void Push(const T& Value) { Emplace() = Value; }
+    /** A new last value to fill in, valid until the next push. */
+    T& Emplace()
     {
-        if (Count == Storage.size())
+        if (Count == Room)
         {
-            Storage.resize(Storage.size() * 2);
+            Storage.resize(Room * 2);
+            Data = Storage.data();
+            Room = Storage.size();
         }
-        Storage[Count++] = Value;
+        return Data[Count++];
     }
     void SetNum(SIZE_T InCount) { Count = InCount; }
 
 private:
     std::vector<T> Storage;
+    /** Storage's data and size, kept at hand. */
+    T* Data;
+    SIZE_T Room;
     SIZE_T Count = 0;
 };
 
@@ -443,12 +377,27 @@ private:
             ++P;
             P += *P == ' ' ? 1 : 0; // files mostly write one space after a colon
             SkipSpace();
-            FJson Value;
-            if (!(IsNumberStart(*P) ? ParseNumber(Value) : ParseValue(Value)))
+            // A number is written straight into its place (reading it pushes nothing, so the place stays): a
+            // value written in parts elsewhere and then copied whole would be read back before its parts
+            // land.
+            if (IsNumberStart(*P))
             {
-                return false;
+                FJsonMember& Member = MemberStack.Emplace();
+                Member.Key = Key;
+                if (!ParseNumber(Member.Value))
+                {
+                    return false;
+                }
             }
-            MemberStack.Push(FJsonMember{Key, Value});
+            else
+            {
+                FJson Value;
+                if (!ParseValue(Value))
+                {
+                    return false;
+                }
+                MemberStack.Push(FJsonMember{Key, Value});
+            }
             if (*P != ',' && *P != '}') // mostly right after the value
             {
                 SkipSpace();
@@ -484,12 +433,22 @@ private:
         while (true)
         {
             SkipSpace();
-            FJson Element;
-            if (!(IsNumberStart(*P) ? ParseNumber(Element) : ParseValue(Element)))
+            if (IsNumberStart(*P))
             {
-                return false;
+                if (!ParseNumber(ElementStack.Emplace())) // as in ParseObject
+                {
+                    return false;
+                }
             }
-            ElementStack.Push(Element);
+            else
+            {
+                FJson Element;
+                if (!ParseValue(Element))
+                {
+                    return false;
+                }
+                ElementStack.Push(Element);
+            }
             if (*P != ',' && *P != ']') // mostly right after the value
             {
                 SkipSpace();
@@ -757,7 +716,7 @@ private:
     }
 
     /** A string without escapes is a view of the text; one with escapes is decoded into the document. */
-    bool ParseString(std::string_view& Out)
+    [[gnu::always_inline]] bool ParseString(std::string_view& Out)
     {
         const char* const Start = P + 1; // past '"'
         const char* Stop = Start;
@@ -771,7 +730,15 @@ private:
             P = Stop + 1;
             return true;
         }
-        return ParseStringWithStops(Out);
+        // The slow reading writes a view of its own, so that Out (mostly a local of the caller) is only ever
+        // written whole.
+        std::string_view Read;
+        if (!ParseStringWithStops(Read))
+        {
+            return false;
+        }
+        Out = Read;
+        return true;
     }
 
     /** A string with escapes, bytes past ASCII or faults, read from its start. */
@@ -950,8 +917,10 @@ private:
                 Out = FJson::MakeInteger(static_cast<int64>(~Mantissa + 1));
                 return true;
             }
-            if (!bExact && ParseLongInteger(Start, bNegative, Out))
+            FJson Integer; // a value of its own: see ParseString
+            if (!bExact && ParseLongInteger(Start, bNegative, Integer))
             {
+                Out = Integer;
                 return true;
             }
             // Integers past 64 bits are read as numbers with a fraction, as JSON readers commonly do.
@@ -967,7 +936,13 @@ private:
             Out = FJson::MakeFloat(bNegative ? -Value : Value);
             return true;
         }
-        return ConvertFromText(Start, Out);
+        double Converted = 0.0;
+        if (!ConvertFromText(Start, Converted))
+        {
+            return false;
+        }
+        Out = FJson::MakeFloat(Converted);
+        return true;
     }
 
     /** An integer of more than 19 digits, when 64 bits hold it. */
@@ -993,7 +968,7 @@ private:
     }
 
     /** The double of the number from Start to P, which the short conversion does not take. */
-    bool ConvertFromText(const char* Start, FJson& Out)
+    bool ConvertFromText(const char* Start, double& OutValue)
     {
         double Value = 0.0;
         const auto Result = std::from_chars(Start, P, Value);
@@ -1010,7 +985,7 @@ private:
             Error.bNumberOverflow = true;
             return false;
         }
-        Out = FJson::MakeFloat(Value);
+        OutValue = Value;
         return true;
     }
 
@@ -1043,7 +1018,6 @@ bool FJsonDocument::Parse(std::string_view Text, int32 MaxDepth, FJsonSyntaxErro
         }
         Copy[Text.size()] = '\0';
         OwnedText = std::move(Copy);
-        TextBytes = Text.size() + 1;
         TextSize = Text.size();
         Text = GetText();
     }

@@ -173,7 +173,6 @@ class FJsonDocument
 {
 public:
     FJsonDocument() = default;
-    ~FJsonDocument();
     FJsonDocument(const FJsonDocument&) = delete;
     FJsonDocument& operator=(const FJsonDocument&) = delete;
 
@@ -223,17 +222,10 @@ private:
     /** The text and a NUL byte past it. */
     std::unique_ptr<char[]> OwnedText;
     SIZE_T TextSize = 0;
-    /** The room of OwnedText. */
-    SIZE_T TextBytes = 0;
     FJsonValue Root;
     int32 ObjectCount = 0;
     SIZE_T LargestContainer = 0;
-    struct FBlock
-    {
-        std::unique_ptr<char[]> Memory;
-        SIZE_T Bytes = 0;
-    };
-    std::vector<FBlock> Blocks;
+    std::vector<std::unique_ptr<char[]>> Blocks;
     char* Cursor = nullptr;
     SIZE_T Left = 0;
     SIZE_T NextBlockBytes = 4096;

@@ -6,6 +6,7 @@
 
 #include "Assets/Private/JsonText.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -218,6 +219,8 @@ private:
         bool bPlainFloats = false;
         /** The fields' names and places, while bPlainFloats. */
         TArray<FPlainFloatField> PlainFields;
+        /** The field of each one-letter name (an ASCII letter), or INDEX_NONE, while bPlainFloats. */
+        std::array<int8, 128> LetterFields{};
         /** Where the last value written as an object began, where the next is likely to. */
         mutable int32 FirstFieldHint = 0;
     };

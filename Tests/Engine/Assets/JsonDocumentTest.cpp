@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -125,5 +126,52 @@ TEST(JsonDocument, CountsItsObjectsAndItsLargestContainer)
         ASSERT_TRUE(Document.Parse(Case.Text, 64, Error)) << Case.Text;
         EXPECT_EQ(Document.GetObjectCount(), Case.Objects) << Case.Text;
         EXPECT_EQ(Document.GetLargestContainer(), Case.Largest) << Case.Text;
+    }
+}
+
+TEST(JsonDocument, DocumentsThatOutliveOthersKeepTheirTextAndValues)
+{
+    // Each document keeps its own text and storage, whatever the others' lives: one made from a file's text
+    // in place and one from a copy, of growing and shrinking sizes.
+    const auto MakeText = [](int32 Seed, int32 Count)
+    {
+        std::string Text = "{\"Name\": \"doc" + std::to_string(Seed) + "\", \"Keys\": [";
+        for (int32 Index = 0; Index < Count; ++Index)
+        {
+            Text +=
+                (Index ? ", " : "") + std::string("{\"X\": ") + std::to_string(Seed * 1000 + Index) + ".5}";
+        }
+        return Text + "]}";
+    };
+    const auto Check = [](const FJsonDocument& Document, int32 Seed, int32 Count)
+    {
+        const FJsonValue& Root = Document.GetRoot();
+        ASSERT_EQ(Root.find("Name")->GetString(), "doc" + std::to_string(Seed));
+        const FJsonValue& Keys = *Root.find("Keys");
+        ASSERT_EQ(Keys.size(), static_cast<SIZE_T>(Count));
+        for (int32 Index = 0; Index < Count; ++Index)
+        {
+            EXPECT_EQ(Keys[static_cast<SIZE_T>(Index)].find("X")->get<double>(), Seed * 1000 + Index + 0.5);
+        }
+    };
+    FJsonSyntaxError Error;
+    auto Kept = std::make_unique<FJsonDocument>();
+    ASSERT_TRUE(Kept->Parse(MakeText(1, 3000), 64, Error));
+    for (int32 Seed = 2; Seed < 6; ++Seed)
+    {
+        const int32 Count = Seed % 2 ? 4000 : 500;
+        FJsonDocument Passing;
+        const std::string Text = MakeText(Seed, Count);
+        char* Room = Passing.MakeText(Text.size());
+        std::memcpy(Room, Text.data(), Text.size());
+        ASSERT_TRUE(Passing.Parse(Passing.GetText(), 64, Error)) << Error.Detail;
+        Check(Passing, Seed, Count);
+        Check(*Kept, Seed <= 3 ? 1 : 7, Seed <= 3 ? 3000 : 2000);
+        if (Seed == 3)
+        {
+            Kept = std::make_unique<FJsonDocument>(); // the first goes while others come and go
+            ASSERT_TRUE(Kept->Parse(MakeText(7, 2000), 64, Error));
+            Check(*Kept, 7, 2000);
+        }
     }
 }
