@@ -102,27 +102,11 @@ void FTickScheduler::Emit(FTickFunction* Function)
 
 void FTickScheduler::CheckRegisteredGroups()
 {
-    const int32 NumRegistered = Registered.Num();
-    if (RegisteredGroupsSerial == RegisteredSerial && RegisteredGroups.Num() == NumRegistered)
+    if (KnownTickGroupSerial == FTickGroupSetting::GetChangeSerial())
     {
-        FTickFunction* const* Functions = Registered.GetData();
-        const ETickingGroup* Groups = RegisteredGroups.GetData();
-        int32 Index = 0;
-        while (Index < NumRegistered && Functions[Index]->TickGroup == Groups[Index])
-        {
-            ++Index;
-        }
-        if (Index == NumRegistered)
-        {
-            return;
-        }
+        return;
     }
-    RegisteredGroups.SetNum(Registered.Num());
-    for (int32 Index = 0; Index < Registered.Num(); ++Index)
-    {
-        RegisteredGroups[Index] = Registered[Index]->TickGroup;
-    }
-    RegisteredGroupsSerial = RegisteredSerial;
+    KnownTickGroupSerial = FTickGroupSetting::GetChangeSerial();
     for (FGroupOrder& Order : GroupOrders)
     {
         Order.bValid = false;
