@@ -100,7 +100,7 @@ void FTickScheduler::Emit(FTickFunction* Function)
     Ordered.Add(Function);
 }
 
-void FTickScheduler::CheckRegisteredGroups()
+void FTickScheduler::DropOrdersAfterTickGroupChanges()
 {
     if (KnownTickGroupSerial == FTickGroupSetting::GetChangeSerial())
     {
@@ -135,7 +135,7 @@ void FTickScheduler::RunTickGroup(ETickingGroup Group, float DeltaSeconds)
     // The order depends only on the registered functions (their order, groups and phases, and whether they
     // were registered before this frame), their prerequisites, and which of those are alive: it is built
     // again only when one of these changed.
-    CheckRegisteredGroups();
+    DropOrdersAfterTickGroupChanges();
     FGroupOrder* Order = Group < TG_MAX ? &GroupOrders[Group] : nullptr;
     if (Order && IsOrderCurrent(*Order))
     {

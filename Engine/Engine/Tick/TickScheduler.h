@@ -64,7 +64,7 @@ private:
     void BuildPhase(ETickingGroup Group, int32 Phase);
     void Emit(FTickFunction* Function);
     /** Notices tick groups changed since the last run, and drops the orders. */
-    void CheckRegisteredGroups();
+    void DropOrdersAfterTickGroupChanges();
     bool IsOrderCurrent(const FGroupOrder& Order) const;
 
     TArray<FTickFunction*> Registered;
