@@ -538,8 +538,6 @@ FTransform USkeletalMeshComponent::GetResolvedSocketLocalTransform(FResolvedSock
 FTransform USkeletalMeshComponent::GetSocketTransform(FName InSocketName,
                                                       ERelativeTransformSpace TransformSpace) const
 {
-    FTransform ComponentSpace;
-    FTransform ParentBoneSpace;
     FResolvedSocketName& Resolved = ResolveSocketName(InSocketName);
     const USkeletalMeshSocket* Socket = Resolved.Socket;
     const int32 Bone = Resolved.Bone;
@@ -551,6 +549,8 @@ FTransform USkeletalMeshComponent::GetSocketTransform(FName InSocketName,
     {
         return GetCachedWorldBoneTransform(Bone);
     }
+    FTransform ComponentSpace;
+    FTransform ParentBoneSpace;
     if (Socket)
     {
         ParentBoneSpace = GetResolvedSocketLocalTransform(Resolved);

@@ -82,10 +82,9 @@ FQuat MirrorRotation(const FQuat& Rotation, const FVector& Signs)
 }
 } // namespace
 
-FTransform FTransform::operator*(const FTransform& Other) const
+FQuat FTransform::RotationInMirroredFrame(const FQuat& Rotation, const FVector& Scale)
 {
-    const FQuat ComposedRotation = Other.Rotation * MirrorRotation(Rotation, Other.Scale3D.GetSignVector());
-    return FTransform(ComposedRotation, Other.TransformPosition(Translation), Scale3D * Other.Scale3D);
+    return MirrorRotation(Rotation, Scale.GetSignVector());
 }
 
 FTransform FTransform::GetRelativeTransform(const FTransform& Other) const

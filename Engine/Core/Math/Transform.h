@@ -44,8 +44,15 @@ struct FTransform
     {
     }
 
-    /** This transform, then Other (see the type's comment for negative scales). */
-    FTransform operator*(const FTransform& Other) const;
+    /** This transform, then Other (see the type's comment for negative scales). Inline, for the common case
+     *  of a parent without a mirror: bones, sockets and attached components compose all the time. */
+    FTransform operator*(const FTransform& Other) const
+    {
+        const bool bMirrored = !(Other.Scale3D.X >= 0.f && Other.Scale3D.Y >= 0.f && Other.Scale3D.Z >= 0.f);
+        const FQuat Seen = bMirrored ? RotationInMirroredFrame(Rotation, Other.Scale3D) : Rotation;
+        return FTransform(Other.Rotation * Seen, Other.TransformPosition(Translation),
+                          Scale3D * Other.Scale3D);
+    }
     FTransform& operator*=(const FTransform& Other) { return *this = *this * Other; }
 
     /** The transform R with R * Other == this: this expressed in Other's space. Other's zero scale components
@@ -112,6 +119,10 @@ struct FTransform
 
     /** Per component 1 / Scale, or 0 where |Scale| <= Tolerance. */
     static FVector GetSafeScaleReciprocal(const FVector& Scale, float Tolerance = SMALL_NUMBER);
+
+    /** Rotation seen in the frame mirrored along the axes where Scale is negative (or not a number), as
+     *  operator* composes it. */
+    static FQuat RotationInMirroredFrame(const FQuat& Rotation, const FVector& Scale);
 
     /** "Translation|Rotator|Scale", as the engine writes it. */
     std::string ToString() const;

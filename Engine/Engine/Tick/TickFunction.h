@@ -33,6 +33,33 @@ inline constexpr int32 Other = 4;
 inline constexpr int32 Num = 4;
 } // namespace EPrePhysicsPhase
 
+/** A tick function's group: reads as the ETickingGroup, and counts its changes, so that schedulers keep their
+ *  run orders until a group changes. */
+class FTickGroupSetting
+{
+public:
+    constexpr FTickGroupSetting(ETickingGroup InGroup = TG_PrePhysics) : Group(InGroup) {}
+    FTickGroupSetting(const FTickGroupSetting&) = delete;
+    FTickGroupSetting& operator=(const FTickGroupSetting& Other) { return *this = Other.Group; }
+    FTickGroupSetting& operator=(ETickingGroup NewGroup)
+    {
+        if (NewGroup != Group)
+        {
+            Group = NewGroup;
+            ++ChangeSerial;
+        }
+        return *this;
+    }
+    constexpr operator ETickingGroup() const { return Group; }
+
+    /** Changes whenever any tick function's group does. */
+    static uint32 GetChangeSerial() { return ChangeSerial; }
+
+private:
+    ETickingGroup Group;
+    static inline uint32 ChangeSerial = 1;
+};
+
 /** One function a tick group runs; embedded in the actor or component it ticks. */
 class FTickFunction
 {
@@ -42,7 +69,7 @@ public:
     FTickFunction(const FTickFunction&) = delete;
     FTickFunction& operator=(const FTickFunction&) = delete;
 
-    ETickingGroup TickGroup = TG_PrePhysics;
+    FTickGroupSetting TickGroup = TG_PrePhysics;
     /** False: the function is never registered. */
     bool bCanEverTick = false;
     /** Whether the function starts enabled when it is registered. */

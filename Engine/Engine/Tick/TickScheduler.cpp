@@ -100,29 +100,13 @@ void FTickScheduler::Emit(FTickFunction* Function)
     Ordered.Add(Function);
 }
 
-void FTickScheduler::CheckRegisteredGroups()
+void FTickScheduler::DropOrdersAfterTickGroupChanges()
 {
-    const int32 NumRegistered = Registered.Num();
-    if (RegisteredGroupsSerial == RegisteredSerial && RegisteredGroups.Num() == NumRegistered)
+    if (KnownTickGroupSerial == FTickGroupSetting::GetChangeSerial())
     {
-        FTickFunction* const* Functions = Registered.GetData();
-        const ETickingGroup* Groups = RegisteredGroups.GetData();
-        int32 Index = 0;
-        while (Index < NumRegistered && Functions[Index]->TickGroup == Groups[Index])
-        {
-            ++Index;
-        }
-        if (Index == NumRegistered)
-        {
-            return;
-        }
+        return;
     }
-    RegisteredGroups.SetNum(Registered.Num());
-    for (int32 Index = 0; Index < Registered.Num(); ++Index)
-    {
-        RegisteredGroups[Index] = Registered[Index]->TickGroup;
-    }
-    RegisteredGroupsSerial = RegisteredSerial;
+    KnownTickGroupSerial = FTickGroupSetting::GetChangeSerial();
     for (FGroupOrder& Order : GroupOrders)
     {
         Order.bValid = false;
@@ -151,7 +135,7 @@ void FTickScheduler::RunTickGroup(ETickingGroup Group, float DeltaSeconds)
     // The order depends only on the registered functions (their order, groups and phases, and whether they
     // were registered before this frame), their prerequisites, and which of those are alive: it is built
     // again only when one of these changed.
-    CheckRegisteredGroups();
+    DropOrdersAfterTickGroupChanges();
     FGroupOrder* Order = Group < TG_MAX ? &GroupOrders[Group] : nullptr;
     if (Order && IsOrderCurrent(*Order))
     {

@@ -63,8 +63,8 @@ private:
 
     void BuildPhase(ETickingGroup Group, int32 Phase);
     void Emit(FTickFunction* Function);
-    /** Notices tick groups changed on registered functions since the last run, and drops the orders. */
-    void CheckRegisteredGroups();
+    /** Notices tick groups changed since the last run, and drops the orders. */
+    void DropOrdersAfterTickGroupChanges();
     bool IsOrderCurrent(const FGroupOrder& Order) const;
 
     TArray<FTickFunction*> Registered;
@@ -75,9 +75,8 @@ private:
     FWorldFrameTraceSink* Trace = nullptr;
     /** Changes whenever Registered does. */
     uint32 RegisteredSerial = 1;
-    /** Each registered function's TickGroup as the orders were built, in Registered's order. */
-    TArray<ETickingGroup> RegisteredGroups;
-    uint32 RegisteredGroupsSerial = 0;
+    /** The tick group changes the orders were built after. */
+    uint32 KnownTickGroupSerial = 0;
     FGroupOrder GroupOrders[TG_MAX];
     /** The group being built: whether it left out functions registered this frame, and its prerequisites. */
     bool bBuildLeftOutNewFunctions = false;

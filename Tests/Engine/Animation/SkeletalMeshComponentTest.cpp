@@ -112,6 +112,49 @@ TEST_F(FSkeletalMeshComponentTest, DoesSocketExistForSocketsAndBonesOnly)
     EXPECT_FALSE(Actor->Mesh->DoesSocketExist("orphan")) << "a socket on a missing bone does not exist";
 }
 
+TEST_F(FSkeletalMeshComponentTest, SocketLookupsFollowSocketsAddedRenamedAndTurned)
+{
+    const FVector Location(3.f, 4.f, 5.f);
+    AAnimTestActor* Actor = SpawnMeshActor(Location);
+    USkeletalMeshComponent& Mesh = *Actor->Mesh;
+    // The arm bone sits 10 forward and 10 up; the hand socket 5 forward, 2 right, 1 up of it, turned 30.
+    EXPECT_TRUE(Mesh.GetSocketLocation("arm").Equals(Location + FVector(10.f, 0.f, 10.f)));
+    EXPECT_TRUE(Mesh.GetSocketLocation("hand_socket").Equals(Location + FVector(15.f, 2.f, 11.f)));
+
+    // A socket added under a bone's name is found from then on.
+    MeshAsset->AddSocket("arm", "spine", FTransform(FVector(0.f, 0.f, 3.f)));
+    EXPECT_TRUE(Mesh.GetSocketLocation("arm").Equals(Location + FVector(0.f, 0.f, 13.f)));
+
+    // A socket turned in place turns what hangs from it; renamed, its old name is neither socket nor bone.
+    USkeletalMeshSocket* Hand = Mesh.GetSocketByName("hand_socket");
+    ASSERT_NE(Hand, nullptr);
+    Hand->RelativeRotation = FRotator(0.f, 90.f, 0.f);
+    const FQuat Expected = FRotator(0.f, 90.f, 0.f).Quaternion();
+    EXPECT_TRUE(Mesh.GetSocketQuaternion("hand_socket").Equals(Expected, 1e-6f));
+    Hand->SocketName = "renamed";
+    EXPECT_TRUE(Mesh.GetSocketTransform("hand_socket").Equals(Mesh.GetComponentTransform(), 0.f));
+}
+
+TEST_F(FSkeletalMeshComponentTest, HeldPoseKeepsBonesUntilTheMeshOrThePoseMoves)
+{
+    AAnimTestActor* Actor = SpawnMeshActor();
+    UTransformCounter* Counter = NewObject<UTransformCounter>(Actor);
+    Counter->AttachToComponent(Actor->Mesh, FAttachmentTransformRules::SnapToTargetIncludingScale, "arm");
+    Counter->RegisterComponent();
+    Step(2);
+    const int32 Held = Counter->Updates;
+    Step(3);
+    EXPECT_EQ(Counter->Updates, Held) << "the reference pose again moves nothing";
+
+    Actor->SetActorLocation(FVector(0.f, 40.f, 0.f));
+    EXPECT_TRUE(Counter->GetComponentLocation().Equals(FVector(10.f, 40.f, 10.f), 1e-4f));
+    Actor->Mesh->PlayAnimation(MakeSwing(), false);
+    Step(FrameReaching(Length));
+    // The arm bone follows the spine up by 6.
+    EXPECT_TRUE(Counter->GetComponentLocation().Equals(FVector(10.f, 40.f, 16.f), 1e-3f));
+    EXPECT_TRUE(Counter->GetComponentLocation().Equals(Actor->Mesh->GetSocketLocation("arm"), 0.f));
+}
+
 TEST_F(FSkeletalMeshComponentTest, SocketAttachedComponentsFollowThePoseAndUpdateTheirOverlaps)
 {
     AAnimTestActor* Actor = SpawnMeshActor();

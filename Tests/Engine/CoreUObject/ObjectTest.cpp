@@ -91,6 +91,42 @@ TEST_F(ObjectTest, DestroyedObjectsReadNullAndAreFreedAtTheEndOfTheFrame)
     EXPECT_TRUE(IsValid(Fresh) && IsValid(Fresher));
 }
 
+TEST_F(ObjectTest, IsChildOfFollowsParentsSetLaterAndDeepHierarchies)
+{
+    // Types made at run time the way content classes are: parents set after creation and changed again.
+    UClass* Base = UTestThing::StaticClass();
+    UClass* Middle = NewObject<UClass>(GetTransientPackage(), "IsChildOfMiddle");
+    UClass* Leaf = NewObject<UClass>(GetTransientPackage(), "IsChildOfLeaf");
+    Middle->SetSuperStruct(Base);
+    Leaf->SetSuperStruct(Middle);
+    EXPECT_TRUE(Leaf->IsChildOf(Base));
+    EXPECT_TRUE(Leaf->IsChildOf(UObject::StaticClass()));
+    EXPECT_TRUE(Leaf->IsChildOf(Leaf));
+    EXPECT_FALSE(Middle->IsChildOf(Leaf));
+    EXPECT_FALSE(Leaf->IsChildOf(UTestDerivedThing::StaticClass()));
+    EXPECT_FALSE(Leaf->IsChildOf(nullptr));
+
+    Middle->SetSuperStruct(UTestDerivedThing::StaticClass());
+    EXPECT_TRUE(Leaf->IsChildOf(UTestDerivedThing::StaticClass())) << "a grandparent's new parent counts";
+    Middle->SetSuperStruct(nullptr);
+    EXPECT_FALSE(Leaf->IsChildOf(Base));
+    EXPECT_TRUE(Leaf->IsChildOf(Middle));
+
+    // Deeper than any chain is kept: answered by the walk.
+    UClass* Parent = Base;
+    for (int32 Depth = 0; Depth < 40; ++Depth)
+    {
+        UClass* Child =
+            NewObject<UClass>(GetTransientPackage(), FName(FString::Printf("IsChildOfDeep%d", Depth)));
+        Child->SetSuperStruct(Parent);
+        Parent = Child;
+    }
+    EXPECT_TRUE(Parent->IsChildOf(Base));
+    EXPECT_TRUE(Parent->IsChildOf(UObject::StaticClass()));
+    EXPECT_FALSE(Parent->IsChildOf(Leaf));
+    EXPECT_FALSE(Base->IsChildOf(Parent));
+}
+
 TEST_F(ObjectTest, CastsAndIterator)
 {
     int32 Before = 0;

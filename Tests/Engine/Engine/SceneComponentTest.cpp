@@ -96,6 +96,35 @@ TEST_F(FSceneFixture, ParentMoveUpdatesSubtreeBeforeNotifying)
     EXPECT_EQ(Child->TransformUpdates, Before + 1); // No change, no notification.
 }
 
+TEST_F(FSceneFixture, RelativeFieldsWrittenDirectlyCountAtTheNextUpdateOfTheTree)
+{
+    ATestActor* Actor = Spawn<ATestActor>(FVector(100.f, 0.f, 0.f));
+    UTestLogComponent* Child = Make(Actor, "Child");
+    Child->AttachToComponent(Actor->Body, FAttachmentTransformRules::KeepRelativeTransform);
+    Actor->Body->SetRelativeRotation(FRotator(0.f, 90.f, 0.f));
+    Child->SetRelativeLocation(FVector(10.f, 0.f, 0.f));
+    const int32 Before = Child->TransformUpdates;
+
+    // Written without a setter, then the parent is set to what it already is.
+    Child->RelativeLocation = FVector(0.f, 20.f, 0.f);
+    Child->RelativeRotation = FRotator(0.f, 45.f, 0.f);
+    Child->RelativeScale3D = FVector(2.f, 2.f, 2.f);
+    Actor->Body->SetRelativeRotation(FRotator(0.f, 90.f, 0.f));
+    const FTransform Expected =
+        FTransform(FRotator(0.f, 45.f, 0.f), FVector(0.f, 20.f, 0.f), FVector(2.f, 2.f, 2.f)) *
+        Actor->Body->GetComponentTransform();
+    EXPECT_TRUE(Child->GetComponentTransform().Equals(Expected, 0.f));
+    EXPECT_TRUE(Child->GetComponentLocation().Equals(FVector(80.f, 0.f, 0.f), 1e-4f));
+    EXPECT_EQ(Child->TransformUpdates, Before + 1);
+
+    Actor->Body->SetRelativeScale3D(FVector::OneVector);
+    EXPECT_EQ(Child->TransformUpdates, Before + 1) << "nothing changed, nothing notified";
+    Child->RelativeLocation = FVector(0.f, 30.f, 0.f);
+    Actor->Body->SetRelativeScale3D(FVector::OneVector);
+    EXPECT_TRUE(Child->GetComponentLocation().Equals(FVector(70.f, 0.f, 0.f), 1e-4f));
+    EXPECT_EQ(Child->TransformUpdates, Before + 2);
+}
+
 TEST_F(FSceneFixture, DestroyComponentDetachesOrPromotesChildrenKeepingWorld)
 {
     ATestActor* Actor = Spawn<ATestActor>(FVector(1.f, 2.f, 3.f));

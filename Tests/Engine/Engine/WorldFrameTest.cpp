@@ -111,6 +111,30 @@ TEST_F(FFrameOrderFixture, PrerequisiteOrdersWithinAGroupOtherwiseSpawnOrder)
     EXPECT_EQ(TestLog(), (std::vector<std::string>{"Third:Tick", "First:Tick", "Second:Tick"}));
 }
 
+TEST_F(FFrameOrderFixture, OrderFollowsPrerequisitesAndGroupsChangedBetweenFrames)
+{
+    ATestActor* First = SpawnNamed("First", TG_PostUpdateWork);
+    ATestActor* Second = SpawnNamed("Second", TG_PostUpdateWork);
+    ATestActor* Third = SpawnNamed("Third", TG_PostUpdateWork);
+    const auto Run = [this]
+    {
+        TestLog().clear();
+        Step();
+        return TestLog();
+    };
+    EXPECT_EQ(Run(), (std::vector<std::string>{"First:Tick", "Second:Tick", "Third:Tick"}));
+    First->AddTickPrerequisiteActor(Third);
+    EXPECT_EQ(Run(), (std::vector<std::string>{"Third:Tick", "First:Tick", "Second:Tick"}));
+    Third->SetTickGroup(TG_PrePhysics);
+    EXPECT_EQ(Run(), (std::vector<std::string>{"Third:Tick", "First:Tick", "Second:Tick"}))
+        << "PrePhysics runs first; the prerequisite in another group orders nothing";
+    Third->SetTickGroup(TG_PostUpdateWork);
+    Second->Destroy();
+    EXPECT_EQ(Run(), (std::vector<std::string>{"Third:Tick", "First:Tick"}));
+    First->PrimaryActorTick.RemovePrerequisite(Third, Third->PrimaryActorTick);
+    EXPECT_EQ(Run(), (std::vector<std::string>{"First:Tick", "Third:Tick"}));
+}
+
 TEST_F(FFrameOrderFixture, TicksRegisteredDuringAFrameFirstRunInTheNext)
 {
     ATestActor* Spawner = SpawnNamed("Spawner", TG_PrePhysics);
