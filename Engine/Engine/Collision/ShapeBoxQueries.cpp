@@ -26,32 +26,49 @@ struct FSeparatingAxis
     int32 TargetAxis = 0;
 };
 
-/** The fifteen candidate axes, target faces first, then mover faces, then edge pairs (parallel edges
- * skipped). */
-int32 GatherAxes(const FDBox& Mover, const FDBox& Target, FSeparatingAxis (&OutAxes)[15])
+/**
+ * The fifteen candidate axes in their order, target faces first, then mover faces, then edge pairs (parallel
+ * edges skipped), made one at a time: a test that a face axis decides needs none of the edge pairs' cross
+ * products and square roots.
+ */
+class FAxisSequence
 {
-    int32 Num = 0;
-    for (int32 I = 0; I < 3; ++I)
+public:
+    FAxisSequence(const FDBox& InMover, const FDBox& InTarget) : Mover(InMover), Target(InTarget) {}
+
+    /** The next axis into Out; false when there are no more. */
+    bool Next(FSeparatingAxis& Out)
     {
-        OutAxes[Num++] = FSeparatingAxis{Target.Axis[I], EAxisKind::TargetFace, 0, I};
-    }
-    for (int32 I = 0; I < 3; ++I)
-    {
-        OutAxes[Num++] = FSeparatingAxis{Mover.Axis[I], EAxisKind::MoverFace, I, 0};
-    }
-    for (int32 I = 0; I < 3; ++I)
-    {
-        for (int32 J = 0; J < 3; ++J)
+        while (Step < 15)
         {
+            const int32 Candidate = Step++;
+            if (Candidate < 3)
+            {
+                Out = FSeparatingAxis{Target.Axis[Candidate], EAxisKind::TargetFace, 0, Candidate};
+                return true;
+            }
+            if (Candidate < 6)
+            {
+                Out = FSeparatingAxis{Mover.Axis[Candidate - 3], EAxisKind::MoverFace, Candidate - 3, 0};
+                return true;
+            }
+            const int32 I = (Candidate - 6) / 3;
+            const int32 J = (Candidate - 6) % 3;
             const FDVec Direction = Cross(Mover.Axis[I], Target.Axis[J]);
             if (SizeSquared(Direction) > 1e-12)
             {
-                OutAxes[Num++] = FSeparatingAxis{SafeNormal(Direction), EAxisKind::Edges, I, J};
+                Out = FSeparatingAxis{SafeNormal(Direction), EAxisKind::Edges, I, J};
+                return true;
             }
         }
+        return false;
     }
-    return Num;
-}
+
+private:
+    const FDBox& Mover;
+    const FDBox& Target;
+    int32 Step = 0;
+};
 
 double ProjectedRadius(const FDBox& Box, const FDVec& Direction)
 {
@@ -154,11 +171,11 @@ FDVec OrientTowardMover(const FDVec& Normal, const FDVec& MoverCenter, const FDV
 
 bool BoxesOverlap(const FDBox& Mover, const FDBox& Target)
 {
-    FSeparatingAxis Axes[15];
-    const int32 NumAxes = GatherAxes(Mover, Target, Axes);
-    for (int32 Index = 0; Index < NumAxes; ++Index)
+    FAxisSequence Axes(Mover, Target);
+    FSeparatingAxis Axis;
+    while (Axes.Next(Axis))
     {
-        const FDVec& L = Axes[Index].Direction;
+        const FDVec& L = Axis.Direction;
         if (std::fabs(Dot(Mover.Center - Target.Center, L)) >=
             ProjectedRadius(Mover, L) + ProjectedRadius(Target, L))
         {
@@ -170,13 +187,13 @@ bool BoxesOverlap(const FDBox& Mover, const FDBox& Target)
 
 void BoxBoxPenetration(const FDBox& Mover, const FDBox& Target, const FDVec& Delta, FSweepResult& Out)
 {
-    FSeparatingAxis Axes[15];
-    const int32 NumAxes = GatherAxes(Mover, Target, Axes);
+    FAxisSequence Axes(Mover, Target);
+    FSeparatingAxis Axis;
     double Best = std::numeric_limits<double>::infinity();
     FDVec BestNormal(0, 0, 1);
-    for (int32 Index = 0; Index < NumAxes; ++Index)
+    for (int32 Index = 0; Axes.Next(Axis); ++Index)
     {
-        const FDVec& L = Axes[Index].Direction;
+        const FDVec& L = Axis.Direction;
         const double Apart = Dot(Mover.Center - Target.Center, L);
         const double Overlap = ProjectedRadius(Mover, L) + ProjectedRadius(Target, L) - std::fabs(Apart);
         // Face axes come first and keep ties, so a face-on overlap gets out through the face.
@@ -198,14 +215,17 @@ bool SweepBoxBox(const FDBox& Mover, const FDVec& Delta, const FDBox& Target, FS
 {
     // Along each axis the gap between the projections changes linearly with time; the boxes overlap while
     // every axis overlaps, so they meet at the latest of the axes' entry times.
-    FSeparatingAxis Axes[15];
-    const int32 NumAxes = GatherAxes(Mover, Target, Axes);
+    // Enter only grows and Exit only shrinks: once they say no contact within the move, the later axes
+    // cannot undo it, and the edge pairs are never made.
+    FAxisSequence Axes(Mover, Target);
+    FSeparatingAxis Axis;
+    FSeparatingAxis EnterAxis;
+    bool bHaveEnterAxis = false;
     double Enter = -std::numeric_limits<double>::infinity();
     double Exit = std::numeric_limits<double>::infinity();
-    int32 EnterAxis = -1;
-    for (int32 Index = 0; Index < NumAxes; ++Index)
+    while (Axes.Next(Axis))
     {
-        const FDVec& L = Axes[Index].Direction;
+        const FDVec& L = Axis.Direction;
         const double Reach = ProjectedRadius(Mover, L) + ProjectedRadius(Target, L);
         const double Apart = Dot(Mover.Center - Target.Center, L);
         const double Rate = Dot(Delta, L);
@@ -226,22 +246,27 @@ bool SweepBoxBox(const FDBox& Mover, const FDVec& Delta, const FDBox& Target, FS
         if (T1 > Enter + AxisTieTime)
         {
             Enter = T1;
-            EnterAxis = Index;
+            EnterAxis = Axis;
+            bHaveEnterAxis = true;
         }
         Exit = std::fmin(Exit, T2);
+        if (Enter >= Exit || Enter > 1.0 || Exit <= 0.0)
+        {
+            return false;
+        }
     }
-    if (EnterAxis < 0 || Enter >= Exit || Enter > 1.0 || Exit <= 0.0)
+    if (!bHaveEnterAxis)
     {
         return false;
     }
     const double Time = std::fmax(0.0, Enter);
     FDBox Moved = Mover;
     Moved.Center += Delta * Time;
-    const FDVec& L = Axes[EnterAxis].Direction;
+    const FDVec& L = EnterAxis.Direction;
     const FDVec Normal = Dot(Moved.Center - Target.Center, L) >= 0.0 ? L : -L;
     Out.Time = Time;
     Out.Normal = Normal;
-    Out.ImpactPoint = BoxContactPoint(Moved, Target, Axes[EnterAxis], Normal);
+    Out.ImpactPoint = BoxContactPoint(Moved, Target, EnterAxis, Normal);
     Out.ImpactNormal = Normal;
     return true;
 }
