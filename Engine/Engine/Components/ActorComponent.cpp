@@ -34,14 +34,10 @@ void UActorComponent::PostInitProperties()
     }
 }
 
-AActor* UActorComponent::GetOwner() const
+AActor* UActorComponent::ResolveOwner() const
 {
-    // The outer chain never changes, so the answer is found once.
-    if (!bOwnerResolved)
-    {
-        CachedOwner = GetTypedOuter<AActor>();
-        bOwnerResolved = true;
-    }
+    CachedOwner = GetTypedOuter<AActor>();
+    bOwnerResolved = true;
     return CachedOwner;
 }
 

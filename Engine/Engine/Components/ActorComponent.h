@@ -26,7 +26,9 @@ class UActorComponent : public UObject
     FActorComponentActivatedSignature OnComponentDeactivated;
 
     /** The nearest actor in the outer chain; null for components that belong to the world alone. */
-    AActor* GetOwner() const;
+    /** The actor in the outer chain; the chain never changes, so it is found once (collision walks ask for
+     *  every candidate's owner). */
+    AActor* GetOwner() const { return bOwnerResolved ? CachedOwner : ResolveOwner(); }
     /** The owner's world, else the world in the outer chain. */
     UWorld* GetWorld() const override;
     bool ComponentHasTag(FName Tag) const;
@@ -114,6 +116,7 @@ private:
     void RegisterTickFunctions();
     void UnregisterTickFunctions();
 
+    AActor* ResolveOwner() const;
     mutable AActor* CachedOwner = nullptr;
     mutable bool bOwnerResolved = false;
     UWorld* WorldPrivate = nullptr;
