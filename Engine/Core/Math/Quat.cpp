@@ -59,24 +59,6 @@ bool FQuat::Equals(const FQuat& Q, const float Tolerance) const
     return bSame || bNegated;
 }
 
-void FQuat::Normalize(const float Tolerance)
-{
-    const float SquareSum = SizeSquared();
-    if (SquareSum < Tolerance)
-    {
-        *this = Identity;
-        return;
-    }
-    *this = *this * FMath::InvSqrt(SquareSum);
-}
-
-FQuat FQuat::GetNormalized(const float Tolerance) const
-{
-    FQuat Result = *this;
-    Result.Normalize(Tolerance);
-    return Result;
-}
-
 FVector FQuat::UnrotateVector(const FVector& V) const
 {
     return Inverse().RotateVector(V);
@@ -85,12 +67,6 @@ FVector FQuat::UnrotateVector(const FVector& V) const
 FRotator FQuat::Rotator() const
 {
     return FQuatRotationMatrix(GetNormalized()).Rotator();
-}
-
-FQuat FQuat::FastLerp(const FQuat& A, const FQuat& B, const float Alpha)
-{
-    const FQuat NearB = (A | B) < 0.f ? -B : B;
-    return A + Alpha * (NearB - A);
 }
 
 FQuat FQuat::Slerp(const FQuat& A, const FQuat& B, const float Alpha)

@@ -75,8 +75,14 @@ struct FQuat
     /** True when the squared size is within THRESH_QUAT_NORMALIZED of 1. */
     bool IsNormalized() const { return FMath::Abs(1.f - SizeSquared()) < THRESH_QUAT_NORMALIZED; }
     /** Scales to unit size; a squared size below Tolerance becomes the identity. */
+    /** Inline: every sampled bone rotation of every pose is normalized. */
     void Normalize(float Tolerance = SMALL_NUMBER);
-    FQuat GetNormalized(float Tolerance = SMALL_NUMBER) const;
+    FQuat GetNormalized(float Tolerance = SMALL_NUMBER) const
+    {
+        FQuat Result = *this;
+        Result.Normalize(Tolerance);
+        return Result;
+    }
 
     /** The conjugate, which is the inverse of a unit quaternion. */
     constexpr FQuat Inverse() const { return FQuat(-X, -Y, -Z, W); }
@@ -119,6 +125,23 @@ struct FQuat
 };
 
 inline constexpr FQuat FQuat::Identity(0.f, 0.f, 0.f, 1.f);
+
+inline FQuat FQuat::FastLerp(const FQuat& A, const FQuat& B, const float Alpha)
+{
+    const FQuat NearB = (A | B) < 0.f ? -B : B;
+    return A + Alpha * (NearB - A);
+}
+
+inline void FQuat::Normalize(const float Tolerance)
+{
+    const float SquareSum = SizeSquared();
+    if (SquareSum < Tolerance)
+    {
+        *this = Identity;
+        return;
+    }
+    *this = *this * FMath::InvSqrt(SquareSum);
+}
 
 // Completes the type that Rotator() returns, so callers need no further include.
 #include "Core/Math/Rotator.h"
