@@ -3,20 +3,6 @@
 
 #include <cstdio>
 
-FVector FVector::GetSafeNormal(const float Tolerance) const
-{
-    const float SquareSum = SizeSquared();
-    if (SquareSum == 1.f)
-    {
-        return *this;
-    }
-    if (SquareSum < Tolerance)
-    {
-        return ZeroVector;
-    }
-    return *this * FMath::InvSqrt(SquareSum);
-}
-
 FVector FVector::GetSafeNormal2D(const float Tolerance) const
 {
     const float SquareSum = SizeSquared2D();

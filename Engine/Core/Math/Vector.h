@@ -171,5 +171,20 @@ inline constexpr FVector FVector::UpVector(0.f, 0.f, 1.f);
 
 inline constexpr FVector2D::FVector2D(const FVector& V) : X(V.X), Y(V.Y) {}
 
+// Inline: the collision and movement code normalizes many directions a frame.
+inline FVector FVector::GetSafeNormal(const float Tolerance) const
+{
+    const float SquareSum = SizeSquared();
+    if (SquareSum == 1.f)
+    {
+        return *this;
+    }
+    if (SquareSum < Tolerance)
+    {
+        return ZeroVector;
+    }
+    return *this * FMath::InvSqrt(SquareSum);
+}
+
 // Completes the type that Rotation() returns, so callers need no further include.
 #include "Core/Math/Rotator.h"
