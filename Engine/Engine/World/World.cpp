@@ -260,6 +260,11 @@ void ResetComponentToArchetype(UActorComponent& Component, const UActorComponent
                                    SceneArchetype->GetAttachParent()->GetFName())),
                                SceneArchetype->GetAttachSocketName());
     }
+    // A sound still playing when its owner ended was never stopped audibly; nor is it now.
+    if (UAudioComponent* Audio = Cast<UAudioComponent>(&Component))
+    {
+        Audio->ResetPlayback();
+    }
     UPrimitiveComponent* Primitive = Cast<UPrimitiveComponent>(&Component);
     const UPrimitiveComponent* PrimitiveArchetype = Cast<UPrimitiveComponent>(&Archetype);
     if (Primitive && PrimitiveArchetype)
