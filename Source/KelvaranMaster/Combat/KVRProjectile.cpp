@@ -40,18 +40,11 @@ void ApplyDebugLook(UKVRHitbox& Box, bool bShown, const FLinearColor& Color)
 
 void SetEffectsDilation(const AActor& Actor, bool bStopped)
 {
-    TArray<UParticleSystemComponent*> Particles;
-    Actor.GetComponents(Particles);
-    for (UParticleSystemComponent* Particle : Particles)
-    {
-        Particle->CustomTimeDilation = bStopped ? AKVRProjectile::StoppedDilation : 1.f;
-    }
-    TArray<UNiagaraComponent*> Systems;
-    Actor.GetComponents(Systems);
-    for (UNiagaraComponent* System : Systems)
-    {
-        System->SetPaused(bStopped);
-    }
+    Actor.ForEachComponent<UParticleSystemComponent>(
+        [bStopped](UParticleSystemComponent* Particle)
+        { Particle->CustomTimeDilation = bStopped ? AKVRProjectile::StoppedDilation : 1.f; });
+    Actor.ForEachComponent<UNiagaraComponent>([bStopped](UNiagaraComponent* System)
+                                              { System->SetPaused(bStopped); });
 }
 } // namespace
 
@@ -501,30 +494,29 @@ void AKVRProjectile::Unfreeze()
 
 void AKVRProjectile::SetHitLagStopped(bool bStopped)
 {
-    TArray<USkeletalMeshComponent*> Meshes;
-    GetComponents(Meshes);
-    for (USkeletalMeshComponent* Mesh : Meshes)
-    {
-        Mesh->bPauseAnims = bStopped;
-    }
+    ForEachComponent<USkeletalMeshComponent>([bStopped](USkeletalMeshComponent* Mesh)
+                                             { Mesh->bPauseAnims = bStopped; });
     CustomTimeDilation = bStopped ? StoppedDilation : 1.f;
 }
 
 TArray<AKVRProjectile*> AKVRProjectile::GetProjectilesOwnedBy(const AActor& Owner)
 {
     TArray<AKVRProjectile*> Owned;
-    if (const UWorld* World = Owner.GetWorld())
-    {
-        for (AActor* Actor : World->GetActors())
-        {
-            AKVRProjectile* Projectile = Cast<AKVRProjectile>(Actor);
-            if (Projectile && !Projectile->IsActorBeingDestroyed() && Projectile->GetOwner() == &Owner)
-            {
-                Owned.Add(Projectile);
-            }
-        }
-    }
+    ForEachProjectileOwnedBy(Owner, [&Owned](AKVRProjectile& Projectile) { Owned.Add(&Projectile); });
     return Owned;
+}
+
+const TArray<AActor*>* AKVRProjectile::GetActorsOfWorld(const AActor& Owner)
+{
+    const UWorld* World = Owner.GetWorld();
+    return World ? &World->GetActors() : nullptr;
+}
+
+AKVRProjectile* AKVRProjectile::AsLiveProjectileOf(AActor* Actor, const AActor& Owner)
+{
+    AKVRProjectile* Projectile = Cast<AKVRProjectile>(Actor);
+    return Projectile && !Projectile->IsActorBeingDestroyed() && Projectile->GetOwner() == &Owner ? Projectile
+                                                                                                  : nullptr;
 }
 
 void AKVRProjectile::ProjectileDeath()
