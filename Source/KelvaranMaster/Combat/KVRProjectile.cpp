@@ -6,6 +6,7 @@
 #include "Engine/Audio/Audio.h"
 #include "Engine/Effects/Effects.h"
 #include "Engine/Kismet/GameplayStatics.h"
+#include "Engine/Materials/MaterialInstanceDynamic.h"
 #include "Engine/World/World.h"
 #include "KelvaranMaster/Animation/KVRSkeletalMeshComponent.h"
 #include "KelvaranMaster/KVRMovementComponent.h"
@@ -364,15 +365,72 @@ void AKVRProjectile::DestroyWithEffects()
     ProjectileDeath();
     UGameplayStatics::SpawnEmitterAtLocation(this, DeathParticle, GetActorLocation());
     UGameplayStatics::PlaySound2D(this, DeathSound);
+    // Boxes of a projectile the world keeps end with it rather than before it.
+    const bool bKeepBoxes = CanBeRecycled();
     if (Hitbox)
     {
+        Hitbox->bEndsWithOwner = bKeepBoxes;
         Hitbox->DestroyHitbox();
     }
     if (bIsBeam && BeamBox)
     {
+        BeamBox->bEndsWithOwner = bKeepBoxes;
         BeamBox->DestroyHitbox();
     }
     Destroy();
+}
+
+bool AKVRProjectile::CanBeRecycled() const
+{
+    // A subclass of native code may keep state of its own; a box's other inner objects would not be made
+    // again by it.
+    if (GetClass()->GetNativeClass() != StaticClass())
+    {
+        return false;
+    }
+    for (const UKVRHitbox* Box : {Hitbox, BeamBox})
+    {
+        if (!IsValid(Box))
+        {
+            return false;
+        }
+        for (const UObject* Inner : Box->GetInnerObjects())
+        {
+            if (!Cast<UMaterialInstanceDynamic>(Inner))
+            {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void AKVRProjectile::ResetUnreflectedState()
+{
+    const AKVRProjectile* Defaults = GetClass()->GetDefaultObject<AKVRProjectile>();
+    SourceActor = Defaults->SourceActor;
+    OwnerPawn = Defaults->OwnerPawn;
+    TravelDirection = Defaults->TravelDirection;
+    NumberOfHits = Defaults->NumberOfHits;
+    TimeBetweenHits = Defaults->TimeBetweenHits;
+    HitParticle = Defaults->HitParticle;
+    HitSound = Defaults->HitSound;
+    DeathParticle = Defaults->DeathParticle;
+    DeathSound = Defaults->DeathSound;
+    RearmTimer.Invalidate();
+    LifetimeTimer.Invalidate();
+    FreezeTimer.Invalidate();
+    bFrozen = Defaults->bFrozen;
+    BasePushFactor = Defaults->BasePushFactor;
+    for (UKVRHitbox* Box : {Hitbox, BeamBox})
+    {
+        const UKVRHitbox* Archetype =
+            Box ? Cast<UKVRHitbox>(Defaults->GetDefaultSubobjectByName(Box->GetFName())) : nullptr;
+        if (Archetype)
+        {
+            Box->ResetForRevivedOwner(*Archetype);
+        }
+    }
 }
 
 AKVRProjectile* AKVRProjectile::SpawnChild(

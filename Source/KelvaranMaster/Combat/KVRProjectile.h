@@ -121,6 +121,10 @@ class AKVRProjectile : public AActor
     virtual void OnTimeOut_Implementation();
 
     void Tick(float DeltaSeconds) override;
+    /** A projectile of this class alone, whose boxes hold only their debug materials, is kept for the next
+     *  shot. */
+    bool CanBeRecycled() const override;
+    void ResetUnreflectedState() override;
 
     /** The live projectiles whose owner actor is Owner (its own shots, not their children). */
     static TArray<AKVRProjectile*> GetProjectilesOwnedBy(const AActor& Owner);
