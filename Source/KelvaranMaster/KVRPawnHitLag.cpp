@@ -37,10 +37,8 @@ void ForEachEffectOf(const AKVRPawn& Fighter, FVisit&& Visit)
  * is in hit-lag. */
 void SetProjectilesStopped(const AKVRPawn& Fighter, bool bStopped)
 {
-    for (AKVRProjectile* Projectile : AKVRProjectile::GetProjectilesOwnedBy(Fighter))
-    {
-        Projectile->SetHitLagStopped(bStopped);
-    }
+    AKVRProjectile::ForEachProjectileOwnedBy(Fighter, [bStopped](AKVRProjectile& Projectile)
+                                             { Projectile.SetHitLagStopped(bStopped); });
 }
 
 void SetMeshStopped(USkeletalMeshComponent* Mesh, bool bTickOff, bool bPaused)

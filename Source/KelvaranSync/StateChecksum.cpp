@@ -219,6 +219,7 @@ public:
                 Retired.Add(Inner);
             }
         }
+        World.ForEachRetiredInner([this](const UObject* Inner) { Retired.Add(Inner); });
         const FUObjectArray& Objects = FUObjectArray::Get();
         LiveObjects.Reset(static_cast<SIZE_T>(Objects.GetSlotCount()));
         for (int32 Index = 0; Index < Objects.GetSlotCount(); ++Index)

@@ -1,9 +1,10 @@
 // The name table behind FName.
 #include "Core/Containers/NameTypes.h"
 
-#include <deque>
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace
@@ -54,10 +55,11 @@ struct FNameIndices
  * field of each content file is found by name), so the table is open addressed: a lookup is one hash and
  * mostly one probe, and compares text only where the whole hash matches.
  */
-class FSpellingTable
+template <typename EqualType>
+class TSpellingTable
 {
 public:
-    explicit FSpellingTable(SIZE_T Room)
+    explicit TSpellingTable(SIZE_T Room)
     {
         SIZE_T Slots = 16;
         while (Slots * MaxLoadNumerator < Room * MaxLoadDenominator)
@@ -66,8 +68,6 @@ public:
         }
         Table.resize(Slots);
     }
-
-    static uint64 HashOf(std::string_view Text) { return std::hash<std::string_view>()(Text); }
 
     const FNameIndices* Find(std::string_view Text, uint64 Hash) const
     {
@@ -79,7 +79,7 @@ public:
             {
                 return nullptr;
             }
-            if (Slot.Hash == Hash && Slot.Text == Text)
+            if (Slot.Hash == Hash && EqualType()(Slot.Text, Text))
             {
                 return &Slot.Indices;
             }
@@ -136,26 +136,75 @@ private:
     SIZE_T Used = 0;
 };
 
+struct FExactEqual
+{
+    bool operator()(std::string_view A, std::string_view B) const { return A == B; }
+};
+
+/** Every spelling as written. */
+struct FSpellingTable : TSpellingTable<FExactEqual>
+{
+    using TSpellingTable::TSpellingTable;
+    static uint64 HashOf(std::string_view Text) { return std::hash<std::string_view>()(Text); }
+};
+
+/** Every name once, by its case-folded text: the comparison index of its first spelling. */
+struct FFoldedTable : TSpellingTable<FFoldedEqual>
+{
+    using TSpellingTable::TSpellingTable;
+    static uint64 HashOf(std::string_view Text) { return FFoldedHash()(Text); }
+};
+
+/**
+ * The text of every spelling, kept in large blocks that never move: a match names new objects every few
+ * frames, and a block holds thousands of names, so naming one rarely allocates.
+ */
+class FSpellingStore
+{
+public:
+    /** A copy of Text, followed by a terminating zero, that lives as long as the store. */
+    std::string_view Store(std::string_view Text)
+    {
+        const SIZE_T Needed = Text.size() + 1;
+        if (Needed > BlockBytes - Used || Blocks.empty())
+        {
+            Blocks.push_back(std::make_unique<char[]>(std::max(BlockBytes, Needed)));
+            Used = 0;
+        }
+        char* Copy = Blocks.back().get() + Used;
+        std::memcpy(Copy, Text.data(), Text.size());
+        Copy[Text.size()] = '\0';
+        // A block made for one long spelling is full at once.
+        Used = Needed > BlockBytes ? BlockBytes : Used + Needed;
+        return std::string_view(Copy, Text.size());
+    }
+
+private:
+    static constexpr SIZE_T BlockBytes = 64 * 1024;
+    std::vector<std::unique_ptr<char[]>> Blocks;
+    SIZE_T Used = 0;
+};
+
 struct FNameTable
 {
     /** Room for the names of the content a match loads, so that start-up does not rehash as it grows. */
     static constexpr SIZE_T ExpectedNames = 4096;
 
-    // The keys of the maps view the text of these, which a deque never moves.
-    std::deque<std::string> Spellings; // by display index; entry 0 is "None"
-    /** Spellings of None other than "None", which read "None" but are known by their own text. */
-    std::deque<std::string> OtherSpellingsOfNone;
+    /** The text of every spelling (spellings of None other than "None" too, which read "None" but are known
+     *  by their own text); the tables and Spellings view it. */
+    FSpellingStore Text;
+    std::vector<std::string_view> Spellings; // by display index; entry 0 is "None"
     /** Every spelling seen, with both of its indices: the lookup of a known spelling makes no copy. */
     FSpellingTable BySpelling{ExpectedNames};
-    /** The comparison index of each spelling, case folded. */
-    std::unordered_map<std::string_view, uint32, FFoldedHash, FFoldedEqual> ComparisonByFolded;
+    /** The comparison index of each spelling, case folded (in Comparison). */
+    FFoldedTable ComparisonByFolded{ExpectedNames};
 
     FNameTable()
     {
-        ComparisonByFolded.reserve(ExpectedNames);
-        const std::string_view None = Spellings.emplace_back("None");
+        Spellings.reserve(ExpectedNames);
+        const std::string_view None = Spellings.emplace_back(Text.Store("None"));
         BySpelling.Add(None, FSpellingTable::HashOf(None), FNameIndices{0, 0});
-        ComparisonByFolded.emplace(None, 0);
+        ComparisonByFolded.Add(None, FFoldedTable::HashOf(None), FNameIndices{0, 0});
     }
 
     static FNameTable& Get()
@@ -181,16 +230,19 @@ FName::FName(std::string_view Text)
         return;
     }
     const uint32 NewDisplay = static_cast<uint32>(Table.Spellings.size());
-    const auto Comparison = Table.ComparisonByFolded.find(Text);
-    ComparisonIndex = Comparison == Table.ComparisonByFolded.end() ? NewDisplay : Comparison->second;
+    const uint64 FoldedHash = FFoldedTable::HashOf(Text);
+    const FNameIndices* Comparison = Table.ComparisonByFolded.Find(Text, FoldedHash);
+    ComparisonIndex = Comparison ? Comparison->Comparison : NewDisplay;
     // Every spelling of None reads "None"; other spellings keep their own text.
     DisplayIndex = ComparisonIndex == 0 ? 0 : NewDisplay;
-    const std::string_view Stored = DisplayIndex == NewDisplay
-                                        ? Table.Spellings.emplace_back(Text)
-                                        : Table.OtherSpellingsOfNone.emplace_back(Text);
-    if (Comparison == Table.ComparisonByFolded.end())
+    const std::string_view Stored = Table.Text.Store(Text);
+    if (DisplayIndex == NewDisplay)
     {
-        Table.ComparisonByFolded.emplace(Stored, NewDisplay);
+        Table.Spellings.push_back(Stored);
+    }
+    if (!Comparison)
+    {
+        Table.ComparisonByFolded.Add(Stored, FoldedHash, FNameIndices{NewDisplay, NewDisplay});
     }
     Table.BySpelling.Add(Stored, Hash, FNameIndices{DisplayIndex, ComparisonIndex});
 }
@@ -213,12 +265,11 @@ FName::FName(const std::string_view Text, const EFindName FindType)
         ComparisonIndex = Found->Comparison;
         return;
     }
-    const auto Comparison = Table.ComparisonByFolded.find(Text);
-    if (Comparison != Table.ComparisonByFolded.end())
+    if (const FNameIndices* Comparison = Table.ComparisonByFolded.Find(Text, FFoldedTable::HashOf(Text)))
     {
         // A name's comparison index is the display index of its first spelling.
-        ComparisonIndex = Comparison->second;
-        DisplayIndex = Comparison->second;
+        ComparisonIndex = Comparison->Comparison;
+        DisplayIndex = Comparison->Comparison;
     }
 }
 
@@ -229,5 +280,6 @@ FString FName::ToString() const
 
 const TCHAR* FName::GetPlainNameChars() const
 {
-    return FNameTable::Get().Spellings[DisplayIndex].c_str();
+    // Each stored spelling ends with a zero.
+    return FNameTable::Get().Spellings[DisplayIndex].data();
 }

@@ -298,41 +298,35 @@ UPackage* CreatePackage(const FString& PackageName)
 
 namespace
 {
-/** Splits "/Pkg/Path.Obj:Inner.Deeper" into the package name and the chain of object names. */
-bool SplitObjectPath(const FString& Path, FString& OutPackage, TArray<FString>& OutNames)
+/** The object path's separators: "/Pkg/Path.Obj:Inner.Deeper". */
+bool IsPathSeparator(char C)
 {
-    int32 Dot = INDEX_NONE;
-    for (int32 Index = 0; Index < Path.Len(); ++Index)
+    return C == '.' || C == ':';
+}
+
+/** Calls Visit(Piece) for each object name after the package name of Path, in order, until it says false.
+ */
+template <typename VisitorType>
+void ForEachObjectNameOfPath(std::string_view Path, VisitorType&& Visit)
+{
+    SIZE_T Start = 0;
+    while (Start < Path.size() && !IsPathSeparator(Path[Start]))
     {
-        if (Path[Index] == '.' || Path[Index] == ':')
-        {
-            Dot = Index;
-            break;
-        }
+        ++Start;
     }
-    OutNames.Reset();
-    if (Dot == INDEX_NONE)
+    while (Start < Path.size())
     {
-        OutPackage = Path;
-        return true;
-    }
-    OutPackage = Path.Left(Dot);
-    FString Rest = Path.Mid(Dot + 1);
-    FString Piece;
-    for (int32 Index = 0; Index < Rest.Len(); ++Index)
-    {
-        if (Rest[Index] == '.' || Rest[Index] == ':')
+        SIZE_T End = Start + 1;
+        while (End < Path.size() && !IsPathSeparator(Path[End]))
         {
-            OutNames.Add(Piece);
-            Piece.Empty();
+            ++End;
         }
-        else
+        if (!Visit(Path.substr(Start + 1, End - Start - 1)))
         {
-            Piece += Rest[Index];
+            return;
         }
+        Start = End;
     }
-    OutNames.Add(Piece);
-    return !OutNames.ContainsByPredicate([](const FString& Name) { return Name.IsEmpty(); });
 }
 } // namespace
 
@@ -345,21 +339,35 @@ UObject* StaticFindObject(const UClass* Class, UObject* Outer, const FString& Na
     }
     else
     {
-        FString PackageName;
-        TArray<FString> Names;
-        if (!SplitObjectPath(Name, PackageName, Names))
+        // Read in place: a path is looked up often, and only its names are made (as the lookup of each).
+        const std::string_view Path = Name.View();
+        bool bEmptyName = false;
+        ForEachObjectNameOfPath(Path,
+                                [&bEmptyName](std::string_view Piece)
+                                {
+                                    bEmptyName = Piece.empty();
+                                    return !bEmptyName;
+                                });
+        if (bEmptyName)
         {
             return nullptr;
         }
-        Found = FindPackage(FName(PackageName));
-        for (const FString& Piece : Names)
+        SIZE_T PackageEnd = 0;
+        while (PackageEnd < Path.size() && !IsPathSeparator(Path[PackageEnd]))
         {
-            if (!Found)
-            {
-                break;
-            }
-            Found = FObjectHash::Find(Found, FName(Piece));
+            ++PackageEnd;
         }
+        Found = FindPackage(FName(Path.substr(0, PackageEnd)));
+        ForEachObjectNameOfPath(Path,
+                                [&Found](std::string_view Piece)
+                                {
+                                    if (!Found)
+                                    {
+                                        return false;
+                                    }
+                                    Found = FObjectHash::Find(Found, FName(Piece));
+                                    return true;
+                                });
     }
     if (!Found || Found->IsPendingKill() || (Class && !Found->IsA(Class)))
     {

@@ -4,6 +4,7 @@
 #include "CoreUObject/UObject/Object.h"
 
 #include <unordered_map>
+#include <vector>
 
 namespace
 {
@@ -22,11 +23,13 @@ struct FObjectKeyHash
     }
 };
 
-std::unordered_map<FObjectKey, UObject*, FObjectKeyHash>& Table()
+using FObjectTable = std::unordered_map<FObjectKey, UObject*, FObjectKeyHash>;
+
+FObjectTable& Table()
 {
     static auto* Objects = []
     {
-        auto* Made = new std::unordered_map<FObjectKey, UObject*, FObjectKeyHash>(); // never destroyed
+        auto* Made = new FObjectTable(); // never destroyed
         // Room for the types and the content of a match, so that start-up does not rehash as it grows.
         constexpr SIZE_T ExpectedObjects = 16384;
         Made->reserve(ExpectedObjects);
@@ -34,19 +37,74 @@ std::unordered_map<FObjectKey, UObject*, FObjectKeyHash>& Table()
     }();
     return *Objects;
 }
+
+/**
+ * Entries of removed objects, kept for the next objects named: a match names and frees objects every few
+ * frames (actors it spawns, their components), and a kept entry spares the table an allocation each time.
+ */
+class FSpareEntries
+{
+public:
+    FSpareEntries() { Entries.reserve(MaxEntries); }
+
+    void Keep(FObjectTable::node_type&& Entry)
+    {
+        if (Entries.size() < MaxEntries)
+        {
+            Entries.push_back(std::move(Entry));
+        }
+    }
+
+    /** A kept entry, or an empty one when none is left. */
+    FObjectTable::node_type Take()
+    {
+        if (Entries.empty())
+        {
+            return {};
+        }
+        FObjectTable::node_type Entry = std::move(Entries.back());
+        Entries.pop_back();
+        return Entry;
+    }
+
+private:
+    static constexpr SIZE_T MaxEntries = 256;
+    std::vector<FObjectTable::node_type> Entries;
+};
+
+FSpareEntries& SpareEntries()
+{
+    static auto* Spares = new FSpareEntries(); // never destroyed, as the table
+    return *Spares;
+}
 } // namespace
 
 void FObjectHash::Add(UObject* Object)
 {
-    Table()[FObjectKey{Object->GetOuter(), Object->GetFName()}] = Object;
+    const FObjectKey Key{Object->GetOuter(), Object->GetFName()};
+    FObjectTable& Objects = Table();
+    if (const auto Found = Objects.find(Key); Found != Objects.end())
+    {
+        Found->second = Object;
+        return;
+    }
+    if (FObjectTable::node_type Entry = SpareEntries().Take())
+    {
+        Entry.key() = Key;
+        Entry.mapped() = Object;
+        Objects.insert(std::move(Entry));
+        return;
+    }
+    Objects.emplace(Key, Object);
 }
 
 void FObjectHash::Remove(UObject* Object)
 {
-    const auto Found = Table().find(FObjectKey{Object->GetOuter(), Object->GetFName()});
-    if (Found != Table().end() && Found->second == Object)
+    FObjectTable& Objects = Table();
+    const auto Found = Objects.find(FObjectKey{Object->GetOuter(), Object->GetFName()});
+    if (Found != Objects.end() && Found->second == Object)
     {
-        Table().erase(Found);
+        SpareEntries().Keep(Objects.extract(Found));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "Core/Logging/LogMacros.h"
 #include "CoreUObject/UObject/ObjectHash.h"
 
+#include <cstdio>
 #include <unordered_map>
 
 DEFINE_LOG_CATEGORY_STATIC(LogUObject, Log, All)
@@ -98,11 +99,17 @@ void LogNewObjectClassMismatch(const UClass* Requested, const UClass* Expected)
 FName MakeUniqueObjectName(UObject* Outer, const UClass* Class)
 {
     static std::unordered_map<uint32, int32> NextSuffix;
-    const FString Base = Class ? Class->GetName() : FString("Object");
-    int32& Suffix = NextSuffix[FName(Base).GetComparisonIndex()];
+    // The class's own name rather than a copy of its text: objects are named often within a frame.
+    const FName Base = Class ? Class->GetFName() : FName("Object");
+    int32& Suffix = NextSuffix[Base.GetComparisonIndex()];
     while (true)
     {
-        const FName Candidate(FString::Printf("%s_%d", *Base, Suffix++));
+        char Text[256];
+        const int Length = std::snprintf(Text, sizeof(Text), "%s_%d", Base.GetPlainNameChars(), Suffix);
+        const FName Candidate = Length >= 0 && static_cast<SIZE_T>(Length) < sizeof(Text)
+                                    ? FName(std::string_view(Text, static_cast<SIZE_T>(Length)))
+                                    : FName(FString::Printf("%s_%d", Base.GetPlainNameChars(), Suffix));
+        ++Suffix;
         if (!FObjectHash::Find(Outer, Candidate))
         {
             return Candidate;

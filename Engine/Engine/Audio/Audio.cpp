@@ -81,6 +81,12 @@ void UAudioComponent::Stop()
     Record(FAudioRecord::EKind::ComponentStop, PlaybackTime);
 }
 
+void UAudioComponent::ResetPlayback()
+{
+    bIsPlaying = false;
+    PlaybackTime = 0.f;
+}
+
 void UAudioComponent::TickComponent(float DeltaTime, ELevelTick TickType,
                                     FActorComponentTickFunction* ThisTickFunction)
 {

@@ -68,6 +68,11 @@ class UAudioComponent : public USceneComponent
     /** Plays from StartTime seconds into the sound (recorded). */
     virtual void Play(float StartTime = 0.f);
     virtual void Stop();
+    /**
+     * Playback ends unheard and unrecorded, as it does for a component destroyed while playing: for an
+     * owner that keeps the component to use again.
+     */
+    void ResetPlayback();
     bool IsPlaying() const { return bIsPlaying; }
     /** Seconds played since Play, StartTime included. */
     float GetPlaybackTime() const { return PlaybackTime; }

@@ -519,7 +519,15 @@ bool AActor::Destroy()
     {
         if (USceneComponent* Scene = Cast<USceneComponent>(OwnedComponents[Index]))
         {
-            const TArray<USceneComponent*> Children = Scene->GetAttachChildren();
+            // Detaching changes the list, so it is walked as a copy; one holding only this actor's own
+            // components, which stay, needs none.
+            const TArray<USceneComponent*>& Attached = Scene->GetAttachChildren();
+            if (!Attached.ContainsByPredicate([this](const USceneComponent* Child)
+                                              { return Child->GetOwner() != this; }))
+            {
+                continue;
+            }
+            const TArray<USceneComponent*> Children = Attached;
             for (USceneComponent* Child : Children)
             {
                 if (Child->GetOwner() != this)

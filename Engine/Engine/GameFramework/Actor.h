@@ -97,6 +97,19 @@ class AActor : public UObject
             }
         }
     }
+    /** Visit(Component) for each of GetComponents' T components, in its order, without making the list:
+     *  Visit must not add or destroy components of this actor. */
+    template <typename T, typename VisitorType>
+    void ForEachComponent(VisitorType&& Visit) const
+    {
+        for (UActorComponent* Component : OwnedComponents)
+        {
+            if (IsValid(Component) && Component->IsA(T::StaticClass()))
+            {
+                Visit(static_cast<T*>(Component));
+            }
+        }
+    }
     /** The first owned component of class T, or null. */
     template <typename T>
     T* FindComponentByClass() const

@@ -38,6 +38,7 @@ UWorld::UWorld()
     BeginPlaySnapshot.Reserve(InitialActorCapacity);
     RetiredActors.Reserve(InitialRetiredCapacity);
     RetiredAtPurge.Reserve(InitialRetiredCapacity);
+    RetiredInners.Reserve(InitialRetiredCapacity);
 }
 
 UWorld::~UWorld() = default;
@@ -53,8 +54,16 @@ void UWorld::BeginDestroy()
             Inner->ClearFlags(RF_PendingKill);
         }
     }
+    for (const FWeakObjectPtr& Inner : RetiredInners)
+    {
+        if (UObject* Object = Inner.GetEvenIfPendingKill())
+        {
+            Object->ClearFlags(RF_PendingKill);
+        }
+    }
     RetiredActors.Reset();
     RetiredAtPurge.Reset();
+    RetiredInners.Reset();
     Super::BeginDestroy();
 }
 
@@ -260,6 +269,11 @@ void ResetComponentToArchetype(UActorComponent& Component, const UActorComponent
                                    SceneArchetype->GetAttachParent()->GetFName())),
                                SceneArchetype->GetAttachSocketName());
     }
+    // A sound still playing when its owner ended was never stopped audibly; nor is it now.
+    if (UAudioComponent* Audio = Cast<UAudioComponent>(&Component))
+    {
+        Audio->ResetPlayback();
+    }
     UPrimitiveComponent* Primitive = Cast<UPrimitiveComponent>(&Component);
     const UPrimitiveComponent* PrimitiveArchetype = Cast<UPrimitiveComponent>(&Archetype);
     if (Primitive && PrimitiveArchetype)
@@ -280,14 +294,21 @@ bool UWorld::RetireActor(AActor& Actor)
     {
         return false;
     }
-    // Only an actor made of its default components alone is kept: reviving gives exactly those back.
+    // Only an actor made of its default components alone is kept: reviving gives exactly those back. Their
+    // own inner objects, of one level, wait for their component to make them again.
     for (const UObject* Inner : Actor.GetInnerObjects())
     {
         const UActorComponent* Component = Cast<UActorComponent>(Inner);
-        if (!IsValid(Component) || !Component->HasAnyFlags(RF_DefaultSubObject) ||
-            !Component->GetInnerObjects().IsEmpty())
+        if (!IsValid(Component) || !Component->HasAnyFlags(RF_DefaultSubObject))
         {
             return false;
+        }
+        for (const UObject* ComponentInner : Component->GetInnerObjects())
+        {
+            if (!ComponentInner->GetInnerObjects().IsEmpty())
+            {
+                return false;
+            }
         }
     }
     if (Actor.GetOwnedComponentsUnsafe().Num() != Actor.GetInnerObjects().Num())
@@ -301,12 +322,55 @@ bool UWorld::RetireActor(AActor& Actor)
     {
         static_cast<UActorComponent*>(Inners[Index])->RetireComponent();
     }
+    for (UObject* Component : Inners)
+    {
+        for (UObject* Inner : Component->GetInnerObjects())
+        {
+            // One destroyed already is freed as it would be; one kept from an earlier life stays kept.
+            if (!Inner->IsPendingKill())
+            {
+                RetiredInners.Add(FWeakObjectPtr(Inner));
+                FObjectHash::Remove(Inner);
+                Inner->SetFlags(RF_PendingKill);
+            }
+        }
+    }
     // As MarkPendingKill would: its name is free at once.
     FObjectHash::Remove(&Actor);
     Actor.SetFlags(RF_PendingKill);
     RetiredActors.Add(&Actor);
     RetiredAtPurge.Add(FUObjectArray::Get().GetPurgeCount());
     return true;
+}
+
+UObject* UWorld::ReviveRetiredInner(UObject& Outer, const UClass& Class)
+{
+    if (Outer.IsPendingKill())
+    {
+        return nullptr;
+    }
+    for (int32 Index = 0; Index < RetiredInners.Num(); ++Index)
+    {
+        UObject* Inner = RetiredInners[Index].GetEvenIfPendingKill();
+        if (!Inner || !Inner->IsPendingKill())
+        {
+            // Freed with its outer, or revived some other way: no longer kept.
+            RetiredInners.RemoveAt(Index--);
+            continue;
+        }
+        if (Inner->GetOuter() != &Outer || Inner->GetClass() != &Class)
+        {
+            continue;
+        }
+        RetiredInners.RemoveAt(Index);
+        // As ReviveRetiredActor: the name first, then the identity, as a new object takes them.
+        const FName Name = MakeUniqueObjectName(&Outer, &Class);
+        Inner->ClearFlags(RF_PendingKill);
+        FUObjectArray::Get().RenewIdentity(Inner);
+        Inner->Rename(Name);
+        return Inner;
+    }
+    return nullptr;
 }
 
 AActor* UWorld::ReviveRetiredActor(UClass* Class)

@@ -140,6 +140,25 @@ class UWorld : public UObject
     bool RetireActor(AActor& Actor);
     /** The kept actors: destroyed as far as the game can tell, and absent from any walk of the world. */
     const TArray<AActor*>& GetRetiredActors() const { return RetiredActors; }
+    /**
+     * An inner object of Class that Outer, a component of a retired actor, held when it was retired, made
+     * again when Outer makes one of that class: revived with a new name and identity, taken as a new object
+     * takes them. Null when none is kept. The caller then sets every value a new one would start with.
+     */
+    UObject* ReviveRetiredInner(UObject& Outer, const UClass& Class);
+    /** Calls Visit(Object) for each inner object of a component that is kept retired (see
+     *  ReviveRetiredInner): as absent from any walk as the retired actors. */
+    template <typename VisitorType>
+    void ForEachRetiredInner(VisitorType&& Visit) const
+    {
+        for (const FWeakObjectPtr& Inner : RetiredInners)
+        {
+            if (const UObject* Object = Inner.GetEvenIfPendingKill(); Object && Object->IsPendingKill())
+            {
+                Visit(Object);
+            }
+        }
+    }
     /** Marks an actor spawned for the stage: it begins play in content order, after the world settings. */
     void AddStageActor(AActor* Actor);
 
@@ -198,6 +217,8 @@ private:
     /** Retired actors, with the end-of-frame count at which each was retired (see RetireActor). */
     TArray<AActor*> RetiredActors;
     TArray<uint32> RetiredAtPurge;
+    /** Inner objects of the components of retired actors, until their component makes them again. */
+    TArray<FWeakObjectPtr> RetiredInners;
     TObjectPtr<AWorldSettings> WorldSettings;
     TObjectPtr<AGameModeBase> GameMode;
     UGameInstance* OwningGameInstance = nullptr;

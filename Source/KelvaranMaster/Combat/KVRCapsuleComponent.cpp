@@ -4,6 +4,7 @@
 #include "CoreUObject/UObject/ObjectArray.h"
 #include "CoreUObject/UObject/SoftObjectPath.h"
 #include "Engine/Materials/MaterialInstanceDynamic.h"
+#include "Engine/World/World.h"
 
 namespace
 {
@@ -113,6 +114,16 @@ UMaterialInstanceDynamic* UKVRCapsuleComponent::RenewDebugMaterial(UMaterialInte
     {
         Instance->ClearParameterValues();
         return Instance;
+    }
+    // A capsule of a recycled actor makes again, as new, the instances it had in its last life.
+    UWorld* World = GetWorld();
+    if (UObject* Kept =
+            World ? World->ReviveRetiredInner(*this, *UMaterialInstanceDynamic::StaticClass()) : nullptr)
+    {
+        UMaterialInstanceDynamic* Revived = static_cast<UMaterialInstanceDynamic*>(Kept);
+        Revived->Parent = Parent;
+        Revived->ClearParameterValues();
+        return Revived;
     }
     return UMaterialInstanceDynamic::Create(Parent, this);
 }

@@ -403,6 +403,10 @@ void UKVRHitbox::DestroyComponentOnly()
         OwnerPawn->RetireHitbox(*this);
         return;
     }
+    if (bEndsWithOwner)
+    {
+        return;
+    }
     DestroyComponent(false);
 }
 
@@ -432,6 +436,56 @@ void UKVRHitbox::RenewAsNew()
     SetRelativeScale3D(Defaults->GetRelativeScale3D());
     SetVisibility(Defaults->IsVisible());
     SetHiddenInGame(Defaults->bHiddenInGame);
+}
+
+void UKVRHitbox::ResetForRevivedOwner(const UKVRHitbox& Archetype)
+{
+    OnComponentBeginOverlap.AddUniqueDynamic(this, &UKVRHitbox::ReceiveHBBeginOverlaps);
+    OnComponentEndOverlap.AddUniqueDynamic(this, &UKVRHitbox::ReceiveHBEndOverlaps);
+    OnOpponentPostHit.Clear();
+    bEndsWithOwner = false;
+    bGrabMode = Archetype.bGrabMode;
+    bForceGrab = Archetype.bForceGrab;
+    GrabSocket = Archetype.GrabSocket;
+    HitParticle = Archetype.HitParticle;
+    HitSound = Archetype.HitSound;
+    bBurst = Archetype.bBurst;
+    Damage = Archetype.Damage;
+    HitStun = Archetype.HitStun;
+    BlockStun = Archetype.BlockStun;
+    SelfHitLag = Archetype.SelfHitLag;
+    OpponentHitLag = Archetype.OpponentHitLag;
+    PushFactor = Archetype.PushFactor;
+    Freeze = Archetype.Freeze;
+    FreezeTwitch = Archetype.FreezeTwitch;
+    bOffTheGround = Archetype.bOffTheGround;
+    bOverhead = Archetype.bOverhead;
+    bAutoPerformChildMove = Archetype.bAutoPerformChildMove;
+    bDontCancel = Archetype.bDontCancel;
+    bUnblockable = Archetype.bUnblockable;
+    bAntiArmor = Archetype.bAntiArmor;
+    HitHeight = Archetype.HitHeight;
+    AttackType = Archetype.AttackType;
+    bForceComboExtension = Archetype.bForceComboExtension;
+    bResetComboExtensions = Archetype.bResetComboExtensions;
+    Launch = Archetype.Launch;
+    DirectionMode = Archetype.DirectionMode;
+    LaunchSpeed = Archetype.LaunchSpeed;
+    bForceTryPostLaunchJump = Archetype.bForceTryPostLaunchJump;
+    bAntiProjectile = Archetype.bAntiProjectile;
+    bHasOverlap = Archetype.bHasOverlap;
+    OwnerPawn = Archetype.OwnerPawn;
+    bHitRegistered = Archetype.bHitRegistered;
+    bHitLanded = Archetype.bHitLanded;
+    FirstOverlap = Archetype.FirstOverlap;
+    bProjectileOwned = Archetype.bProjectileOwned;
+    OpponentDirection = Archetype.OpponentDirection;
+    DebugThickness = Archetype.DebugThickness;
+    // Through the setters, as RenewAsNew, so that what derives from them follows.
+    SetCapsuleSize(Archetype.GetUnscaledCapsuleRadius(), Archetype.GetUnscaledCapsuleHalfHeight(), false);
+    SetRelativeScale3D(Archetype.GetRelativeScale3D());
+    SetVisibility(Archetype.IsVisible());
+    SetHiddenInGame(Archetype.bHiddenInGame);
 }
 
 void UKVRHitbox::DestroyHitbox()

@@ -97,6 +97,15 @@ class UKVRHitbox : public UKVRHurtbox
                             bool bForceJmp);
     /** A retired hitbox back in the state of a new one of its class, ready to be attached and registered. */
     virtual void RenewAsNew();
+    /**
+     * Of a box of an actor the world recycles (revived with it, reflected values and engine state reset
+     * already): every hit parameter and activation field back to Archetype's, its own overlap handlers bound
+     * again.
+     */
+    void ResetForRevivedOwner(const UKVRHitbox& Archetype);
+    /** Set by an owner that ends with its boxes and keeps them: ending the activation leaves the component
+     *  to the owner's own end. */
+    bool bEndsWithOwner = false;
     /** Ends the activation: releases a held victim and destroys the component (a fighter keeps its own for a
      *  later window). */
     virtual void DestroyHitbox();

@@ -6,6 +6,7 @@
 #include "Engine/Audio/Audio.h"
 #include "Engine/Effects/Effects.h"
 #include "Engine/Kismet/GameplayStatics.h"
+#include "Engine/Materials/MaterialInstanceDynamic.h"
 #include "Engine/World/World.h"
 #include "KelvaranMaster/Animation/KVRSkeletalMeshComponent.h"
 #include "KelvaranMaster/KVRMovementComponent.h"
@@ -40,18 +41,11 @@ void ApplyDebugLook(UKVRHitbox& Box, bool bShown, const FLinearColor& Color)
 
 void SetEffectsDilation(const AActor& Actor, bool bStopped)
 {
-    TArray<UParticleSystemComponent*> Particles;
-    Actor.GetComponents(Particles);
-    for (UParticleSystemComponent* Particle : Particles)
-    {
-        Particle->CustomTimeDilation = bStopped ? AKVRProjectile::StoppedDilation : 1.f;
-    }
-    TArray<UNiagaraComponent*> Systems;
-    Actor.GetComponents(Systems);
-    for (UNiagaraComponent* System : Systems)
-    {
-        System->SetPaused(bStopped);
-    }
+    Actor.ForEachComponent<UParticleSystemComponent>(
+        [bStopped](UParticleSystemComponent* Particle)
+        { Particle->CustomTimeDilation = bStopped ? AKVRProjectile::StoppedDilation : 1.f; });
+    Actor.ForEachComponent<UNiagaraComponent>([bStopped](UNiagaraComponent* System)
+                                              { System->SetPaused(bStopped); });
 }
 } // namespace
 
@@ -371,15 +365,72 @@ void AKVRProjectile::DestroyWithEffects()
     ProjectileDeath();
     UGameplayStatics::SpawnEmitterAtLocation(this, DeathParticle, GetActorLocation());
     UGameplayStatics::PlaySound2D(this, DeathSound);
+    // Boxes of a projectile the world keeps end with it rather than before it.
+    const bool bKeepBoxes = CanBeRecycled();
     if (Hitbox)
     {
+        Hitbox->bEndsWithOwner = bKeepBoxes;
         Hitbox->DestroyHitbox();
     }
     if (bIsBeam && BeamBox)
     {
+        BeamBox->bEndsWithOwner = bKeepBoxes;
         BeamBox->DestroyHitbox();
     }
     Destroy();
+}
+
+bool AKVRProjectile::CanBeRecycled() const
+{
+    // A subclass of native code may keep state of its own; a box's other inner objects would not be made
+    // again by it.
+    if (GetClass()->GetNativeClass() != StaticClass())
+    {
+        return false;
+    }
+    for (const UKVRHitbox* Box : {Hitbox, BeamBox})
+    {
+        if (!IsValid(Box))
+        {
+            return false;
+        }
+        for (const UObject* Inner : Box->GetInnerObjects())
+        {
+            if (!Cast<UMaterialInstanceDynamic>(Inner))
+            {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void AKVRProjectile::ResetUnreflectedState()
+{
+    const AKVRProjectile* Defaults = GetClass()->GetDefaultObject<AKVRProjectile>();
+    SourceActor = Defaults->SourceActor;
+    OwnerPawn = Defaults->OwnerPawn;
+    TravelDirection = Defaults->TravelDirection;
+    NumberOfHits = Defaults->NumberOfHits;
+    TimeBetweenHits = Defaults->TimeBetweenHits;
+    HitParticle = Defaults->HitParticle;
+    HitSound = Defaults->HitSound;
+    DeathParticle = Defaults->DeathParticle;
+    DeathSound = Defaults->DeathSound;
+    RearmTimer.Invalidate();
+    LifetimeTimer.Invalidate();
+    FreezeTimer.Invalidate();
+    bFrozen = Defaults->bFrozen;
+    BasePushFactor = Defaults->BasePushFactor;
+    for (UKVRHitbox* Box : {Hitbox, BeamBox})
+    {
+        const UKVRHitbox* Archetype =
+            Box ? Cast<UKVRHitbox>(Defaults->GetDefaultSubobjectByName(Box->GetFName())) : nullptr;
+        if (Archetype)
+        {
+            Box->ResetForRevivedOwner(*Archetype);
+        }
+    }
 }
 
 AKVRProjectile* AKVRProjectile::SpawnChild(
@@ -501,30 +552,29 @@ void AKVRProjectile::Unfreeze()
 
 void AKVRProjectile::SetHitLagStopped(bool bStopped)
 {
-    TArray<USkeletalMeshComponent*> Meshes;
-    GetComponents(Meshes);
-    for (USkeletalMeshComponent* Mesh : Meshes)
-    {
-        Mesh->bPauseAnims = bStopped;
-    }
+    ForEachComponent<USkeletalMeshComponent>([bStopped](USkeletalMeshComponent* Mesh)
+                                             { Mesh->bPauseAnims = bStopped; });
     CustomTimeDilation = bStopped ? StoppedDilation : 1.f;
 }
 
 TArray<AKVRProjectile*> AKVRProjectile::GetProjectilesOwnedBy(const AActor& Owner)
 {
     TArray<AKVRProjectile*> Owned;
-    if (const UWorld* World = Owner.GetWorld())
-    {
-        for (AActor* Actor : World->GetActors())
-        {
-            AKVRProjectile* Projectile = Cast<AKVRProjectile>(Actor);
-            if (Projectile && !Projectile->IsActorBeingDestroyed() && Projectile->GetOwner() == &Owner)
-            {
-                Owned.Add(Projectile);
-            }
-        }
-    }
+    ForEachProjectileOwnedBy(Owner, [&Owned](AKVRProjectile& Projectile) { Owned.Add(&Projectile); });
     return Owned;
+}
+
+const TArray<AActor*>* AKVRProjectile::GetActorsOfWorld(const AActor& Owner)
+{
+    const UWorld* World = Owner.GetWorld();
+    return World ? &World->GetActors() : nullptr;
+}
+
+AKVRProjectile* AKVRProjectile::AsLiveProjectileOf(AActor* Actor, const AActor& Owner)
+{
+    AKVRProjectile* Projectile = Cast<AKVRProjectile>(Actor);
+    return Projectile && !Projectile->IsActorBeingDestroyed() && Projectile->GetOwner() == &Owner ? Projectile
+                                                                                                  : nullptr;
 }
 
 void AKVRProjectile::ProjectileDeath()

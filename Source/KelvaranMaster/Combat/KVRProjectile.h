@@ -121,9 +121,29 @@ class AKVRProjectile : public AActor
     virtual void OnTimeOut_Implementation();
 
     void Tick(float DeltaSeconds) override;
+    /** A projectile of this class alone, whose boxes hold only their debug materials, is kept for the next
+     *  shot. */
+    bool CanBeRecycled() const override;
+    void ResetUnreflectedState() override;
 
     /** The live projectiles whose owner actor is Owner (its own shots, not their children). */
     static TArray<AKVRProjectile*> GetProjectilesOwnedBy(const AActor& Owner);
+    /** Visit(Projectile) for each of GetProjectilesOwnedBy(Owner), in the same order, without making the
+     *  list: Visit must not spawn or destroy actors. */
+    template <typename VisitorType>
+    static void ForEachProjectileOwnedBy(const AActor& Owner, VisitorType&& Visit)
+    {
+        if (const TArray<AActor*>* Actors = GetActorsOfWorld(Owner))
+        {
+            for (AActor* Actor : *Actors)
+            {
+                if (AKVRProjectile* Projectile = AsLiveProjectileOf(Actor, Owner))
+                {
+                    Visit(*Projectile);
+                }
+            }
+        }
+    }
 
 protected:
     /** The first clash or anti-projectile contact destroys it. */
@@ -132,6 +152,10 @@ protected:
     bool bDeceleration = false;
 
 private:
+    /** The actors of Owner's world; null without one. */
+    static const TArray<AActor*>* GetActorsOfWorld(const AActor& Owner);
+    /** Actor as a projectile of Owner's that is not being destroyed, else null. */
+    static AKVRProjectile* AsLiveProjectileOf(AActor* Actor, const AActor& Owner);
     /** Moves the beam's body between its root and the head. */
     void StretchBeam();
     /** A clash or anti-projectile contact that does not end the projectile: effects, then the re-arm. */

@@ -97,8 +97,8 @@ AKVRVeskoRing::AKVRVeskoRing(const FObjectInitializer& ObjectInitializer)
 
 bool AKVRVeskoRing::CanBeRecycled() const
 {
-    // A subclass of native code may keep state of its own; a playing sound could not be stopped unheard.
-    return GetClass()->GetNativeClass() == StaticClass() && (!RingSound || !RingSound->IsPlaying());
+    // A subclass of native code may keep state of its own.
+    return GetClass()->GetNativeClass() == StaticClass();
 }
 
 void AKVRVeskoRing::ResetUnreflectedState()

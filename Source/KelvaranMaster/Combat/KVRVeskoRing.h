@@ -100,7 +100,7 @@ class AKVRVeskoRing : public AActor
     void OnCollected(AKVRPawn* Pawn);
     virtual void OnCollected_Implementation(AKVRPawn* Pawn);
 
-    /** A ring of this class alone, whose sound has stopped, is kept for the next scatter. */
+    /** A ring of this class alone is kept for the next scatter. */
     bool CanBeRecycled() const override;
     void ResetUnreflectedState() override;
     void OnConstruction(const FTransform& Transform) override;

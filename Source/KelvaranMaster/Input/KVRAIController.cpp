@@ -86,8 +86,9 @@ void AKVRAIController::OnPossess(APawn* InPawn)
     {
         ComboSet->Build(Fighter->MoveNetwork);
     }
-    SuperMoves.Empty();
-    UltraMoves.Empty();
+    // Emptied keeping their storage: a transformation possesses a new fighter and back again.
+    SuperMoves.Reset();
+    UltraMoves.Reset();
     if (const UMoveNetwork* Network = Fighter->MoveNetwork)
     {
         for (UMNNode* Root : Network->RootNodes)
@@ -114,8 +115,8 @@ void AKVRAIController::OnUnPossess()
     {
         ComboSet->Reset();
     }
-    SuperMoves.Empty();
-    UltraMoves.Empty();
+    SuperMoves.Reset();
+    UltraMoves.Reset();
 }
 
 void AKVRAIController::Tick(float DeltaSeconds)

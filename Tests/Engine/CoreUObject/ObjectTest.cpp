@@ -152,3 +152,34 @@ TEST_F(ObjectTest, CastsAndIterator)
     }
     EXPECT_EQ(Seen, Before + 1);
 }
+
+TEST_F(ObjectTest, NamesOfFreedObjectsAreFreeAndNewObjectsAreFoundByTheirOwn)
+{
+    // The lookup keeps the entries of freed objects for new ones: a kept entry must carry only its new
+    // object's outer and name.
+    UPackage* Package = CreatePackage("/Game/Tests/Reuse");
+    for (int32 Round = 0; Round < 3; ++Round)
+    {
+        TArray<UTestThing*> Things;
+        for (int32 Index = 0; Index < 300; ++Index)
+        {
+            Things.Add(NewObject<UTestThing>(Package, FName(FString::Printf("Thing%d", Index))));
+        }
+        UTestThing* Inner = NewObject<UTestThing>(Things[0], "Thing1");
+        for (int32 Index = 0; Index < Things.Num(); ++Index)
+        {
+            ASSERT_EQ(StaticFindObject(nullptr, Package, FString::Printf("Thing%d", Index)), Things[Index]);
+        }
+        EXPECT_EQ(StaticFindObject(nullptr, Things[0], "Thing1"), Inner) << "the outer is part of the key";
+        ASSERT_TRUE(Things[7]->Rename("Renamed"));
+        EXPECT_EQ(StaticFindObject(nullptr, Package, "Thing7"), nullptr);
+        EXPECT_EQ(StaticFindObject(nullptr, Package, "Renamed"), Things[7]);
+        for (UTestThing* Thing : Things)
+        {
+            Thing->MarkPendingKill();
+        }
+        EXPECT_EQ(StaticFindObject(nullptr, Package, "Thing3"), nullptr);
+        PurgePendingKillObjects();
+        EXPECT_EQ(StaticFindObject(nullptr, Package, "Renamed"), nullptr);
+    }
+}

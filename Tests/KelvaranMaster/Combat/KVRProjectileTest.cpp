@@ -1,5 +1,6 @@
 // AKVRProjectile: flight from a mirrored offset, hits and re-arming, clashes, time-outs, children, beams,
-// freezes, the launch that follows the flight, super projectile counters and the actor-tag veto of moves.
+// freezes, the launch that follows the flight, super projectile counters, the actor-tag veto of moves and an
+// ended shot fired again.
 #include "KelvaranMaster/Combat/KVRProjectile.h"
 #include "Animation/SkeletalMeshComponent.h"
 #include "Engine/Audio/Audio.h"
@@ -101,15 +102,20 @@ struct FShot
     USoundBase* DeathSound = nullptr;
 };
 
+AKVRProjectile* FireAny(AKVRPawn& Fighter, const FShot& Shot)
+{
+    return Fighter.AddProjectile(nullptr, Shot.Class, Shot.NumberOfHits, Shot.HitTime, Shot.Lifetime,
+                                 Shot.Speed, Shot.Offset, FRotator::ZeroRotator, false, false, NAME_None,
+                                 nullptr, nullptr, nullptr, Shot.DeathSound, 50000, 0.5f, 0.1f, 0.1f, 0.5f,
+                                 Shot.PushFactor, 0.f, true, false, false, false, false, false, false,
+                                 Shot.bAntiProjectile, EKVRHitHeight::KVRHH_High,
+                                 EKVRInputAttack::KVRIA_Light, EKVRLaunchType::KVRLT_None, false, false,
+                                 EKVRDirectionMode::KVRDM_Directional, FVector2D(2.f, 2.f), false);
+}
+
 AKVRTestProjectile* Fire(AKVRPawn& Fighter, const FShot& Shot)
 {
-    return Cast<AKVRTestProjectile>(Fighter.AddProjectile(
-        nullptr, Shot.Class, Shot.NumberOfHits, Shot.HitTime, Shot.Lifetime, Shot.Speed, Shot.Offset,
-        FRotator::ZeroRotator, false, false, NAME_None, nullptr, nullptr, nullptr, Shot.DeathSound, 50000,
-        0.5f, 0.1f, 0.1f, 0.5f, Shot.PushFactor, 0.f, true, false, false, false, false, false, false,
-        Shot.bAntiProjectile, EKVRHitHeight::KVRHH_High, EKVRInputAttack::KVRIA_Light,
-        EKVRLaunchType::KVRLT_None, false, false, EKVRDirectionMode::KVRDM_Directional, FVector2D(2.f, 2.f),
-        false));
+    return Cast<AKVRTestProjectile>(FireAny(Fighter, Shot));
 }
 
 /** Shots are freed at the end of the frame that destroys them, so tests follow them by weak pointers. */
@@ -591,4 +597,49 @@ TEST_F(FProjectileTest, TheNotifyFiresThroughTheFighterOrAsAPreviewShotOfAnyOthe
     const FShotRef Next = Cast<AKVRTestProjectile>(Notify->SpawnProjectile(Mesh));
     EXPECT_FALSE(IsAlive(Preview));
     EXPECT_TRUE(IsAlive(Next));
+}
+
+TEST_F(FProjectileTest, AnEndedShotIsFiredAgainAsANewOneAndHitsAgain)
+{
+    FShot Shot;
+    Shot.Class = AKVRProjectile::StaticClass();
+    Shot.Offset = Hurtbox->GetComponentLocation() - MeshOf(*Attacker);
+    AKVRProjectile* First = FireAny(*Attacker, Shot);
+    ASSERT_NE(First, nullptr);
+    ASSERT_NE(First->Hitbox->FaceMat, nullptr);
+    const FName FirstFace = First->Hitbox->FaceMat->GetFName();
+    const TWeakObjectPtr<UMaterialInterface> FirstFaceRef(First->Hitbox->FaceMat);
+    Step(2);
+    ASSERT_EQ(DamageTaken(), 50000);
+    ASSERT_TRUE(First->IsActorBeingDestroyed());
+    EXPECT_FALSE(FirstFaceRef.IsValid()) << "its materials end with it";
+    Step(1);
+
+    Shot.NumberOfHits = 3;
+    AKVRProjectile* Again = FireAny(*Attacker, Shot);
+    ASSERT_EQ(Again, First) << "the ended shot is kept for the next";
+    EXPECT_FALSE(FirstFaceRef.IsValid()) << "a reference from its first life stays empty";
+    EXPECT_EQ(Again->TimesHit, 0);
+    EXPECT_EQ(Again->NumberOfHits, 3);
+    EXPECT_EQ(Again->OwnerPawn, Attacker);
+    for (UKVRHitbox* Box : {Again->Hitbox, Again->BeamBox})
+    {
+        EXPECT_FALSE(Box->bHitRegistered);
+        EXPECT_FALSE(Box->bHitLanded);
+        EXPECT_FALSE(Box->bEndsWithOwner);
+        EXPECT_TRUE(Box->IsRegistered());
+        EXPECT_TRUE(Box->OnComponentBeginOverlap.IsAlreadyBound(Box, &UKVRHitbox::ReceiveHBBeginOverlaps));
+        ASSERT_NE(Box->FaceMat, nullptr);
+        EXPECT_TRUE(IsValid(Box->FaceMat) && IsValid(Box->WireMat));
+        EXPECT_EQ(Box->GetInnerObjects().Num(), 2) << "its materials are made again, not added";
+    }
+    EXPECT_FALSE(Again->BeamBox->bEnabled) << "a shot that is no beam hits with its head alone";
+    EXPECT_NE(Again->Hitbox->FaceMat->GetFName(), FirstFace) << "made again under a new name";
+    EXPECT_EQ(StaticFindObject(nullptr, Again->Hitbox, FirstFace.ToString()), nullptr);
+
+    Step(2);
+    EXPECT_GT(DamageTaken(), 50000) << "it hits as a new shot";
+    EXPECT_EQ(Again->TimesHit, 1);
+    EXPECT_EQ(Again->NumberOfHits, 2);
+    EXPECT_FALSE(Again->IsActorBeingDestroyed());
 }

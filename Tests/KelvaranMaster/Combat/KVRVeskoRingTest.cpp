@@ -2,6 +2,7 @@
 // health, transform meter, refused states, the disabled start), loss far from its fighter, freezes, and an
 // ended ring spawned again.
 #include "KelvaranMaster/Combat/KVRVeskoRing.h"
+#include "Engine/Audio/Audio.h"
 #include "Engine/Components/BoxComponent.h"
 #include "Engine/Components/SphereComponent.h"
 #include "Engine/Components/StaticMeshComponent.h"
@@ -309,4 +310,27 @@ TEST_F(FVeskoRingTest, ARingSpawnedAgainAfterItsEndStartsAsANewOneAndNoStaleRefe
     EXPECT_EQ(Revived->GetActorLocation(), Fresh->GetActorLocation());
     EXPECT_EQ(Revived->Velocity, Fresh->Velocity);
     EXPECT_FLOAT_EQ(Revived->RemainingLife, Fresh->RemainingLife);
+}
+
+TEST_F(FVeskoRingTest, ARingEndedWhileItsSoundPlaysIsSpawnedAgainSilent)
+{
+    USoundBase* Chime = NewObject<USoundBase>();
+    Chime->Duration = 10.f;
+    AKVRVeskoRing* Used = SpawnRing(OpenAir, EKVRVeskoRingMode::RM_Stationary);
+    Used->RingSound->SetSound(Chime);
+    Used->RingSound->Play(0.f);
+    Step(2);
+    ASSERT_TRUE(Used->RingSound->IsPlaying());
+    const int32 RecordsBefore = World->GetRecordedAudio().GetRecords().Num();
+    Used->Destroy();
+    Step(1);
+
+    AKVRVeskoRing* Revived = SpawnRing(OpenAir, EKVRVeskoRingMode::RM_Stationary);
+    ASSERT_EQ(Revived, Used) << "a ring whose sound still played is kept too";
+    EXPECT_FALSE(Revived->RingSound->IsPlaying());
+    EXPECT_FLOAT_EQ(Revived->RingSound->GetPlaybackTime(), 0.f);
+    EXPECT_FALSE(Revived->RingSound->IsComponentTickEnabled());
+    Step(2);
+    EXPECT_EQ(World->GetRecordedAudio().GetRecords().Num(), RecordsBefore)
+        << "neither its end nor its new life is heard";
 }

@@ -169,3 +169,29 @@ TEST_F(MNComboSetTest, AChainLongerThanTheCallStackIsWalked)
     pthread_attr_destroy(&Attributes);
     EXPECT_EQ(ComboSet->GetCancels(Head).Num(), Length);
 }
+
+TEST_F(MNComboSetTest, TablesBuiltInTurnFromTwoNetworksHoldOnlyTheirOwnLists)
+{
+    // Each build takes its lists' storage from the last table's: none may keep what it held there.
+    UMNNode_Move* A = Normal("A");
+    UMNNode_Move* B = Special("B");
+    UMNNode_Move* C = Super("C");
+    Graph.Link(A, B).Link(A, C).Link(B, C);
+    FMoveGraphBuilder Other;
+    UMNNode_Move* X = Other.Move("X", MakeMove(EKVRMoveType::KVRMT_Normal));
+    UMNNode_Move* Y = Other.Move("Y", MakeMove(EKVRMoveType::KVRMT_Normal));
+    Other.Link(Y, X);
+    for (int32 Turn = 0; Turn < 3; ++Turn)
+    {
+        ComboSet->Build(Graph.Network);
+        EXPECT_EQ(Cancels(A), (FNames{"B", "C"}));
+        EXPECT_EQ(Cancels(B), (FNames{"C"}));
+        EXPECT_EQ(Cancels(C), (FNames{}));
+        ComboSet->Reset();
+        EXPECT_EQ(Cancels(A), (FNames{}));
+        ComboSet->Build(Other.Network);
+        EXPECT_EQ(Cancels(X), (FNames{}));
+        EXPECT_EQ(Cancels(Y), (FNames{"X"}));
+        EXPECT_EQ(ComboSet->GetCancelMap().Num(), 2);
+    }
+}

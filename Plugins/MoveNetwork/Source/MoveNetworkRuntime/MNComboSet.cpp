@@ -11,12 +11,7 @@ UMNComboSet::~UMNComboSet() = default;
 
 void UMNComboSet::Build(UMoveNetwork* Network)
 {
-    // A CPU rebuilds at every possession: the lists of the last build lend their storage to this one.
-    for (TPair<UMNNode*, FKVRMoveCancels>& Pair : CancelMap)
-    {
-        SpareLists.Add(std::move(Pair.Value.Nodes));
-    }
-    CancelMap.Reset();
+    ReleaseLists();
     if (!Network)
     {
         return;
@@ -25,9 +20,9 @@ void UMNComboSet::Build(UMoveNetwork* Network)
     {
         UMNNode* Node = Network->AllNodes[Index];
         FKVRMoveCancels Cancels;
-        if (!SpareLists.IsEmpty())
+        if (Index < SpareLists.Num())
         {
-            Cancels.Nodes = SpareLists.Pop();
+            Cancels.Nodes = std::move(SpareLists[Index]);
             Cancels.Nodes.Reset();
         }
         if (Cast<UMNNode_Move>(Node))
@@ -40,6 +35,27 @@ void UMNComboSet::Build(UMoveNetwork* Network)
     }
 }
 
+void UMNComboSet::ReleaseLists()
+{
+    // A CPU rebuilds at every possession, and a transformation goes back and forth between two networks:
+    // the list at each place of the table lends its storage to the list at that place in the next build,
+    // so that once each place has held its longest list no build allocates.
+    int32 Index = 0;
+    for (TPair<UMNNode*, FKVRMoveCancels>& Pair : CancelMap)
+    {
+        if (Index < SpareLists.Num())
+        {
+            SpareLists[Index] = std::move(Pair.Value.Nodes);
+        }
+        else
+        {
+            SpareLists.Add(std::move(Pair.Value.Nodes));
+        }
+        ++Index;
+    }
+    CancelMap.Reset();
+}
+
 TArray<UMNNode_Move*> UMNComboSet::GetCancels(const UMNNode* Node) const
 {
     const FKVRMoveCancels* Found = Node ? CancelMap.Find(const_cast<UMNNode*>(Node)) : nullptr;
@@ -48,7 +64,7 @@ TArray<UMNNode_Move*> UMNComboSet::GetCancels(const UMNNode* Node) const
 
 void UMNComboSet::Reset()
 {
-    CancelMap.Empty();
+    ReleaseLists();
 }
 
 void UMNComboSet::CollectReachableMoves(const TArray<UMNNode*>& Nodes, TArray<UMNNode_Move*>& Moves,

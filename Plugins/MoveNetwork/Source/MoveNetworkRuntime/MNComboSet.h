@@ -36,7 +36,10 @@ private:
                                       TSet<UMNNode*>& Visited, TArray<UMNNode*>& Pending);
 
     TMap<UMNNode*, FKVRMoveCancels> CancelMap;
-    /** Storage kept between builds: emptied lists, and the walk's visited set and stack. */
+    /** Empties the table, keeping its lists' storage in SpareLists by their places in the table. */
+    void ReleaseLists();
+
+    /** Storage kept between builds: the last table's lists by place, and the walk's visited set and stack. */
     TArray<TArray<UMNNode_Move*>> SpareLists;
     TSet<UMNNode*> Visited;
     TArray<UMNNode*> Pending;

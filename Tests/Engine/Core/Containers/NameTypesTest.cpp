@@ -28,6 +28,20 @@ TEST(NameTypes, ManyNamesKeepTheirIdentityAndSpellingAsTheTableGrows)
     EXPECT_NE(Names[0], Names[1]);
 }
 
+TEST(NameTypes, ASpellingLongerThanAWholeBlockOfTextIsKeptWholeAmongShortOnes)
+{
+    const FName Before("BeforeLongName");
+    const std::string Long(100000, 'q');
+    const FName LongName(Long);
+    const FName After("AfterLongName");
+    const std::string Upper(Long.size(), 'Q');
+    EXPECT_EQ(FName(Upper), LongName);
+    EXPECT_EQ(std::string(LongName.GetPlainNameChars()), Long);
+    EXPECT_EQ(FName(Upper).ToString().ToStdString(), Upper);
+    EXPECT_EQ(std::string(Before.GetPlainNameChars()), "BeforeLongName");
+    EXPECT_EQ(std::string(After.GetPlainNameChars()), "AfterLongName");
+}
+
 TEST(NameTypes, CaseVariantsAreOneNameWithTheirOwnSpellings)
 {
     const FName First("CaseVariantName");
