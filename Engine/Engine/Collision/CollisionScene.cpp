@@ -128,33 +128,46 @@ void FCollisionScene::InitializeActorOverlaps(AActor* Actor)
     }
     ForgetDeadActors();
     ActorsWithOverlaps.Add(Actor);
-    // Root first and depth first, then any owned primitive outside the root's tree, in creation order.
-    TArray<UPrimitiveComponent*> Order;
-    if (USceneComponent* Root = Actor->GetRootComponent())
+    // Root first and depth first, then any owned primitive outside the root's tree, in creation order. The
+    // order is gathered in the storage of its nesting level (handlers spawn actors), read by index because a
+    // deeper level may move the levels' storage.
+    const int32 Level = InitializeDepth++;
+    if (InitializeOrders.Num() <= Level)
     {
-        CollectPrimitivesDepthFirst(Root, Order);
+        InitializeOrders.AddDefaulted();
     }
-    for (UActorComponent* Component : Actor->GetOwnedComponentsUnsafe())
     {
-        if (UPrimitiveComponent* Primitive = Cast<UPrimitiveComponent>(Component))
+        TArray<UPrimitiveComponent*>& Order = InitializeOrders[Level];
+        Order.Reset();
+        if (USceneComponent* Root = Actor->GetRootComponent())
         {
-            Order.AddUnique(Primitive);
+            CollectPrimitivesDepthFirst(Root, Order);
+        }
+        for (UActorComponent* Component : Actor->GetOwnedComponentsUnsafe())
+        {
+            if (UPrimitiveComponent* Primitive = Cast<UPrimitiveComponent>(Component))
+            {
+                Order.AddUnique(Primitive);
+            }
+        }
+        Order.RemoveAll([Actor](const UPrimitiveComponent* Primitive)
+                        { return Primitive->GetOwner() != Actor || Primitive->CollisionSerial == 0; });
+        // All of them are tracked before the first update, so the actor's own pairs begin once.
+        for (UPrimitiveComponent* Primitive : Order)
+        {
+            Primitive->bOverlapsLive = true;
         }
     }
-    Order.RemoveAll([Actor](const UPrimitiveComponent* Primitive)
-                    { return Primitive->GetOwner() != Actor || Primitive->CollisionSerial == 0; });
-    // All of them are tracked before the first update, so the actor's own pairs begin once.
-    for (UPrimitiveComponent* Primitive : Order)
+    for (int32 Index = 0; Index < InitializeOrders[Level].Num(); ++Index)
     {
-        Primitive->bOverlapsLive = true;
-    }
-    for (UPrimitiveComponent* Primitive : Order)
-    {
+        UPrimitiveComponent* Primitive = InitializeOrders[Level][Index];
         if (IsValid(Primitive) && Primitive->CollisionSerial != 0)
         {
             UpdateOverlaps(Primitive);
         }
     }
+    InitializeOrders[Level].Reset();
+    --InitializeDepth;
 }
 
 void FCollisionScene::AddPrimitive(UPrimitiveComponent* Primitive)

@@ -138,6 +138,9 @@ private:
     TArray<TArray<UPrimitiveComponent*>> SetScratch;
     int32 DispatchDepth = 0;
     TArray<FEndedBeforeBegin> EndedBeforeBegin;
+    /** InitializeActorOverlaps' primitive order, one per nesting level, reused between spawns. */
+    TArray<TArray<UPrimitiveComponent*>> InitializeOrders;
+    int32 InitializeDepth = 0;
 };
 
 /** The collision scene a new world holds. */
