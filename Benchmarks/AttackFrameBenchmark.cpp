@@ -104,12 +104,9 @@ public:
 
 void BM_MatchFrameTwoFightersAttacking(benchmark::State& State)
 {
-    FModuleManager::Get().StartupModules();
     FNullPlatformDriver Driver;
-    if (!StartDemoMatch(Driver))
+    if (!StartDemoMatch(State, Driver))
     {
-        State.SkipWithError("the demo match cannot be set up");
-        Driver.Shutdown();
         return;
     }
     const AKVRGameMode* Mode = Cast<AKVRGameMode>(Driver.GetEngine()->GetGameWorld()->GetAuthGameMode());

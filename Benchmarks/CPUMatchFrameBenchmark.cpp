@@ -93,12 +93,9 @@ constexpr int64_t TimedFrames = 60 * 60;
 
 void BM_MatchFrameTwoCPUsFighting(benchmark::State& State)
 {
-    FModuleManager::Get().StartupModules();
     FNullPlatformDriver Driver;
-    if (!StartDemoMatch(Driver))
+    if (!StartDemoMatch(State, Driver))
     {
-        State.SkipWithError("the demo match cannot be set up");
-        Driver.Shutdown();
         return;
     }
     const AKVRGameMode* Mode = GetMode(Driver);
@@ -124,12 +121,9 @@ constexpr int32 RingsPerScatter = 8;
 
 void BM_MatchFrameTransformedBeamAndRings(benchmark::State& State)
 {
-    FModuleManager::Get().StartupModules();
     FNullPlatformDriver Driver;
-    if (!StartDemoMatch(Driver, "Kael", "Vesko/VeskoBurst"))
+    if (!StartDemoMatch(State, Driver, "Kael", "Vesko/VeskoBurst"))
     {
-        State.SkipWithError("the demo match cannot be set up");
-        Driver.Shutdown();
         return;
     }
     const AKVRGameMode* Mode = GetMode(Driver);

@@ -51,12 +51,9 @@ void RunSteadyFrames(benchmark::State& State, FNullPlatformDriver& Driver)
 
 void BM_MatchFrameTwoStandingFighters(benchmark::State& State)
 {
-    FModuleManager::Get().StartupModules();
     FNullPlatformDriver Driver;
-    if (!StartDemoMatch(Driver))
+    if (!StartDemoMatch(State, Driver))
     {
-        State.SkipWithError("the demo match cannot be set up");
-        Driver.Shutdown();
         return;
     }
     StandCPUsStill(Driver);
@@ -68,13 +65,10 @@ void BM_MatchFrameTwoStandingFighters(benchmark::State& State)
 
 void BM_MatchFrameTwoAnimatedFighters(benchmark::State& State)
 {
-    FModuleManager::Get().StartupModules();
     FNullPlatformDriver Driver;
     // Player 2 faces left: Kael mirrors its pose through the table there; Vesko shows its pose as it is.
-    if (!StartDemoMatch(Driver, "Vesko", "Kael"))
+    if (!StartDemoMatch(State, Driver, "Vesko", "Kael"))
     {
-        State.SkipWithError("the demo match cannot be set up");
-        Driver.Shutdown();
         return;
     }
     StandCPUsStill(Driver);
@@ -163,12 +157,9 @@ void QueueLoopKeys(FNullPlatformDriver& Driver, int64_t Frame)
 
 void BM_MatchFrameTwoHumansOnKeys(benchmark::State& State)
 {
-    FModuleManager::Get().StartupModules();
     FNullPlatformDriver Driver;
-    if (!StartDemoMatch(Driver, "Kael", "Vesko", true))
+    if (!StartDemoMatch(State, Driver, "Kael", "Vesko", true))
     {
-        State.SkipWithError("the demo match cannot be set up");
-        Driver.Shutdown();
         return;
     }
     const AKVRGameMode* Mode = Cast<AKVRGameMode>(Driver.GetEngine()->GetGameWorld()->GetAuthGameMode());

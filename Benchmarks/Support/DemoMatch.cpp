@@ -31,9 +31,8 @@ UClass* LoadDemoFighter(const char* Name, bool bTransformed)
     return FContentLoader::Get().LoadClass(
         bTransformed ? AKVRPawn_Transformed::StaticClass() : AKVRPawn::StaticClass(), FString(Path));
 }
-} // namespace
 
-bool StartDemoMatch(FNullPlatformDriver& Driver, const char* Player1, const char* Player2, bool bHumans)
+bool SetUpDemoMatch(FNullPlatformDriver& Driver, const char* Player1, const char* Player2, bool bHumans)
 {
     FContentLoader::Get().SetContentRoot(FPaths::ProjectContentDir());
     const UProjectSettings* Settings = UProjectSettings::Load(UProjectSettings::DefaultConfigPath);
@@ -60,6 +59,20 @@ bool StartDemoMatch(FNullPlatformDriver& Driver, const char* Player1, const char
     Driver.RunFrame();
     const AKVRGameMode* Mode = Cast<AKVRGameMode>(Driver.GetEngine()->GetGameWorld()->GetAuthGameMode());
     return Mode && Mode->GetPlayer(0) && Mode->GetPlayer(1);
+}
+} // namespace
+
+bool StartDemoMatch(benchmark::State& State, FNullPlatformDriver& Driver, const char* Player1,
+                    const char* Player2, bool bHumans)
+{
+    FModuleManager::Get().StartupModules();
+    if (SetUpDemoMatch(Driver, Player1, Player2, bHumans))
+    {
+        return true;
+    }
+    State.SkipWithError("the demo match cannot be set up");
+    Driver.Shutdown();
+    return false;
 }
 
 UAnimSequenceBase* FindAttack(const AKVRPawn& Fighter, const char* NodeName)

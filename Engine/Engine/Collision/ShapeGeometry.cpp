@@ -1,7 +1,6 @@
 // Double-precision closest points and ray entries behind the shape queries.
 #include "Engine/Collision/ShapeGeometry.h"
 
-#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -130,16 +129,6 @@ void FDBox::GetCorners(FDVec (&OutCorners)[8]) const
 
 void RotationAxes(const FQuat& Rotation, FDVec (&OutAxes)[3])
 {
-    // The unrotated shapes (a stage's bounds among them) are asked for most: for the identity with positive
-    // zeros, the sums below give exactly the unit axes.
-    if (std::bit_cast<uint32>(Rotation.X) == 0 && std::bit_cast<uint32>(Rotation.Y) == 0 &&
-        std::bit_cast<uint32>(Rotation.Z) == 0 && Rotation.W == 1.f)
-    {
-        OutAxes[0] = FDVec(1.0, 0.0, 0.0);
-        OutAxes[1] = FDVec(0.0, 1.0, 0.0);
-        OutAxes[2] = FDVec(0.0, 0.0, 1.0);
-        return;
-    }
     double X = Rotation.X;
     double Y = Rotation.Y;
     double Z = Rotation.Z;

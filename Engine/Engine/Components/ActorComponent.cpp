@@ -169,11 +169,11 @@ void UActorComponent::RecreateRenderState()
     CreateRenderState();
 }
 
-void UActorComponent::DestroyComponent(bool bPromoteChildren)
+bool UActorComponent::LeaveForDestroy(const bool bPromoteChildren)
 {
     if (bIsBeingDestroyed || IsPendingKill())
     {
-        return;
+        return false;
     }
     bIsBeingDestroyed = true;
     DispatchEndPlay(EEndPlayReason::Destroyed);
@@ -187,30 +187,25 @@ void UActorComponent::DestroyComponent(bool bPromoteChildren)
     {
         Owner->RemoveOwnedComponent(this);
     }
-    MarkPendingKill();
+    return true;
+}
+
+void UActorComponent::DestroyComponent(bool bPromoteChildren)
+{
+    if (LeaveForDestroy(bPromoteChildren))
+    {
+        MarkPendingKill();
+    }
 }
 
 void UActorComponent::RetireComponent()
 {
-    if (bIsBeingDestroyed || IsPendingKill())
-    {
-        return;
-    }
-    bIsBeingDestroyed = true;
-    DispatchEndPlay(EEndPlayReason::Destroyed);
-    if (UWorld* World = GetWorld())
-    {
-        World->GetTimerManager().ClearAllTimersForObject(this);
-    }
-    UnregisterComponent();
-    DetachForDestroy(false);
-    if (AActor* Owner = GetOwner())
-    {
-        Owner->RemoveOwnedComponent(this);
-    }
     // Flagged directly rather than through MarkPendingKill: it keeps its name and inners and is never queued
     // for freeing.
-    SetFlags(RF_PendingKill);
+    if (LeaveForDestroy(false))
+    {
+        SetFlags(RF_PendingKill);
+    }
 }
 
 void UActorComponent::ReviveComponent()

@@ -115,6 +115,9 @@ protected:
 private:
     void RegisterTickFunctions();
     void UnregisterTickFunctions();
+    /** What destroying and retiring share: the end of play, timers, the world, the attachment and the
+     *  owner's list. False when the component is gone or going already. */
+    bool LeaveForDestroy(bool bPromoteChildren);
 
     AActor* ResolveOwner() const;
     mutable AActor* CachedOwner = nullptr;
